@@ -1,0 +1,322 @@
+#include "store/PrefsStore.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "core/Log.h"
+
+namespace rb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bumped whenever the table layout changes; a file with another number is not ours to read.
+constexpr int kSchemaVersion = 1;
+constexpr int kKindInt = 0;
+constexpr int kKindString = 1;
+constexpr const char* kFileName = "prefs.sqlite";
+constexpr const char* kCreateSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, "
+    "sval TEXT) WITHOUT ROWID";
+constexpr const char* kSelectSql = "SELECT key, kind, ival, sval FROM prefs";
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, kind, ival, sval) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO UPDATE "
+    "SET kind = excluded.kind, ival = excluded.ival, sval = excluded.sval";
+// SQLite writes these next to the database; they travel with it when it is moved aside.
+constexpr const char* kSidecarSuffixes[] = {"-wal", "-shm", "-journal"};
+
+using DbHandle = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
+using StmtHandle = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+// Codes that say the bytes on disk are not a database we can read, as opposed to an I/O problem.
+bool MeansDamaged(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+  return fmt::format("{} (code {})", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) error = fmt::format("{}: {}", sql, Describe(db, rc));
+  return rc == SQLITE_OK;
+}
+
+StmtHandle Prepare(sqlite3* db, const char* sql, int& rc) {
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  return StmtHandle(stmt, &sqlite3_finalize);
+}
+
+// Runs a one-row query returning an integer; false with `rc` set when it fails.
+bool QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out, int& rc) {
+  StmtHandle stmt = Prepare(db, sql, rc);
+  if (rc != SQLITE_OK) return false;
+  rc = sqlite3_step(stmt.get());
+  if (rc != SQLITE_ROW) return false;
+  out = sqlite3_column_int64(stmt.get(), 0);
+  rc = SQLITE_OK;
+  return true;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+// True when something (even a dangling link) already has this name.
+bool NameTaken(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Renames `file` (and its SQLite sidecar files) to a free "<file>.damaged-<UTC time>[-N]" name.
+fs::path MoveAside(const fs::path& file, std::error_code& ec) {
+  const std::string base = file.string() + ".damaged-" + UtcStamp();
+  fs::path target = base;
+  for (int n = 1; NameTaken(target); ++n) {
+    target = base + "-" + std::to_string(n);
+  }
+  fs::rename(file, target, ec);
+  if (ec) return {};
+  for (const char* suffix : kSidecarSuffixes) {
+    const fs::path sidecar = file.string() + suffix;
+    if (!NameTaken(sidecar)) continue;
+    fs::rename(sidecar, target.string() + suffix, ec);
+    if (ec) return {};
+  }
+  return target;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& directory) {
+  std::error_code ec;
+  fs::create_directories(directory, ec);
+  if (ec) {
+    Log::Error(fmt::format(
+        "Prefs: cannot create data directory {} ({}); progress is kept in memory only this session",
+        directory.string(), ec.message()));
+    return InMemory();
+  }
+  const fs::path file = directory / kFileName;
+  Fault fault = Fault::Unusable;
+  std::string reason;
+  if (auto store = Attach(file, fault, reason)) return store;
+  if (fault == Fault::Unusable) {
+    Log::Error(
+        fmt::format("Prefs: cannot use {} ({}); progress is kept in memory only this session",
+                    file.string(), reason));
+    return InMemory();
+  }
+  const fs::path aside = MoveAside(file, ec);
+  if (ec) {
+    Log::Error(fmt::format(
+        "Prefs: {} is not a readable store ({}) and could not be moved aside ({}); it is left as "
+        "is and progress is kept in memory only this session",
+        file.string(), reason, ec.message()));
+    return InMemory();
+  }
+  Log::Error(
+      fmt::format("Prefs: {} is not a readable store ({}); moved it to {} and started an "
+                  "empty store",
+                  file.string(), reason, aside.string()));
+  if (auto store = Attach(file, fault, reason)) return store;
+  Log::Error(
+      fmt::format("Prefs: cannot create a fresh {} ({}); progress is kept in memory only "
+                  "this session",
+                  file.string(), reason));
+  return InMemory();
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
+  return std::unique_ptr<PrefsStore>(new PrefsStore("memory", nullptr, nullptr, {}));
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::Attach(const fs::path& file, Fault& fault,
+                                               std::string& reason) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  DbHandle db(raw, &sqlite3_close_v2);
+  // Every failure below reports why; `damaged` says whether the file itself is at fault.
+  auto fail = [&](bool damaged, std::string why) {
+    fault = damaged ? Fault::Damaged : Fault::Unusable;
+    reason = std::move(why);
+    return nullptr;
+  };
+  if (rc != SQLITE_OK) return fail(MeansDamaged(rc), Describe(db.get(), rc));
+
+  // Read the file before writing to it, so a foreign or broken file is moved aside untouched.
+  sqlite3_int64 version = 0;
+  sqlite3_int64 objects = 0;
+  if (!QueryInt(db.get(), "PRAGMA user_version", version, rc) ||
+      !QueryInt(db.get(), "SELECT count(*) FROM sqlite_schema", objects, rc)) {
+    return fail(MeansDamaged(rc), Describe(db.get(), rc));
+  }
+  const bool fresh = version == 0 && objects == 0;
+  if (!fresh && version != kSchemaVersion) {
+    return fail(true, fmt::format("schema version {}, expected {}", version, kSchemaVersion));
+  }
+  if (!fresh) {
+    StmtHandle check = Prepare(db.get(), "PRAGMA integrity_check(1)", rc);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return fail(MeansDamaged(rc), Describe(db.get(), rc));
+    std::string verdict = ColumnText(check.get(), 0);
+    if (verdict != "ok") {
+      std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // keep the log to one line
+      return fail(true, "integrity check: " + verdict);
+    }
+  }
+
+  std::string error;
+  if (!Exec(db.get(), "PRAGMA synchronous = FULL", error)) return fail(false, error);
+  if (fresh) {
+    const std::string create = fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version = {}; COMMIT",
+                                           kCreateSql, kSchemaVersion);
+    if (!Exec(db.get(), create.c_str(), error)) return fail(false, error);
+  }
+
+  // A table without the expected columns or key fails to prepare these: not our layout.
+  StmtHandle select = Prepare(db.get(), kSelectSql, rc);
+  if (rc != SQLITE_OK) return fail(rc == SQLITE_ERROR || MeansDamaged(rc), Describe(db.get(), rc));
+  StmtHandle upsert = Prepare(db.get(), kUpsertSql, rc);
+  if (rc != SQLITE_OK) return fail(rc == SQLITE_ERROR || MeansDamaged(rc), Describe(db.get(), rc));
+
+  Map values;
+  while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = select.get();
+    const std::string key = ColumnText(row, 0);
+    const sqlite3_int64 kind = sqlite3_column_int64(row, 1);
+    const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return fail(true, "a key is not text");
+    if (kind == kKindInt && sqlite3_column_type(row, 2) == SQLITE_INTEGER &&
+        number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
+      values[key].value = static_cast<int>(number);
+    } else if (kind == kKindString && sqlite3_column_type(row, 3) == SQLITE_TEXT) {
+      values[key].value = ColumnText(row, 3);
+    } else {
+      return fail(true, fmt::format("key \"{}\" has no valid value of kind {}", key, kind));
+    }
+  }
+  if (rc != SQLITE_DONE) return fail(MeansDamaged(rc), Describe(db.get(), rc));
+
+  // Only a file known to be ours gets switched to the write-ahead log.
+  if (!Exec(db.get(), "PRAGMA journal_mode = WAL", error)) return fail(false, error);
+  return std::unique_ptr<PrefsStore>(
+      new PrefsStore(file.string(), db.release(), upsert.release(), std::move(values)));
+}
+
+PrefsStore::PrefsStore(std::string origin, sqlite3* db, sqlite3_stmt* upsert, Map values)
+    : origin_(std::move(origin)), db_(db), upsert_(upsert), values_(std::move(values)) {}
+
+PrefsStore::~PrefsStore() {
+  sqlite3_finalize(upsert_);
+  sqlite3_close_v2(db_);
+}
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* value = std::get_if<int>(&it->second.value);
+  return value ? *value : defaultValue;
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) { Write(key, value); }
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const std::string* value = std::get_if<std::string>(&it->second.value);
+  return value ? *value : defaultValue;
+}
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+
+bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void PrefsStore::Write(const std::string& key, Value value) {
+  Slot& slot = values_[key];
+  slot.value = std::move(value);
+  if (slot.pending) return;
+  slot.pending = true;
+  pending_.push_back(values_.find(key));
+}
+
+void PrefsStore::Save() {
+  if (pending_.empty()) return;
+  std::string error;
+  if (db_ && !WritePending(error)) {
+    if (!sqlite3_get_autocommit(db_)) {
+      std::string ignored;
+      Exec(db_, "ROLLBACK", ignored);
+    }
+    Log::Error(
+        fmt::format("Prefs: saving {} change(s) to {} failed ({}); they stay pending and "
+                    "the next save retries",
+                    pending_.size(), origin_, error));
+    return;
+  }
+  for (Map::iterator it : pending_) it->second.pending = false;
+  pending_.clear();
+}
+
+bool PrefsStore::WritePending(std::string& error) {
+  // Key order keeps the inserts local in the table's b-tree.
+  std::sort(pending_.begin(), pending_.end(),
+            [](Map::iterator a, Map::iterator b) { return a->first < b->first; });
+  if (!Exec(db_, "BEGIN IMMEDIATE", error)) return false;
+  for (Map::iterator it : pending_) {
+    const std::string& key = it->first;
+    const Value& value = it->second.value;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* number = std::get_if<int>(&value)) {
+      sqlite3_bind_int(upsert_, 2, kKindInt);
+      sqlite3_bind_int(upsert_, 3, *number);
+      sqlite3_bind_null(upsert_, 4);
+    } else {
+      const std::string& text = std::get<std::string>(value);
+      sqlite3_bind_int(upsert_, 2, kKindString);
+      sqlite3_bind_null(upsert_, 3);
+      sqlite3_bind_text(upsert_, 4, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    if (rc != SQLITE_DONE) {
+      error = fmt::format("writing \"{}\": {}", key, Describe(db_, rc));
+      return false;
+    }
+  }
+  return Exec(db_, "COMMIT", error);
+}
+
+std::vector<PrefsStore::Entry> PrefsStore::Entries() const {
+  std::vector<Entry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, slot] : values_) {
+    if (const int* number = std::get_if<int>(&slot.value)) {
+      entries.push_back({key, true, *number, {}});
+    } else {
+      entries.push_back({key, false, 0, std::get<std::string>(slot.value)});
+    }
+  }
+  return entries;
+}
+
+}  // namespace rb

@@ -1,0 +1,77 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rb {
+
+/// The player's saved data: int or string values under case-sensitive keys, kept in SQLite.
+class PrefsStore {
+ public:
+  /// One stored value, as listed by Entries().
+  struct Entry {
+    std::string key;          ///< The key, exactly as written.
+    bool isInt;               ///< True for an int value, false for a string value.
+    int intValue;             ///< The value when isInt, else 0.
+    std::string stringValue;  ///< The value when not isInt, else empty.
+    /// Field-by-field equality.
+    bool operator==(const Entry&) const = default;
+  };
+
+  /// Opens or creates `directory/prefs.sqlite`; a damaged file is moved aside, and an unusable
+  /// directory gives an in-memory store. Never returns null.
+  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& directory);
+  /// A store that keeps its values in memory only.
+  static std::unique_ptr<PrefsStore> InMemory();
+
+  /// Closes the file without saving pending writes.
+  ~PrefsStore();
+  /// Not copyable: one object owns the connection.
+  PrefsStore(const PrefsStore&) = delete;
+  /// Not copyable: one object owns the connection.
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  /// The int under `key`, or `defaultValue` when the key is missing or holds a string.
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  /// Stores an int under `key`, replacing any earlier value of either kind.
+  void SetInt(const std::string& key, int value);
+  /// The string under `key`, or `defaultValue` when the key is missing or holds an int.
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  /// Stores a string under `key`, replacing any earlier value of either kind.
+  void SetString(const std::string& key, const std::string& value);
+  /// True when `key` holds a value of either kind.
+  bool HasKey(const std::string& key) const;
+  /// Commits every pending write in one transaction; on failure logs and keeps them pending.
+  void Save();
+  /// Every stored value, sorted by key in byte order.
+  std::vector<Entry> Entries() const;
+
+ private:
+  using Value = std::variant<int, std::string>;
+  struct Slot {
+    Value value;
+    bool pending = false;
+  };
+  using Map = std::map<std::string, Slot>;
+  enum class Fault { Damaged, Unusable };
+
+  PrefsStore(std::string origin, sqlite3* db, sqlite3_stmt* upsert, Map values);
+  static std::unique_ptr<PrefsStore> Attach(const std::filesystem::path& file, Fault& fault,
+                                            std::string& reason);
+  void Write(const std::string& key, Value value);
+  bool WritePending(std::string& error);
+
+  std::string origin_;
+  sqlite3* db_;
+  sqlite3_stmt* upsert_;
+  Map values_;
+  std::vector<Map::iterator> pending_;
+};
+
+}  // namespace rb
