@@ -1,0 +1,53 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+
+namespace rb {
+
+/// Loads an asset type by name. Specialise with
+/// `static std::shared_ptr<A> Load(AssetCache&, const std::string& name, std::string& error)`;
+/// by default the asset class provides that function itself.
+template <class A>
+struct AssetLoader {
+  static std::shared_ptr<A> Load(class AssetCache& cache, const std::string& name,
+                                 std::string& error) {
+    return A::Load(cache, name, error);
+  }
+};
+
+/// Shared, named assets (templates, materials, sprites, sounds ...), loaded once from the content
+/// folder or generated, then kept for the run.
+class AssetCache {
+ public:
+  explicit AssetCache(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+
+  /// The asset of type A named `name`, loading it on first use; nullptr with `error` set when it
+  /// cannot be had.
+  template <class A>
+  std::shared_ptr<A> Get(const std::string& name, std::string& error) {
+    auto key = std::make_pair(std::type_index(typeid(A)), name);
+    if (auto it = assets_.find(key); it != assets_.end()) {
+      return std::static_pointer_cast<A>(it->second);
+    }
+    std::shared_ptr<A> asset = AssetLoader<A>::Load(*this, name, error);
+    if (asset) assets_[key] = asset;
+    return asset;
+  }
+  /// Adds an asset made in code under `name`.
+  template <class A>
+  void Put(const std::string& name, std::shared_ptr<A> asset) {
+    assets_[std::make_pair(std::type_index(typeid(A)), name)] = std::move(asset);
+  }
+
+  const std::filesystem::path& contentDir() const { return contentDir_; }
+
+ private:
+  std::filesystem::path contentDir_;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets_;
+};
+
+}  // namespace rb

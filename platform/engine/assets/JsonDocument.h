@@ -1,0 +1,31 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace rb {
+
+/// A parsed JSON file that remembers the line of every key and array item, so that loaders can
+/// name the line of a bad value.
+class JsonDocument {
+ public:
+  /// Parses `text`; on a syntax error returns nullopt and sets `error` to "line N: reason".
+  static std::optional<JsonDocument> Parse(std::string_view text, std::string& error);
+
+  const nlohmann::json& root() const { return root_; }
+  /// Line (from 1) of the value at a JSON pointer such as "/objects/2/components/0/speed"; for
+  /// a pointer not recorded, the line of its nearest recorded ancestor.
+  int LineOf(std::string pointer) const;
+  /// A JSON pointer with one more step.
+  static std::string Child(const std::string& pointer, std::string_view key);
+  static std::string Child(const std::string& pointer, size_t index);
+
+ private:
+  class Builder;
+  nlohmann::json root_;
+  std::unordered_map<std::string, int> lines_;
+};
+
+}  // namespace rb

@@ -1,0 +1,15 @@
+#include "LoadContext.h"
+
+namespace rb {
+
+GameObject* LoadContext::ObjectById(const nlohmann::json& id) const {
+  if (id.is_null()) return nullptr;
+  if (!id.is_number_integer()) throw FieldError("wrong type (expected an object id or null)");
+  auto it = objects_.find(id.get<long long>());
+  if (it == objects_.end()) {
+    throw FieldError("dangling reference (no object with id " + id.dump() + ")");
+  }
+  return it->second;
+}
+
+}  // namespace rb

@@ -1,0 +1,240 @@
+#include "SceneBuilder.h"
+
+#include <fmt/format.h>
+
+#include <set>
+
+#include "../core/Behaviour.h"
+#include "../core/GameObject.h"
+#include "../core/World.h"
+#include "TypeRegistry.h"
+
+namespace rb {
+namespace {
+
+const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",
+                                           "parent",   "position", "rotation", "scale",
+                                           "components"};
+
+std::string ObjectPointer(size_t i) { return "/objects/" + std::to_string(i); }
+
+}  // namespace
+
+SceneBuilder::SceneBuilder(World& world, AssetCache& assets, std::string file,
+                           std::shared_ptr<const JsonDocument> doc, int scene)
+    : world_(world),
+      assets_(assets),
+      file_(std::move(file)),
+      doc_(std::move(doc)),
+      scene_(scene),
+      context_(world.registry(), assets) {}
+
+SceneBuilder::~SceneBuilder() { RemovePartial(); }
+
+void SceneBuilder::RemovePartial() {
+  // Children go with their parents; erase roots only, last first.
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+    if (!(*it)->transform().parent()) world_.DestroyImmediate(**it);
+  }
+  objects_.clear();
+}
+
+std::vector<GameObject*> SceneBuilder::TakeObjects() {
+  auto out = std::move(objects_);
+  objects_.clear();
+  return out;
+}
+
+float SceneBuilder::progress() const {
+  if (phase_ == Phase::Done) return 1.0f;
+  const auto& list = doc_->root()["objects"];
+  size_t total = 2 * list.size() + 1;
+  size_t done = phase_ == Phase::Check ? 0 : phase_ == Phase::Create ? 1 + cursor_ : 1 + list.size() + cursor_;
+  return static_cast<float>(done) / static_cast<float>(total);
+}
+
+std::string SceneBuilder::Where(size_t i) const {
+  const auto& o = doc_->root()["objects"][i];
+  std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
+  std::string id = o.contains("id") ? o["id"].dump() : "?";
+  return fmt::format("object '{}' (id {})", name, id);
+}
+
+bool SceneBuilder::Fail(const std::string& pointer, size_t objectIndex, const std::string& component,
+                        const std::string& field, const std::string& message) {
+  std::string where = objectIndex == static_cast<size_t>(-1) ? "" : ", " + Where(objectIndex);
+  if (!component.empty()) where += ", component '" + component + "'";
+  if (!field.empty()) where += ", field '" + field + "'";
+  error_ = fmt::format("{}:{}{}: {}", file_, doc_->LineOf(pointer), where, message);
+  phase_ = Phase::Failed;
+  RemovePartial();
+  return false;
+}
+
+bool SceneBuilder::CheckStructure() {
+  const auto& root = doc_->root();
+  if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+    return Fail("", static_cast<size_t>(-1), "", "", "expected an object with an \"objects\" array");
+  }
+  for (auto& [key, value] : root.items()) {
+    if (key != "objects") return Fail("/" + key, static_cast<size_t>(-1), "", key, "unknown field");
+  }
+  std::set<long long> ids;
+  const auto& list = root["objects"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& o = list[i];
+    std::string at = ObjectPointer(i);
+    if (!o.is_object()) return Fail(at, i, "", "", "wrong type (expected an object)");
+    for (auto& [key, value] : o.items()) {
+      if (!kObjectKeys.count(key)) return Fail(JsonDocument::Child(at, key), i, "", key, "unknown field");
+    }
+    if (!o.contains("id") || !o["id"].is_number_integer()) {
+      return Fail(JsonDocument::Child(at, "id"), i, "", "id", "wrong type (expected an integer id)");
+    }
+    if (!ids.insert(o["id"].get<long long>()).second) {
+      return Fail(JsonDocument::Child(at, "id"), i, "", "id", "duplicate id");
+    }
+    auto expect = [&](const char* key, auto test, const char* what) {
+      if (o.contains(key) && !test(o[key])) {
+        Fail(JsonDocument::Child(at, key), i, "", key, std::string("wrong type (expected ") + what + ")");
+        return false;
+      }
+      return true;
+    };
+    auto vec3 = [](const nlohmann::json& v) {
+      return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
+    };
+    if (!expect("name", [](auto& v) { return v.is_string(); }, "a string") ||
+        !expect("tag", [](auto& v) { return v.is_string(); }, "a string") ||
+        !expect("active", [](auto& v) { return v.is_boolean(); }, "true or false") ||
+        !expect("parent", [](auto& v) { return v.is_null() || v.is_number_integer(); }, "an object id or null") ||
+        !expect("position", vec3, "[x, y, z]") || !expect("rotation", vec3, "[x, y, z] in degrees") ||
+        !expect("scale", vec3, "[x, y, z]") ||
+        !expect("components", [](auto& v) { return v.is_array(); }, "an array")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SceneBuilder::CreateObject(size_t i) {
+  const auto& o = doc_->root()["objects"][i];
+  std::string at = ObjectPointer(i);
+  GameObject& go = world_.CreateStaged(o.value("name", std::string("GameObject")), scene_);
+  objects_.push_back(&go);
+  context_.AddObject(o["id"].get<long long>(), go);
+  go.SetTag(o.value("tag", std::string("Untagged")));
+  go.activeSelf_ = o.value("active", true);
+  if (!o.contains("components")) return true;
+  const auto& comps = o["components"];
+  for (size_t c = 0; c < comps.size(); ++c) {
+    std::string cat = JsonDocument::Child(JsonDocument::Child(at, "components"), c);
+    const auto& comp = comps[c];
+    if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string()) {
+      return Fail(cat, i, "", "type", "wrong type (expected a component with a \"type\" name)");
+    }
+    std::string typeName = comp["type"].get<std::string>();
+    const TypeInfo* type = world_.registry().Find(typeName);
+    if (!type) return Fail(JsonDocument::Child(cat, "type"), i, typeName, "", "unknown component type");
+    if (!type->create) {
+      return Fail(JsonDocument::Child(cat, "type"), i, typeName, "", "this type cannot be placed in a scene");
+    }
+    if (type->cppType == typeid(Transform)) {
+      return Fail(JsonDocument::Child(cat, "type"), i, typeName, "",
+                  "every object has a Transform already; set position, rotation and scale on the object");
+    }
+    go.Attach(type->create(), type);
+  }
+  return true;
+}
+
+bool SceneBuilder::LinkObject(size_t i) {
+  const auto& o = doc_->root()["objects"][i];
+  std::string at = ObjectPointer(i);
+  GameObject& go = *objects_[i];
+  if (o.contains("parent") && !o["parent"].is_null()) {
+    GameObject* parent = nullptr;
+    try {
+      parent = context_.ObjectById(o["parent"]);
+    } catch (const FieldError& e) {
+      return Fail(JsonDocument::Child(at, "parent"), i, "", "parent", e.what());
+    }
+    if (!go.transform().SetParent(&parent->transform(), false)) {
+      return Fail(JsonDocument::Child(at, "parent"), i, "", "parent", "parent cycle");
+    }
+  }
+  auto vec3 = [&](const char* key, Vector3 fallback) {
+    if (!o.contains(key)) return fallback;
+    const auto& v = o[key];
+    return Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  };
+  go.transform().SetLocalPosition(vec3("position", Vector3(0)));
+  go.transform().SetLocalEulerAngles(vec3("rotation", Vector3(0)));
+  go.transform().SetLocalScale(vec3("scale", Vector3(1)));
+
+  if (!o.contains("components")) return true;
+  const auto& comps = o["components"];
+  for (size_t c = 0; c < comps.size(); ++c) {
+    std::string cat = JsonDocument::Child(JsonDocument::Child(at, "components"), c);
+    Component& component = *go.components()[c + 1];  // index 0 is the Transform
+    const TypeInfo& type = *component.type();
+    for (auto& [key, value] : comps[c].items()) {
+      if (key == "type") continue;
+      std::string fat = JsonDocument::Child(cat, key);
+      if (key == "enabled") {
+        auto* b = dynamic_cast<Behaviour*>(&component);
+        if (!b) return Fail(fat, i, type.name, key, "unknown field (only behaviours have \"enabled\")");
+        if (!value.is_boolean()) return Fail(fat, i, type.name, key, "wrong type (expected true or false)");
+        b->enabled_ = value.get<bool>();
+        continue;
+      }
+      const FieldInfo* field = type.FindField(key);
+      if (!field) return Fail(fat, i, type.name, key, "unknown field");
+      try {
+        field->read(component, value, context_);
+      } catch (const FieldError& e) {
+        return Fail(fat, i, type.name, key, e.what());
+      }
+    }
+  }
+  return true;
+}
+
+bool SceneBuilder::Step(int budget) {
+  const auto& list = doc_->root().is_object() && doc_->root().contains("objects")
+                         ? doc_->root()["objects"]
+                         : doc_->root();
+  while (budget-- > 0) {
+    switch (phase_) {
+      case Phase::Check:
+        if (!CheckStructure()) return false;
+        phase_ = Phase::Create;
+        cursor_ = 0;
+        break;
+      case Phase::Create:
+        if (cursor_ == list.size()) {
+          phase_ = Phase::Link;
+          cursor_ = 0;
+          break;
+        }
+        if (!CreateObject(cursor_)) return false;
+        ++cursor_;
+        break;
+      case Phase::Link:
+        if (cursor_ == list.size()) {
+          phase_ = Phase::Done;
+          return true;
+        }
+        if (!LinkObject(cursor_)) return false;
+        ++cursor_;
+        break;
+      case Phase::Done:
+        return true;
+      case Phase::Failed:
+        return false;
+    }
+  }
+  return phase_ != Phase::Failed;
+}
+
+}  // namespace rb

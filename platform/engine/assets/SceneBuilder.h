@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "JsonDocument.h"
+#include "LoadContext.h"
+
+namespace rb {
+
+class AssetCache;
+class GameObject;
+class World;
+
+/// Builds the objects of a scene or template document into the world, staged (no hooks yet),
+/// a few objects at a time. Everything is checked; on the first problem the partial objects are
+/// removed and error() names file, line, object, component and field.
+class SceneBuilder {
+ public:
+  SceneBuilder(World& world, AssetCache& assets, std::string file, std::shared_ptr<const JsonDocument> doc,
+               int scene);
+  ~SceneBuilder();
+  SceneBuilder(const SceneBuilder&) = delete;
+  SceneBuilder& operator=(const SceneBuilder&) = delete;
+
+  /// Does up to `budget` units of work (one object created or linked each). False on error.
+  bool Step(int budget);
+  /// Builds everything at once. False on error.
+  bool Finish() { return Step(1 << 30); }
+  bool done() const { return phase_ == Phase::Done; }
+  /// Fraction of the work done, 0..1.
+  float progress() const;
+  const std::string& error() const { return error_; }
+  /// The built objects in file order; the builder no longer removes them.
+  std::vector<GameObject*> TakeObjects();
+
+ private:
+  enum class Phase { Check, Create, Link, Done, Failed };
+  struct Pending {
+    GameObject* object;
+    size_t index;
+  };
+
+  bool CheckStructure();
+  bool CreateObject(size_t index);
+  bool LinkObject(size_t index);
+  bool Fail(const std::string& pointer, size_t objectIndex, const std::string& component,
+            const std::string& field, const std::string& message);
+  void RemovePartial();
+  std::string Where(size_t objectIndex) const;
+
+  World& world_;
+  AssetCache& assets_;
+  std::string file_;
+  std::shared_ptr<const JsonDocument> doc_;
+  int scene_;
+  LoadContext context_;
+  Phase phase_ = Phase::Check;
+  size_t cursor_ = 0;
+  std::vector<GameObject*> objects_;
+  std::string error_;
+};
+
+}  // namespace rb

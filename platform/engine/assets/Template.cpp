@@ -1,0 +1,71 @@
+#include "Template.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "../core/GameObject.h"
+#include "../core/Log.h"
+#include "../core/World.h"
+#include "AssetCache.h"
+#include "SceneBuilder.h"
+
+namespace rb {
+
+std::shared_ptr<Template> Template::FromText(const std::string& name, const std::string& text,
+                                             std::string& error) {
+  std::string parseError;
+  auto doc = JsonDocument::Parse(text, parseError);
+  if (!doc) {
+    error = name + ":" + parseError;
+    return nullptr;
+  }
+  return std::shared_ptr<Template>(
+      new Template(name, name, std::make_shared<const JsonDocument>(std::move(*doc))));
+}
+
+std::shared_ptr<Template> Template::Load(AssetCache& cache, const std::string& name, std::string& error) {
+  std::filesystem::path file = cache.contentDir() / "templates" / (name + ".json");
+  std::ifstream in(file);
+  if (!in) {
+    error = "template '" + name + "' not found (" + file.string() + ")";
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string parseError;
+  auto doc = JsonDocument::Parse(text.str(), parseError);
+  if (!doc) {
+    error = file.string() + ":" + parseError;
+    return nullptr;
+  }
+  return std::shared_ptr<Template>(
+      new Template(name, file.string(), std::make_shared<const JsonDocument>(std::move(*doc))));
+}
+
+GameObject* Template::Instantiate(World& world, AssetCache& assets, const Vector3& position,
+                                  const Quaternion& rotation, Transform* parent) const {
+  SceneBuilder builder(world, assets, file_, doc_, world.currentScene());
+  if (!builder.Finish()) {
+    Log::Error("Instantiate failed: " + builder.error());
+    return nullptr;
+  }
+  std::vector<GameObject*> objects = builder.TakeObjects();
+  GameObject* root = nullptr;
+  for (GameObject* go : objects) {
+    if (!go->transform().parent()) {
+      if (!root) {
+        root = go;
+      } else {
+        go->transform().SetParent(&root->transform(), false);  // extra roots hang off the first
+      }
+    }
+  }
+  if (!root) return nullptr;
+  root->transform().SetLocalPosition(position);
+  root->transform().SetLocalRotation(rotation);
+  if (parent) root->transform().SetParent(parent, true);
+  world.StartLifecycle(objects);
+  return root;
+}
+
+}  // namespace rb

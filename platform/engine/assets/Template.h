@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "../core/MathTypes.h"
+#include "JsonDocument.h"
+
+namespace rb {
+
+class AssetCache;
+class GameObject;
+class Transform;
+class World;
+
+/// A reusable fragment of objects (content/templates/NAME.json, same format as a scene) that
+/// Instantiate copies into the world. Its first object without a parent is the root.
+class Template {
+ public:
+  /// Loads content/templates/`name`.json; nullptr with `error` set when missing or broken.
+  static std::shared_ptr<Template> Load(AssetCache& cache, const std::string& name, std::string& error);
+  /// A template made from JSON text (used by tests and generated content).
+  static std::shared_ptr<Template> FromText(const std::string& name, const std::string& text, std::string& error);
+
+  const std::string& name() const { return name_; }
+
+  /// Builds a copy with its root at `position`/`rotation` under `parent`, and starts its hooks.
+  /// Returns the root, or nullptr (with a logged error) when the template cannot be built.
+  GameObject* Instantiate(World& world, AssetCache& assets, const Vector3& position,
+                          const Quaternion& rotation, Transform* parent = nullptr) const;
+
+ private:
+  Template(std::string name, std::string file, std::shared_ptr<const JsonDocument> doc)
+      : name_(std::move(name)), file_(std::move(file)), doc_(std::move(doc)) {}
+  std::string name_;
+  std::string file_;
+  std::shared_ptr<const JsonDocument> doc_;
+};
+
+}  // namespace rb

@@ -1,0 +1,44 @@
+#include "Behaviour.h"
+
+#include "GameObject.h"
+#include "Log.h"
+#include "Scheduler.h"
+#include "World.h"
+
+namespace rb {
+
+void Behaviour::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  GameObject& go = gameObject();
+  if (!go.lifecycleStarted_ || !go.activeInHierarchy()) return;
+  if (value) {
+    go.world().ActivateBehaviour(*this);
+  } else {
+    go.world().DeactivateBehaviour(*this);
+  }
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject().activeInHierarchy();
+}
+
+SequenceId Behaviour::StartCoroutine(Sequence sequence) {
+  if (!gameObject().activeInHierarchy()) {
+    Log::Error("A sequence cannot start on '" + gameObject().name() + "': the object is inactive");
+    return 0;
+  }
+  return gameObject().world().scheduler().Start(*this, std::move(sequence));
+}
+
+void Behaviour::StopCoroutine(SequenceId id) { gameObject().world().scheduler().Stop(id); }
+
+void Behaviour::StopAllCoroutines() { gameObject().world().scheduler().StopAll(*this); }
+
+void Behaviour::Invoke(const std::string& method, float delay) {
+  gameObject().world().scheduler().Invoke(*this, method, delay);
+}
+
+void Behaviour::CancelInvoke() { gameObject().world().scheduler().CancelInvokes(*this); }
+
+}  // namespace rb

@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "Component.h"
+#include "Sequence.h"
+
+namespace rb {
+
+/// A component with an enabled flag and the engine's hooks.
+class Behaviour : public Component {
+ public:
+  /// True unless the behaviour has been switched off.
+  bool enabled() const { return enabled_; }
+  /// Switches the behaviour on or off; OnEnable/OnDisable follow when its object is active.
+  void SetEnabled(bool value);
+  /// Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// Runs `sequence` until its first wait; the engine resumes it later. It belongs to this object
+  /// and ends when the object is deactivated or destroyed.
+  SequenceId StartCoroutine(Sequence sequence);
+  /// Ends one sequence this behaviour started.
+  void StopCoroutine(SequenceId id);
+  /// Ends every sequence this behaviour started.
+  void StopAllCoroutines();
+  /// Calls the registered action `method` of this behaviour after `delay` seconds of game time.
+  void Invoke(const std::string& method, float delay);
+  /// Cancels every pending delayed call of this behaviour.
+  void CancelInvoke();
+
+  // Hooks. See DESIGN.md for when each runs.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class World;
+  friend class SceneBuilder;
+  friend class GameObject;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableNotified_ = false;  // OnEnable has run and OnDisable has not yet followed
+  size_t updateSlot_ = static_cast<size_t>(-1);
+};
+
+}  // namespace rb

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace rb {
+
+/// A subsystem the frame loop calls at fixed points (physics, animation, camera driver,
+/// renderer, audio). Each hook has an empty default.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  /// After every FixedUpdate of one physics step: step the simulation, deliver contacts.
+  virtual void OnPhysicsStep(float /*fixedDeltaTime*/) {}
+  /// After sequences resumed: evaluate animation.
+  virtual void OnAnimate(float /*deltaTime*/) {}
+  /// After every LateUpdate: camera drivers.
+  virtual void OnAfterLateUpdate(float /*deltaTime*/) {}
+  /// Draw the frame.
+  virtual void OnRender() {}
+};
+
+}  // namespace rb

@@ -1,0 +1,32 @@
+#include "EventList.h"
+
+#include "Log.h"
+
+namespace rb {
+
+void EventList::Invoke() const {
+  auto calls = persistentCalls;
+  auto listeners = listeners_;
+  for (const PersistentCall& call : calls) {
+    GameObject* target = call.target.get();
+    if (!target) {
+      Log::Error("Event call skipped: its target object is gone (" + call.action->name + ")");
+      continue;
+    }
+    Component* component = nullptr;
+    for (auto& c : target->components()) {
+      if (c->type() == call.type) {
+        component = c.get();
+        break;
+      }
+    }
+    if (!component) {
+      Log::Error("Event call skipped: '" + target->name() + "' has no " + call.type->name);
+      continue;
+    }
+    call.action->call(*component, call.arg);
+  }
+  for (auto& listener : listeners) listener();
+}
+
+}  // namespace rb

@@ -1,0 +1,53 @@
+#include "GameObject.h"
+
+#include "../assets/TypeRegistry.h"
+#include "Behaviour.h"
+#include "World.h"
+
+namespace rb {
+
+GameObject::GameObject(World& world, std::string name, int scene)
+    : world_(&world), name_(std::move(name)), scene_(scene) {
+  auto transform = std::make_unique<Transform>();
+  transform->owner_ = this;
+  transform_ = transform.get();
+  components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type) {
+  Component& ref = *component;
+  ref.owner_ = this;
+  ref.type_ = type ? type : world_->registry().Find(typeid(ref));
+  components_.push_back(std::move(component));
+  world_->OnComponentAttached(*this, ref);
+  return ref;
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  RefreshActiveInHierarchy();
+}
+
+void GameObject::OnParentChanged() {
+  Transform* parent = transform_->parent();
+  if (parent && scene_ != parent->gameObject().scene_) {
+    world_->SetSceneRecursive(*this, parent->gameObject().scene_);
+  }
+  RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+  Transform* parent = transform_->parent();
+  bool should = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (should == activeInHierarchy_) return;
+  if (should) {
+    world_->Activate(*this);
+  } else {
+    world_->Deactivate(*this);
+  }
+}
+
+}  // namespace rb

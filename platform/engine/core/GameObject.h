@@ -1,0 +1,121 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Component.h"
+#include "Object.h"
+#include "Transform.h"
+
+namespace rb {
+
+class World;
+class Behaviour;
+
+/// A named thing in the world: a transform, components, a tag and an active flag.
+/// Created and owned by the World; refer to it with Ref<GameObject>.
+class GameObject : public Object {
+ public:
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+
+  /// The object's own active flag.
+  bool activeSelf() const { return activeSelf_; }
+  /// Active itself and every ancestor active.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// Switches the object on or off; OnEnable/OnDisable run on the affected behaviours.
+  void SetActive(bool value);
+
+  Transform& transform() const { return *transform_; }
+  World& world() const { return *world_; }
+  /// The scene the object belongs to; World::kPersistentScene once kept across loads.
+  int scene() const { return scene_; }
+
+  /// Adds a component of type C; its Awake and OnEnable run at once when the object is active.
+  template <class C, class... Args>
+  C& AddComponent(Args&&... args) {
+    auto component = std::make_unique<C>(std::forward<Args>(args)...);
+    C& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+  /// First component of type C, or nullptr.
+  template <class C>
+  C* GetComponent() const {
+    for (auto& c : components_) {
+      if (auto* typed = dynamic_cast<C*>(c.get()); typed && !c->destroyQueued_) return typed;
+    }
+    return nullptr;
+  }
+  /// Every component of type C on this object.
+  template <class C>
+  std::vector<C*> GetComponents() const {
+    std::vector<C*> out;
+    for (auto& c : components_) {
+      if (auto* typed = dynamic_cast<C*>(c.get()); typed && !c->destroyQueued_) out.push_back(typed);
+    }
+    return out;
+  }
+  /// Components of type C on this object and its descendants, depth first.
+  template <class C>
+  std::vector<C*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<C*> out;
+    CollectInChildren<C>(*this, includeInactive, out);
+    return out;
+  }
+  /// First component of type C on this object or a descendant.
+  template <class C>
+  C* GetComponentInChildren(bool includeInactive = false) const {
+    auto all = GetComponentsInChildren<C>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+  /// Every component, in order, the transform first.
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  /// Adds an already constructed component (used by scene loading and AddComponent).
+  Component& Attach(std::unique_ptr<Component> component, const TypeInfo* type = nullptr);
+
+ private:
+  friend class World;
+  friend class SceneBuilder;
+  friend class Transform;
+  friend class Behaviour;
+  GameObject(World& world, std::string name, int scene);
+
+  template <class C>
+  static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<C*>& out) {
+    if (!includeInactive && !go.activeInHierarchy()) return;
+    for (C* c : go.GetComponents<C>()) out.push_back(c);
+    for (Transform* child : go.transform().children()) {
+      CollectInChildren<C>(child->gameObject(), includeInactive, out);
+    }
+  }
+
+  void OnParentChanged();
+  void RefreshActiveInHierarchy();
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyQueued_ = false;
+  bool lifecycleStarted_ = false;  // false while a scene or template is still being built
+  int scene_;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class C>
+C* Component::GetComponent() const {
+  return owner_->GetComponent<C>();
+}
+
+inline Transform& Component::transform() const { return owner_->transform(); }
+
+}  // namespace rb

@@ -1,0 +1,25 @@
+#include "QualitySettings.h"
+
+#include "Engine.h"
+#include "Log.h"
+
+namespace rb {
+
+void QualityLevelState::Set(int index, bool applyExpensiveChanges) {
+  if (index < 0 || index >= kLevelCount) {
+    Log::Error("Quality level " + std::to_string(index) + " does not exist (0.." +
+               std::to_string(kLevelCount - 1) + "); level kept");
+    return;
+  }
+  level_ = index;
+  applyExpensive_ = applyExpensiveChanges;
+  ++switches_;
+}
+
+void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
+  Engine::Current().quality().Set(index, applyExpensiveChanges);
+}
+
+int QualitySettings::GetQualityLevel() { return Engine::Current().quality().level(); }
+
+}  // namespace rb

@@ -1,0 +1,80 @@
+#pragma once
+#include <coroutine>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Ref.h"
+#include "Sequence.h"
+
+namespace rb {
+
+class Behaviour;
+class GameObject;
+struct TimeState;
+
+/// A running top-level sequence. Owned by the Scheduler.
+struct SequenceState {
+  SequenceId id = 0;
+  const TimeState* time = nullptr;
+  Ref<Behaviour> owner;
+  const GameObject* ownerObject = nullptr;
+  Sequence::Handle top;
+  Sequence::Handle current;  // innermost suspended frame
+  WaitKind wait = WaitKind::None;
+  double resumeAt = 0;
+  std::uint64_t suspendFrame = 0;
+  bool finished = false;
+  bool cancelled = false;
+  bool running = false;
+};
+
+/// Runs timed sequences and delayed calls by name.
+class Scheduler {
+ public:
+  explicit Scheduler(const TimeState& time);
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  /// Runs `sequence` until its first wait and keeps it if it has not finished.
+  SequenceId Start(Behaviour& owner, Sequence sequence);
+  /// Ends one sequence.
+  void Stop(SequenceId id);
+  /// Ends every sequence started by `owner`.
+  void StopAll(const Behaviour& owner);
+  /// Ends every sequence whose owner sits on `object`.
+  void StopOwnedBy(const GameObject& object);
+  /// Number of sequences still running.
+  size_t runningCount() const;
+
+  /// Calls the registered action `method` of `owner` after `delay` seconds of game time.
+  void Invoke(Behaviour& owner, std::string method, double delay);
+  /// Cancels the pending delayed calls of `owner`.
+  void CancelInvokes(const Behaviour& owner);
+
+  /// Resumes sequences waiting for the next frame or a time now passed, then due delayed calls.
+  void ResumeFrame();
+  /// Resumes sequences waiting for the end of the frame.
+  void ResumeEndOfFrame();
+
+ private:
+  struct DelayedCall {
+    Ref<Behaviour> owner;
+    std::string method;
+    double dueTime;
+    std::uint64_t frame;
+  };
+
+  void Resume(SequenceState& state);
+  void Collect();
+  bool Due(const SequenceState& state, bool endOfFrame) const;
+
+  const TimeState& time_;
+  std::vector<std::unique_ptr<SequenceState>> sequences_;
+  std::vector<DelayedCall> delayedCalls_;
+  SequenceId nextId_ = 1;
+  int depth_ = 0;  // > 0 while sequences are being resumed
+};
+
+}  // namespace rb

@@ -1,0 +1,79 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace rb {
+
+/// Identifies a running sequence for StopCoroutine.
+using SequenceId = std::uint64_t;
+
+struct SequenceState;
+
+/// A timed sequence: a coroutine that waits with `co_await seconds(t)`, `co_await nextFrame()`,
+/// `co_await endOfFrame()` or `co_await` another Sequence, driven by the engine's frame loop.
+class Sequence {
+ public:
+  struct promise_type {
+    SequenceState* state = nullptr;         // the running top-level sequence this frame belongs to
+    std::coroutine_handle<> parent;         // set while awaited by another sequence
+    Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence() = default;
+  explicit Sequence(Handle h) : handle_(h) {}
+  Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Sequence& operator=(Sequence&& other) noexcept {
+    if (this != &other) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  ~Sequence() {
+    if (handle_) handle_.destroy();
+  }
+
+  /// Gives up ownership of the coroutine frame.
+  Handle Release() { return std::exchange(handle_, {}); }
+
+  // Awaiting a sequence runs it to completion inside the awaiting one.
+  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+  void await_resume() noexcept {}
+
+ private:
+  Handle handle_;
+};
+
+/// What a suspended sequence waits for.
+enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
+
+/// Awaitable returned by seconds(), nextFrame() and endOfFrame().
+struct WaitFor {
+  WaitKind kind;
+  double seconds = 0;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) noexcept;
+  void await_resume() noexcept {}
+};
+
+/// Waits `s` seconds of game time (always at least until the next frame).
+inline WaitFor seconds(double s) { return {WaitKind::Seconds, s}; }
+/// Waits until the next frame, after its Updates.
+inline WaitFor nextFrame() { return {WaitKind::NextFrame}; }
+/// Waits until the end of the current frame, after rendering.
+inline WaitFor endOfFrame() { return {WaitKind::EndOfFrame}; }
+
+}  // namespace rb

@@ -1,0 +1,340 @@
+#include "World.h"
+
+#include <algorithm>
+
+#include "Behaviour.h"
+#include "Scheduler.h"
+#include "Time.h"
+
+namespace rb {
+
+World::World(Scheduler& scheduler, const TimeState& time, const TypeRegistry& registry)
+    : scheduler_(scheduler), time_(time), registry_(registry) {}
+
+World::~World() {
+  // Tear down without hooks: the run is over.
+  behaviours_.clear();
+  while (!objects_.empty()) objects_.pop_back();
+}
+
+GameObject& World::Create(std::string name, int scene, bool staged) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene)));
+  GameObject& go = *objects_.back();
+  go.lifecycleStarted_ = !staged;
+  go.activeInHierarchy_ = !staged;
+  return go;
+}
+
+GameObject& World::CreateGameObject(std::string name, Transform* parent) {
+  GameObject& go = Create(std::move(name), currentScene_, false);
+  if (parent) go.transform().SetParent(parent, false);
+  return go;
+}
+
+GameObject& World::CreateStaged(std::string name, int scene) { return Create(std::move(name), scene, true); }
+
+void World::OnComponentAttached(GameObject& owner, Component& component) {
+  auto* b = dynamic_cast<Behaviour*>(&component);
+  if (!b) return;
+  b->updateSlot_ = behaviours_.size();
+  behaviours_.push_back(b);
+  if (owner.lifecycleStarted_ && owner.activeInHierarchy_) {
+    Ref<Behaviour> ref(b);
+    b->awoken_ = true;
+    b->Awake();
+    if (ref && b->enabled_ && owner.activeInHierarchy_) ActivateBehaviour(*b);
+  }
+}
+
+void World::StartLifecycle(const std::vector<GameObject*>& staged) {
+  // Every object is live before any hook runs, so Awake may reach any other object.
+  std::vector<Ref<GameObject>> refs;
+  for (GameObject* go : staged) {
+    go->lifecycleStarted_ = true;
+    go->activeInHierarchy_ = false;
+    refs.emplace_back(go);
+  }
+  // Activate from the top of each staged subtree (a root, or an object hung under a live parent).
+  for (auto& ref : refs) {
+    GameObject* go = ref.get();
+    if (!go) continue;
+    Transform* parent = go->transform().parent();
+    bool stagedParent = parent && std::find(staged.begin(), staged.end(), &parent->gameObject()) != staged.end();
+    if (!stagedParent) go->RefreshActiveInHierarchy();
+  }
+}
+
+void World::Activate(GameObject& root) {
+  // Mark the whole subtree first, then run hooks parent first, so that a hook sees a consistent
+  // hierarchy.
+  std::vector<Ref<GameObject>> order;
+  auto mark = [&](auto& self, GameObject& go) -> void {
+    if (!go.activeSelf_ || go.activeInHierarchy_ || !go.lifecycleStarted_) return;
+    go.activeInHierarchy_ = true;
+    order.emplace_back(&go);
+    for (Transform* child : go.transform().children()) self(self, child->gameObject());
+  };
+  mark(mark, root);
+  for (auto& ref : order) {
+    GameObject* go = ref.get();
+    if (!go) continue;
+    std::vector<Ref<Behaviour>> behaviours;
+    for (auto& c : go->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+    }
+    for (auto& bref : behaviours) {
+      Behaviour* b = bref.get();
+      if (!b || !go->activeInHierarchy_ || b->destroyQueued_) continue;
+      if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+      }
+      b = bref.get();
+      if (b && b->enabled_ && go->activeInHierarchy_) ActivateBehaviour(*b);
+    }
+  }
+}
+
+void World::Deactivate(GameObject& root) {
+  std::vector<Ref<GameObject>> order;
+  auto mark = [&](auto& self, GameObject& go) -> void {
+    if (!go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = false;
+    order.emplace_back(&go);
+    for (Transform* child : go.transform().children()) self(self, child->gameObject());
+  };
+  mark(mark, root);
+  for (auto& ref : order) {
+    GameObject* go = ref.get();
+    if (!go) continue;
+    scheduler_.StopOwnedBy(*go);
+    std::vector<Ref<Behaviour>> behaviours;
+    for (auto& c : go->components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+    }
+    for (auto& bref : behaviours) {
+      if (Behaviour* b = bref.get()) DeactivateBehaviour(*b);
+    }
+  }
+}
+
+void World::ActivateBehaviour(Behaviour& b) {
+  if (b.enableNotified_) return;
+  b.enableNotified_ = true;
+  if (!b.started_) pendingStarts_.emplace_back(&b);
+  b.OnEnable();
+}
+
+void World::DeactivateBehaviour(Behaviour& b) {
+  if (!b.enableNotified_) return;
+  b.enableNotified_ = false;
+  b.OnDisable();
+}
+
+void World::RunPendingStarts() {
+  auto pending = std::move(pendingStarts_);
+  pendingStarts_.clear();
+  for (auto& ref : pending) {
+    Behaviour* b = ref.get();
+    if (!b || b->started_ || b->destroyQueued_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+void World::RunFixedUpdate() {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->FixedUpdate();
+  }
+}
+
+void World::RunUpdate() {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Update();
+  }
+}
+
+void World::RunLateUpdate() {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->LateUpdate();
+  }
+}
+
+void World::Destroy(GameObject& object, float delay) {
+  if (delay > 0) {
+    delayedDestroys_.push_back({&object, time_.gameTime + delay});
+    return;
+  }
+  if (object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+  if (component.destroyQueued_ || &component == &component.gameObject().transform()) return;
+  component.destroyQueued_ = true;
+  componentDestroyQueue_.emplace_back(&component);
+}
+
+void World::RunTeardownHooks(Component& component) {
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    Ref<Behaviour> ref(b);
+    DeactivateBehaviour(*b);
+    if (ref && b->awoken_) b->OnDestroy();
+    if (ref) {
+      scheduler_.StopAll(*b);
+      scheduler_.CancelInvokes(*b);
+    }
+  }
+}
+
+void World::RunTeardownHooks(GameObject& object) {
+  Ref<GameObject> ref(&object);
+  object.activeInHierarchy_ = false;
+  scheduler_.StopOwnedBy(object);
+  std::vector<Ref<Component>> components;
+  for (auto& c : object.components_) components.emplace_back(c.get());
+  for (auto& c : components) {
+    if (Component* comp = c.get()) RunTeardownHooks(*comp);
+  }
+  if (!ref) return;
+  std::vector<Ref<GameObject>> children;
+  for (Transform* child : object.transform().children()) children.emplace_back(&child->gameObject());
+  for (auto& child : children) {
+    if (GameObject* go = child.get()) RunTeardownHooks(*go);
+  }
+}
+
+void World::RemoveFromUpdates(Component& component) {
+  if (auto* b = dynamic_cast<Behaviour*>(&component); b && b->updateSlot_ < behaviours_.size()) {
+    behaviours_[b->updateSlot_] = nullptr;
+    ++holes_;
+  }
+}
+
+void World::Erase(GameObject& object) {
+  // Children first, so each erase detaches a leaf.
+  while (object.transform().childCount() > 0) {
+    Erase(object.transform().GetChild(object.transform().childCount() - 1)->gameObject());
+  }
+  if (Transform* parent = object.transform().parent()) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform()));
+    object.transform().parent_ = nullptr;
+  }
+  for (auto& c : object.components_) RemoveFromUpdates(*c);
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
+  if (it != objects_.end()) objects_.erase(it);
+}
+
+void World::DestroyImmediate(GameObject& object) {
+  Ref<GameObject> ref(&object);
+  object.destroyQueued_ = true;
+  RunTeardownHooks(object);
+  if (ref) Erase(object);
+}
+
+void World::DestroyImmediate(Component& component) {
+  if (&component == &component.gameObject().transform()) return;
+  Ref<Component> ref(&component);
+  component.destroyQueued_ = true;
+  RunTeardownHooks(component);
+  if (!ref) return;
+  RemoveFromUpdates(component);
+  auto& list = component.gameObject().components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
+  if (it != list.end()) list.erase(it);
+}
+
+void World::FlushDestroys() {
+  for (auto& d : delayedDestroys_) {
+    if (d.object && time_.gameTime + 1e-6 >= d.dueTime) Destroy(*d.object);
+  }
+  std::erase_if(delayedDestroys_,
+                [&](auto& d) { return !d.object || d.object->destroyQueued_; });
+  // Hooks may destroy more; keep going until nothing is queued.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& c : components) {
+      if (Component* comp = c.get()) DestroyImmediate(*comp);
+    }
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& o : objects) {
+      if (GameObject* go = o.get()) DestroyImmediate(*go);
+    }
+  }
+  if (holes_ > 64 && holes_ * 2 > behaviours_.size()) {
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateSlot_ = i;
+    holes_ = 0;
+  }
+}
+
+void World::SetSceneRecursive(GameObject& object, int scene) {
+  object.scene_ = scene;
+  for (Transform* child : object.transform().children()) SetSceneRecursive(child->gameObject(), scene);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  SetSceneRecursive(object.transform().root().gameObject(), kPersistentScene);
+}
+
+void World::UnloadScene(int scene) {
+  std::vector<Ref<GameObject>> doomed;
+  for (GameObject* root : Roots()) {
+    if (root->scene() == scene) doomed.emplace_back(root);
+  }
+  for (auto& ref : doomed) {
+    if (GameObject* go = ref.get()) DestroyImmediate(*go);
+  }
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (auto& go : objects_) {
+    if (go->tag_ == tag && go->activeInHierarchy_ && !go->destroyQueued_) return go.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& go : objects_) {
+    if (go->tag_ == tag && go->activeInHierarchy_ && !go->destroyQueued_) out.push_back(go.get());
+  }
+  return out;
+}
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> roots;
+  for (auto& go : objects_) {
+    if (!go->transform().parent() && go->lifecycleStarted_) roots.push_back(go.get());
+  }
+  return roots;
+}
+
+int World::RootIndexOf(const GameObject& object) const {
+  auto roots = Roots();
+  auto it = std::find(roots.begin(), roots.end(), &object);
+  return it == roots.end() ? -1 : static_cast<int>(it - roots.begin());
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (GameObject* root : Roots()) {
+    if (root->destroyQueued_ || root->name() != rootName) continue;
+    if (slash == std::string_view::npos) return root;
+    if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+}  // namespace rb

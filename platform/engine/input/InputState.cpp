@@ -1,0 +1,78 @@
+#include "InputState.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "../core/Engine.h"
+
+namespace rb {
+
+std::string InputState::Normalize(std::string_view key) {
+  std::string s(key);
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+void InputState::Channel::Apply() {
+  down.clear();
+  up.clear();
+  // A press and release queued within one frame still reports both edges.
+  for (const Change& c : queue) {
+    if (c.down) {
+      if (!held.count(c.name)) down.insert(c.name);
+      held.insert(c.name);
+    } else {
+      if (held.count(c.name)) up.insert(c.name);
+      held.erase(c.name);
+    }
+  }
+  queue.clear();
+}
+
+void InputState::QueueKey(std::string_view key, bool down) { keys_.queue.push_back({Normalize(key), down}); }
+void InputState::QueueButton(std::string_view b, bool down) { buttons_.queue.push_back({std::string(b), down}); }
+void InputState::QueuePointerButton(int button, bool down) {
+  pointerButtons_.queue.push_back({std::to_string(button), down});
+}
+void InputState::SetAxis(std::string_view axis, float value) { axes_[std::string(axis)] = value; }
+
+void InputState::BeginFrame() {
+  keys_.Apply();
+  buttons_.Apply();
+  pointerButtons_.Apply();
+}
+
+bool InputState::GetKey(std::string_view k) const { return keys_.held.count(Normalize(k)) > 0; }
+bool InputState::GetKeyDown(std::string_view k) const { return keys_.down.count(Normalize(k)) > 0; }
+bool InputState::GetKeyUp(std::string_view k) const { return keys_.up.count(Normalize(k)) > 0; }
+bool InputState::GetButton(std::string_view b) const { return buttons_.held.count(std::string(b)) > 0; }
+bool InputState::GetButtonDown(std::string_view b) const { return buttons_.down.count(std::string(b)) > 0; }
+bool InputState::GetButtonUp(std::string_view b) const { return buttons_.up.count(std::string(b)) > 0; }
+bool InputState::GetMouseButton(int b) const { return pointerButtons_.held.count(std::to_string(b)) > 0; }
+bool InputState::GetMouseButtonDown(int b) const { return pointerButtons_.down.count(std::to_string(b)) > 0; }
+bool InputState::GetMouseButtonUp(int b) const { return pointerButtons_.up.count(std::to_string(b)) > 0; }
+float InputState::GetAxis(std::string_view axis) const {
+  auto it = axes_.find(axis);
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+namespace {
+InputState& Current() { return Engine::Current().input(); }
+}  // namespace
+
+bool Input::GetKey(std::string_view k) { return Current().GetKey(k); }
+bool Input::GetKeyDown(std::string_view k) { return Current().GetKeyDown(k); }
+bool Input::GetKeyUp(std::string_view k) { return Current().GetKeyUp(k); }
+bool Input::GetButton(std::string_view b) { return Current().GetButton(b); }
+bool Input::GetButtonDown(std::string_view b) { return Current().GetButtonDown(b); }
+bool Input::GetButtonUp(std::string_view b) { return Current().GetButtonUp(b); }
+bool Input::GetMouseButton(int b) { return Current().GetMouseButton(b); }
+bool Input::GetMouseButtonDown(int b) { return Current().GetMouseButtonDown(b); }
+bool Input::GetMouseButtonUp(int b) { return Current().GetMouseButtonUp(b); }
+float Input::GetAxis(std::string_view a) { return Current().GetAxis(a); }
+Vector2 Input::mousePosition() { return Current().pointer(); }
+void Input::SetCursorLocked(bool locked) { Current().cursorLocked = locked; }
+void Input::SetCursorVisible(bool visible) { Current().cursorVisible = visible; }
+
+}  // namespace rb

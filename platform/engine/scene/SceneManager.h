@@ -1,0 +1,63 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AsyncOperation.h"
+
+namespace rb {
+
+class Engine;
+class JsonDocument;
+class SceneBuilder;
+
+/// Loads scenes by index (through content/scenes/scenes.json, a list of scene names), by name,
+/// or from a file. A load replaces every object that is not kept across loads.
+class SceneManager {
+ public:
+  /// Objects built per frame by a background load.
+  static constexpr int kObjectsPerFrame = 4;
+
+  explicit SceneManager(Engine& engine);
+  ~SceneManager();
+
+  /// Loads `index` now and switches at the end of this frame (or at once before the first frame).
+  /// False (and the engine fails with a clear message) when the scene cannot be loaded.
+  bool LoadScene(int index);
+  /// The same for a scene name ("showcase") or a path to a .json file.
+  bool LoadScene(const std::string& nameOrFile);
+  /// Starts loading `index` in the background. Null when the index does not exist.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
+
+  /// Build index of the active scene (-1 for a scene opened by name that is not in the list).
+  int activeSceneIndex() const { return activeIndex_; }
+  /// Name of the active scene.
+  const std::string& activeSceneName() const { return activeName_; }
+  /// Number of scenes in the list.
+  int sceneCount() const;
+  /// Called whenever a scene becomes active, with its name.
+  std::function<void(const std::string&)> onSceneActivated;
+
+  // Frame loop.
+  void Advance();
+  void ApplyPendingSwitch();
+
+ private:
+  struct Pending;
+  std::optional<std::filesystem::path> ResolveIndex(int index, std::string& name);
+  std::shared_ptr<const JsonDocument> Read(const std::filesystem::path& file);
+  bool BeginLoad(const std::filesystem::path& file, const std::string& name, int index, bool async);
+  void Activate();
+
+  Engine& engine_;
+  std::unique_ptr<Pending> pending_;
+  std::shared_ptr<AsyncOperation> operation_;
+  int activeIndex_ = -1;
+  std::string activeName_;
+  int nextSceneHandle_ = 1;
+};
+
+}  // namespace rb

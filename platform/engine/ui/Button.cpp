@@ -1,0 +1,24 @@
+#include "Button.h"
+
+#include "../assets/TypeRegistry.h"
+#include "../core/GameObject.h"
+
+namespace rb {
+
+void Button::Register(TypeRegistry& r) {
+  r.Register<Button>("Button")
+      .Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Field("normalColor", &Button::normalColor)
+      .Field("highlightedColor", &Button::highlightedColor)
+      .Field("pressedColor", &Button::pressedColor)
+      .Field("disabledColor", &Button::disabledColor);
+}
+
+bool Button::Press() {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  onClick.Invoke();
+  return true;
+}
+
+}  // namespace rb

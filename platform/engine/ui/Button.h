@@ -1,0 +1,27 @@
+#pragma once
+#include "../core/Behaviour.h"
+#include "../core/EventList.h"
+#include "../core/MathTypes.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// A pressable UI control that calls its click list.
+class Button : public Behaviour {
+ public:
+  static void Register(TypeRegistry& registry);
+
+  /// Presses the button: calls onClick when it is interactable and active. Returns whether it
+  /// was pressed.
+  bool Press();
+
+  bool interactable = true;
+  EventList onClick;
+  Color normalColor{0.95f, 0.95f, 0.95f, 1};
+  Color highlightedColor{1, 1, 0.8f, 1};
+  Color pressedColor{0.75f, 0.75f, 0.75f, 1};
+  Color disabledColor{0.6f, 0.6f, 0.6f, 0.6f};
+};
+
+}  // namespace rb

@@ -1,0 +1,21 @@
+#include "Image.h"
+
+#include <algorithm>
+
+#include "../assets/TypeRegistry.h"
+
+namespace rb {
+
+void Image::Register(TypeRegistry& r) {
+  r.Register<Image>("Image")
+      .Field("color", &Image::color)
+      .Field("sprite", &Image::sprite)
+      .Field("type", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillAmount", &Image::fillAmount_);
+}
+
+void Image::SetFillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }
+
+}  // namespace rb

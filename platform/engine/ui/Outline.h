@@ -1,0 +1,18 @@
+#pragma once
+#include "../core/Component.h"
+#include "../core/MathTypes.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// Draws an outline around the text or image on the same object.
+class Outline : public Component {
+ public:
+  static void Register(TypeRegistry& registry);
+
+  Color effectColor{0, 0, 0, 0.5f};
+  Vector2 effectDistance{1, -1};
+};
+
+}  // namespace rb

@@ -1,0 +1,38 @@
+#include "RectTransform.h"
+
+#include "../assets/TypeRegistry.h"
+#include "../core/GameObject.h"
+
+namespace rb {
+
+void RectTransform::Register(TypeRegistry& r) {
+  r.Register<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+  float x0 = parent.x + parent.width * anchorMin.x;
+  float y0 = parent.y + parent.height * anchorMin.y;
+  float x1 = parent.x + parent.width * anchorMax.x;
+  float y1 = parent.y + parent.height * anchorMax.y;
+  float width = (x1 - x0) + sizeDelta.x;
+  float height = (y1 - y0) + sizeDelta.y;
+  // The pivot sits at the anchors' reference point plus the anchored position.
+  float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x;
+  float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y;
+  return {px - width * pivot.x, py - height * pivot.y, width, height};
+}
+
+Rect RectTransform::CanvasRect() const {
+  Rect parentRect{0, 0, 1280, 720};
+  if (Transform* parent = transform().parent()) {
+    if (auto* rt = parent->gameObject().GetComponent<RectTransform>()) parentRect = rt->CanvasRect();
+  }
+  return RectIn(parentRect);
+}
+
+}  // namespace rb

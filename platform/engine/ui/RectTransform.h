@@ -1,0 +1,32 @@
+#pragma once
+#include "../core/Component.h"
+#include "../core/MathTypes.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// A rectangle in the canvas, anchored to its parent's rectangle (reference pixels, 1280×720,
+/// origin bottom left).
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+/// Layout of a UI element: anchors in the parent rectangle, pivot, offset and size.
+class RectTransform : public Component {
+ public:
+  static void Register(TypeRegistry& registry);
+
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 anchoredPosition{0, 0};
+  Vector2 sizeDelta{100, 100};
+
+  /// This element's rectangle inside `parent`.
+  Rect RectIn(const Rect& parent) const;
+  /// This element's rectangle on the canvas, walking up the RectTransforms above it.
+  Rect CanvasRect() const;
+};
+
+}  // namespace rb

@@ -1,0 +1,16 @@
+#include "Text.h"
+
+#include "../assets/TypeRegistry.h"
+
+namespace rb {
+
+void Text::Register(TypeRegistry& r) {
+  r.Register<Text>("Text")
+      .Field("text", &Text::text_)
+      .Field("fontSize", &Text::fontSize)
+      .Field("color", &Text::color)
+      .Field("alignment", &Text::alignment)
+      .Field("wrap", &Text::wrap);
+}
+
+}  // namespace rb

@@ -1,0 +1,38 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "../assets/FieldCodec.h"
+#include "../core/Behaviour.h"
+
+namespace rb {
+
+/// Where text sits inside its rectangle.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::array<std::string_view, 9> names = {
+      "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+};
+
+/// A UI label.
+class Text : public Behaviour {
+ public:
+  static void Register(TypeRegistry& registry);
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string value) { text_ = std::move(value); }
+
+  int fontSize = 24;
+  Color color{0.2f, 0.2f, 0.2f, 1};
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wrap = true;
+
+ private:
+  std::string text_;
+};
+
+}  // namespace rb
