@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "core/Behaviour.h"
+#include "core/Objects.h"
+#include "support/EngineFixture.h"
+
+namespace rb {
+namespace {
+
+std::vector<std::string> calls;
+
+/// Records every hook it receives as "name:Hook".
+class Recorder : public Behaviour {
+ public:
+  static void Register(TypeRegistry& r) {
+    r.Register<Recorder>("Recorder").Field("label", &Recorder::label).Action("Ping", &Recorder::Ping);
+  }
+  void Awake() override { calls.push_back(label + ":Awake"); }
+  void OnEnable() override { calls.push_back(label + ":OnEnable"); }
+  void Start() override { calls.push_back(label + ":Start"); }
+  void Update() override { calls.push_back(label + ":Update"); }
+  void LateUpdate() override { calls.push_back(label + ":LateUpdate"); }
+  void FixedUpdate() override { calls.push_back(label + ":FixedUpdate"); }
+  void OnDisable() override { calls.push_back(label + ":OnDisable"); }
+  void OnDestroy() override { calls.push_back(label + ":OnDestroy"); }
+  void Ping() { calls.push_back(label + ":Ping"); }
+  std::string label = "r";
+};
+
+/// Runs a sequence that records each step with the frame it ran in.
+class Stepper : public Behaviour {
+ public:
+  void Start() override { StartCoroutine(Run()); }
+  Sequence Child() {
+    steps.push_back("child@" + std::to_string(Time::frameCount()));
+    co_await nextFrame();
+    steps.push_back("child-end@" + std::to_string(Time::frameCount()));
+  }
+  Sequence Run() {
+    steps.push_back("start@" + std::to_string(Time::frameCount()));
+    co_await nextFrame();
+    steps.push_back("next@" + std::to_string(Time::frameCount()));
+    co_await seconds(0.1);
+    steps.push_back("0.1s@" + std::to_string(Time::frameCount()));
+    co_await endOfFrame();
+    steps.push_back("eof@" + std::to_string(Time::frameCount()));
+    co_await Child();
+    steps.push_back("done@" + std::to_string(Time::frameCount()));
+  }
+  std::vector<std::string> steps;
+};
+
+class LifecycleTest : public test::EngineFixture {
+ protected:
+  void RegisterTypes(TypeRegistry& r) override {
+    EngineFixture::RegisterTypes(r);
+    Recorder::Register(r);
+    r.Register<Stepper>("Stepper");
+    calls.clear();
+  }
+};
+
+TEST_F(LifecycleTest, SceneObjectsRunHooksInFrameOrder) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "A", "components": [{"type": "Recorder", "label": "a"}]},
+    {"id": 2, "name": "B", "active": false, "components": [{"type": "Recorder", "label": "b"}]}
+  ]})"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  calls.clear();
+  Frames(1);  // 0.02 s: one physics step
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+
+  calls.clear();
+  Find("B")->SetActive(true);  // first activation wakes it
+  EXPECT_EQ(calls, (std::vector<std::string>{"b:Awake", "b:OnEnable"}));
+  calls.clear();
+  Find("B")->GetComponent<Recorder>()->SetEnabled(false);
+  Find("B")->SetActive(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredAndRefsEmptyAfterwards) {
+  GameObject& parent = CreateGameObject("P");
+  GameObject& child = CreateGameObject("C");
+  child.transform().SetParent(&parent.transform());
+  child.AddComponent<Recorder>().label = "c";
+  Ref<GameObject> parentRef(&parent), childRef(&child);
+  Ref<Recorder> recorder(child.GetComponent<Recorder>());
+  Frames(1);
+  calls.clear();
+
+  Destroy(parent);
+  EXPECT_TRUE(parentRef) << "still alive until the end of the frame";
+  Frames(1);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(recorder);
+  EXPECT_EQ(calls.back(), "c:OnDestroy");
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+  Ref<GameObject> ref(&CreateGameObject("X"));
+  Destroy(*ref, 0.5f);
+  RunFor(0.48);
+  EXPECT_TRUE(ref);
+  Frames(1);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, SequencesWaitAndNest) {
+  GameObject& go = CreateGameObject("S");
+  Stepper& s = go.AddComponent<Stepper>();
+  Frames(10);
+  // Started in frame 1's Start; 0.1 s after frame 2 is frame 7 (0.14 s >= 0.04 + 0.1).
+  EXPECT_EQ(s.steps, (std::vector<std::string>{"start@1", "next@2", "0.1s@7", "eof@7", "child@7",
+                                               "child-end@8", "done@8"}));
+}
+
+TEST_F(LifecycleTest, SequenceEndsOnDeactivationButNotOnDisable) {
+  GameObject& go = CreateGameObject("S");
+  Stepper& s = go.AddComponent<Stepper>();
+  Frames(1);
+  s.SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(s.steps.back(), "next@2") << "a disabled behaviour's sequence keeps running";
+  go.SetActive(false);
+  go.SetActive(true);
+  Frames(20);
+  EXPECT_EQ(s.steps.back(), "next@2") << "deactivation ended it";
+  EXPECT_EQ(engine_->scheduler().runningCount(), 0u);
+}
+
+TEST_F(LifecycleTest, InvokeCallsActionByNameAfterDelay) {
+  GameObject& go = CreateGameObject("I");
+  Recorder& r = go.AddComponent<Recorder>();
+  r.Invoke("Ping", 0.1f);
+  r.Invoke("Missing", 0.0f);
+  calls.clear();
+  RunFor(0.08);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "r:Ping"), 0);
+  RunFor(0.04);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "r:Ping"), 1);
+  EXPECT_TRUE(log_.Contains("has no action 'Missing'"));
+}
+
+TEST_F(LifecycleTest, FindsByTagTypeAndPath) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "Canvas"},
+    {"id": 2, "name": "Wallet", "parent": 1, "active": false},
+    {"id": 3, "name": "CoinsLabel", "parent": 2, "tag": "Rage", "components": [{"type": "Recorder"}]}
+  ]})"));
+  EXPECT_NE(Find("Canvas/Wallet/CoinsLabel"), nullptr) << "paths reach inactive objects";
+  EXPECT_EQ(FindWithTag("Rage"), nullptr) << "tags find active objects only";
+  EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_NE(FindObjectOfType<Recorder>(true), nullptr);
+  Find("Canvas/Wallet")->SetActive(true);
+  EXPECT_EQ(FindWithTag("Rage"), Find("Canvas/Wallet/CoinsLabel"));
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentObjects) {
+  WriteSceneList(R"(["first", "second"])");
+  WriteScene("first", R"({"objects": [{"id": 1, "name": "Keep"}, {"id": 2, "name": "Drop"}]})");
+  WriteScene("second", R"({"objects": [{"id": 1, "name": "New"}]})");
+  ASSERT_TRUE(engine_->scenes().LoadScene(0));
+  EXPECT_NE(Find("Drop"), nullptr) << "before the first frame a load is active at once";
+  DontDestroyOnLoad(*Find("Keep"));
+  Frames(1);
+  ASSERT_TRUE(engine_->scenes().LoadScene(1));
+  EXPECT_NE(Find("Drop"), nullptr) << "the switch happens at the end of the frame";
+  Frames(1);
+  EXPECT_NE(Find("Keep"), nullptr);
+  EXPECT_EQ(Find("Drop"), nullptr);
+  EXPECT_NE(Find("New"), nullptr);
+  EXPECT_EQ(engine_->scenes().activeSceneIndex(), 1);
+}
+
+TEST_F(LifecycleTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+  std::string objects;
+  for (int i = 1; i <= 10; ++i) objects += (i > 1 ? "," : "") + std::string("{\"id\": ") + std::to_string(i) + "}";
+  WriteSceneList(R"(["a", "b"])");
+  WriteScene("a", R"({"objects": []})");
+  WriteScene("b", "{\"objects\": [" + objects + "]}");
+  ASSERT_TRUE(engine_->scenes().LoadScene(0));
+  auto op = engine_->scenes().LoadSceneAsync(1);
+  ASSERT_TRUE(op);
+  op->allowSceneActivation = false;
+  float last = 0;
+  int frames = 0;
+  while (op->progress < 0.9f - 1e-6f && frames < 100) {
+    Frames(1);
+    EXPECT_GE(op->progress, last);
+    last = op->progress;
+    ++frames;
+  }
+  EXPECT_GT(frames, 2) << "loading takes several frames";
+  Frames(5);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_EQ(engine_->scenes().activeSceneIndex(), 0);
+  op->allowSceneActivation = true;
+  Frames(1);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(engine_->scenes().activeSceneIndex(), 1);
+}
+
+}  // namespace
+}  // namespace rb

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdlib>
+#include <memory>
+
+#include "render/gl/GLRenderer.h"
+#include "render/gl/Window.h"
+
+namespace rb {
+
+/// An offscreen window (SDL's offscreen driver: EGL, no display server) with a renderer, for
+/// pixel tests. Null when this machine cannot make a GL 3.3 context.
+class GLTestContext {
+ public:
+  static std::unique_ptr<GLTestContext> Make(int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    auto window = Window::Create({"render test", width, height, false});
+    if (!window) return nullptr;
+    auto renderer = GLRenderer::Create(*window);
+    if (!renderer) return nullptr;
+    auto context = std::make_unique<GLTestContext>();
+    context->window = std::move(window);
+    context->renderer = std::move(renderer);
+    return context;
+  }
+  ~GLTestContext() { renderer.reset(); }  // GL objects go before the context
+
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GLRenderer> renderer;
+};
+
+}  // namespace rb
