@@ -1,1 +1,33 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ScenarioRunner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto commandLine = rb::CommandLine::Parse(args, error);
+  if (!commandLine) {
+    std::fprintf(stderr, "ringbound: %s\n%s", error.c_str(), rb::CommandLine::Usage().c_str());
+    return 2;
+  }
+  if (commandLine->help) {
+    std::fputs(rb::CommandLine::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (!commandLine->headless) {
+    std::puts("ringbound: this build has no window yet; running headless.");
+    commandLine->headless = true;
+  }
+  rb::Application app(*commandLine);
+  if (!app.Start()) return 2;
+  if (commandLine->scenario) {
+    rb::ScenarioRunner runner(app);
+    int code = runner.Run(*commandLine->scenario);
+    app.Shutdown();
+    return code;
+  }
+  return app.Run();
+}

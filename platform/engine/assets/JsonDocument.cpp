@@ -83,7 +83,11 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
   }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    error = "line " + std::to_string(line_) + ": " + e.what();
+    // Keep the parser's own column and reason, drop its exception prefix.
+    std::string what = e.what();
+    size_t column = what.find("column");
+    error = std::to_string(line_) + ": syntax error at " +
+            (column == std::string::npos ? what : what.substr(column));
     return false;
   }
 
@@ -140,7 +144,7 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
   LineCountingIterator first(text.data(), &line);
   LineCountingIterator last(text.data() + text.size(), &line);
   if (!nlohmann::json::sax_parse(first, last, &builder)) {
-    error = builder.error.empty() ? "line " + std::to_string(line) + ": not valid JSON"
+    error = builder.error.empty() ? std::to_string(line) + ": not valid JSON"
                                   : builder.error;
     return std::nullopt;
   }

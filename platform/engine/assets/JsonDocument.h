@@ -11,7 +11,7 @@ namespace rb {
 /// name the line of a bad value.
 class JsonDocument {
  public:
-  /// Parses `text`; on a syntax error returns nullopt and sets `error` to "line N: reason".
+  /// Parses `text`; on a syntax error returns nullopt and sets `error` to "N: reason" (N the line).
   static std::optional<JsonDocument> Parse(std::string_view text, std::string& error);
 
   const nlohmann::json& root() const { return root_; }

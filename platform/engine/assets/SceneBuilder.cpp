@@ -62,10 +62,11 @@ std::string SceneBuilder::Where(size_t i) const {
 
 bool SceneBuilder::Fail(const std::string& pointer, size_t objectIndex, const std::string& component,
                         const std::string& field, const std::string& message) {
-  std::string where = objectIndex == static_cast<size_t>(-1) ? "" : ", " + Where(objectIndex);
-  if (!component.empty()) where += ", component '" + component + "'";
-  if (!field.empty()) where += ", field '" + field + "'";
-  error_ = fmt::format("{}:{}{}: {}", file_, doc_->LineOf(pointer), where, message);
+  std::string where = objectIndex == static_cast<size_t>(-1) ? "" : Where(objectIndex);
+  auto add = [&where](const std::string& part) { where += (where.empty() ? "" : ", ") + part; };
+  if (!component.empty()) add("component '" + component + "'");
+  if (!field.empty()) add("field '" + field + "'");
+  error_ = fmt::format("{}:{}: {}{}", file_, doc_->LineOf(pointer), where.empty() ? "" : where + ": ", message);
   phase_ = Phase::Failed;
   RemovePartial();
   return false;

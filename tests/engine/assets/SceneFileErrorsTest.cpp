@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "support/EngineFixture.h"
+#include "ui/Button.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+
+namespace rb {
+namespace {
+
+struct BrokenScene {
+  const char* label;
+  const char* json;
+  const char* expected;  // a fragment of the one error line
+};
+
+class SceneFileErrorsTest : public test::EngineFixture,
+                            public ::testing::WithParamInterface<BrokenScene> {};
+
+TEST_P(SceneFileErrorsTest, FailsWithOneLineNamingTheSpot) {
+  const BrokenScene& c = GetParam();
+  EXPECT_FALSE(LoadSceneText(c.json, "broken"));
+  const std::string& failure = engine_->failure();
+  EXPECT_NE(failure.find("broken.json:"), std::string::npos) << failure;
+  EXPECT_NE(failure.find(c.expected), std::string::npos) << failure;
+  EXPECT_EQ(failure.find('\n'), std::string::npos) << "one line: " << failure;
+  EXPECT_EQ(engine_->world().objectCount(), 0u) << "nothing half-loaded remains";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneFileErrorsTest,
+    ::testing::Values(
+        BrokenScene{"syntax", "{\"objects\": [\n  {\"id\": 1,,}\n]}", "broken.json:2:"},
+        BrokenScene{"unknown type",
+                    "{\"objects\": [\n {\"id\": 1, \"name\": \"A\",\n  \"components\": [{\"type\": \"Nope\"}]}]}",
+                    "broken.json:3: object 'A' (id 1), component 'Nope': unknown component type"},
+        BrokenScene{"unknown field",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"L\", \"components\": [\n"
+                    "  {\"type\": \"Text\",\n   \"txet\": \"hi\"}]}]}",
+                    "broken.json:3: object 'L' (id 1), component 'Text', field 'txet': unknown field"},
+        BrokenScene{"wrong type",
+                    "{\"objects\": [{\"id\": 7, \"name\": \"L\", \"components\": [\n"
+                    "  {\"type\": \"Text\", \"fontSize\": \"big\"}]}]}",
+                    "broken.json:2: object 'L' (id 7), component 'Text', field 'fontSize': wrong type"},
+        BrokenScene{"dangling parent", "{\"objects\": [{\"id\": 1, \"name\": \"C\", \"parent\": 9}]}",
+                    "field 'parent': dangling reference"},
+        BrokenScene{"dangling event target",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"B\", \"components\": [{\"type\": \"Button\",\n"
+                    "  \"onClick\": [{\"target\": 5, \"component\": \"Slider\", \"method\": \"SetValue\", \"arg\": 1}]}]}]}",
+                    "field 'onClick': call 0: dangling reference"},
+        BrokenScene{"event arg of wrong kind",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"B\", \"components\": [{\"type\": \"Slider\"}, {\"type\": \"Button\",\n"
+                    "  \"onClick\": [{\"target\": 1, \"component\": \"Slider\", \"method\": \"SetValue\", \"arg\": \"x\"}]}]}]}",
+                    "\"arg\" must be a number"},
+        BrokenScene{"duplicate id", "{\"objects\": [{\"id\": 1}, {\"id\": 1}]}", "duplicate id"},
+        BrokenScene{"object key typo", "{\"objects\": [{\"id\": 1, \"nmae\": \"x\"}]}",
+                    "field 'nmae': unknown field"},
+        BrokenScene{"not a scene", "[1, 2]", "expected an object with an \"objects\" array"}),
+    [](const auto& info) {
+      std::string name = info.param.label;
+      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
+
+class SceneFileTest : public test::EngineFixture {};
+
+TEST_F(SceneFileTest, FieldsReferencesAndEventListsLoad) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "Label", "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "Text", "text": "100", "color": "#FF0000", "alignment": "UpperLeft"}]},
+    {"id": 2, "name": "Plus", "parent": 1, "components": [{"type": "Button",
+      "onClick": [{"target": 1, "component": "Text", "method": "Missing"}]}]}
+  ]})") == false);
+  EXPECT_NE(engine_->failure().find("'Text' has no action 'Missing'"), std::string::npos);
+}
+
+TEST_F(SceneFileTest, TransformAndTypedFieldsApply) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "Label", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+     "components": [{"type": "Text", "text": "100", "color": "#FF0000", "alignment": "UpperLeft"}]},
+    {"id": 2, "name": "Slide", "parent": 1, "components": [{"type": "Slider", "maxValue": 10},
+      {"type": "Button", "onClick": [{"target": 2, "component": "Slider", "method": "SetValue", "arg": 4}]}]}
+  ]})"));
+  GameObject* label = Find("Label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_NEAR(label->transform().eulerAngles().y, 90, 1e-3);
+  Text* text = label->GetComponent<Text>();
+  EXPECT_EQ(text->text(), "100");
+  EXPECT_EQ(text->color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(text->alignment, TextAnchor::UpperLeft);
+  GameObject* slide = Find("Label/Slide");
+  ASSERT_NE(slide, nullptr);
+  EXPECT_NEAR(slide->transform().position().x, 1, 1e-5);
+  slide->GetComponent<Button>()->Press();
+  EXPECT_FLOAT_EQ(slide->GetComponent<Slider>()->value(), 4);
+}
+
+}  // namespace
+}  // namespace rb
