@@ -45,25 +45,35 @@ void Scheduler::Resume(SequenceState& state) {
   state.current.resume();
   --depth_;
   state.running = false;
+  if (state.finished) needsCollect_ = true;
 }
 
 void Scheduler::Stop(SequenceId id) {
   for (auto& s : sequences_) {
-    if (s->id == id) s->cancelled = true;
+    if (s->id == id) {
+      s->cancelled = true;
+      needsCollect_ = true;
+    }
   }
   Collect();
 }
 
 void Scheduler::StopAll(const Behaviour& owner) {
   for (auto& s : sequences_) {
-    if (s->owner.get() == &owner) s->cancelled = true;
+    if (s->owner.get() == &owner) {
+      s->cancelled = true;
+      needsCollect_ = true;
+    }
   }
   Collect();
 }
 
 void Scheduler::StopOwnedBy(const GameObject& object) {
   for (auto& s : sequences_) {
-    if (s->ownerObject == &object) s->cancelled = true;
+    if (s->ownerObject == &object) {
+      s->cancelled = true;
+      needsCollect_ = true;
+    }
   }
   Collect();
 }
@@ -74,7 +84,8 @@ size_t Scheduler::runningCount() const {
 }
 
 void Scheduler::Collect() {
-  if (depth_ > 0) return;  // a sequence is running below us; collect when it has suspended
+  if (depth_ > 0 || !needsCollect_) return;  // collect once no sequence runs below us
+  needsCollect_ = false;
   auto dead = std::stable_partition(sequences_.begin(), sequences_.end(), [](auto& s) {
     return !s->finished && !s->cancelled && s->owner;
   });

@@ -75,6 +75,7 @@ class Scheduler {
   std::vector<DelayedCall> delayedCalls_;
   SequenceId nextId_ = 1;
   int depth_ = 0;  // > 0 while sequences are being resumed
+  bool needsCollect_ = false;  // some sequence finished or was stopped
 };
 
 }  // namespace rb
