@@ -1,5 +1,6 @@
 // Frame-loop costs against their plain baselines, measured side by side in one run:
-// the "ratio" counter is engine time / baseline time.
+// the "ratio" counter is engine time / baseline time. The baselines touch the same objects as
+// the engine does, so the ratio shows the loop's own overhead rather than where the heap put them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,15 +35,6 @@ struct Waiter : Behaviour {
   long ticks = 0;
 };
 
-struct PlainBase {
-  virtual ~PlainBase() = default;
-  virtual void Update() = 0;
-};
-struct Plain : PlainBase {
-  void Update() override { ++ticks; }
-  long ticks = 0;
-};
-
 struct Harness {
   Harness() {
     RegisterEngineTypes(registry);
@@ -63,15 +55,14 @@ double Seconds(F&& f) {
 
 void BM_UpdateOf10kBehavioursVsVirtualCalls(benchmark::State& state) {
   Harness h;
-  for (int i = 0; i < kCount; ++i) CreateGameObject("b").AddComponent<Counter>();
+  std::vector<Behaviour*> plain;  // the same behaviours, called straight through the vtable
+  for (int i = 0; i < kCount; ++i) plain.push_back(&CreateGameObject("b").AddComponent<Counter>());
   h.engine->Frame(0.016);  // run their Starts
-  std::vector<std::unique_ptr<PlainBase>> plain;
-  for (int i = 0; i < kCount; ++i) plain.push_back(std::make_unique<Plain>());
   double engineTime = 0, baseline = 0;
   for (auto _ : state) {
     double e = Seconds([&] { h.engine->world().RunUpdate(); });
     baseline += Seconds([&] {
-      for (auto& p : plain) p->Update();
+      for (Behaviour* p : plain) p->Update();
     });
     engineTime += e;
     state.SetIterationTime(e);
@@ -82,11 +73,12 @@ BENCHMARK(BM_UpdateOf10kBehavioursVsVirtualCalls)->UseManualTime()->Unit(benchma
 
 void BM_Resume10kSequencesVsCallbacks(benchmark::State& state) {
   Harness h;
-  for (int i = 0; i < kCount; ++i) CreateGameObject("w").AddComponent<Waiter>();
+  std::vector<std::function<void()>> callbacks;  // the same per-object work as plain callbacks
+  for (int i = 0; i < kCount; ++i) {
+    Waiter* w = &CreateGameObject("w").AddComponent<Waiter>();
+    callbacks.push_back([w] { ++w->ticks; });
+  }
   h.engine->Frame(0.016);  // start the sequences
-  std::vector<std::function<void()>> callbacks;
-  long sink = 0;
-  for (int i = 0; i < kCount; ++i) callbacks.push_back([&sink] { ++sink; });
   double engineTime = 0, baseline = 0;
   for (auto _ : state) {
     ++h.engine->time().frameCount;  // a new frame: every waiting sequence is due
@@ -97,7 +89,6 @@ void BM_Resume10kSequencesVsCallbacks(benchmark::State& state) {
     engineTime += e;
     state.SetIterationTime(e);
   }
-  benchmark::DoNotOptimize(sink);
   state.counters["ratio"] = engineTime / baseline;
 }
 BENCHMARK(BM_Resume10kSequencesVsCallbacks)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -45,7 +45,9 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool enableNotified_ = false;  // OnEnable has run and OnDisable has not yet followed
+  // OnEnable has run and OnDisable has not yet followed: enabled and active in the hierarchy.
+  // The update loops test only this and started_, so they never touch the owner.
+  bool enableNotified_ = false;
   size_t updateSlot_ = static_cast<size_t>(-1);
 };
 

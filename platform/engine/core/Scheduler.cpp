@@ -96,7 +96,8 @@ void Scheduler::Collect() {
 }
 
 bool Scheduler::Due(const SequenceState& s, bool endOfFrame) const {
-  if (s.finished || s.cancelled || !s.owner) return false;
+  // A destroyed owner stops its sequences, so only the flags need checking here.
+  if (s.finished || s.cancelled) return false;
   switch (s.wait) {
     case WaitKind::EndOfFrame:
       return endOfFrame;

@@ -146,7 +146,7 @@ void World::RunFixedUpdate() {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->FixedUpdate();
+    if (b && b->started_ && b->enableNotified_) b->FixedUpdate();
   }
 }
 
@@ -154,7 +154,7 @@ void World::RunUpdate() {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Update();
+    if (b && b->started_ && b->enableNotified_) b->Update();
   }
 }
 
@@ -162,7 +162,7 @@ void World::RunLateUpdate() {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->LateUpdate();
+    if (b && b->started_ && b->enableNotified_) b->LateUpdate();
   }
 }
 
