@@ -1,5 +1,3 @@
-#include "AdDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "AdDispatcher.h"
 #include "core/Log.h"
 
 namespace rb {
@@ -61,8 +60,8 @@ TEST_F(AdDispatcherTest, RunsInTimeThenPostOrderAndTasksPostRelativeToTheirOwnTi
   });
   dispatcher_.Post(0.1, [this] { Record("b"); });
   dispatcher_.Advance(1.0);
-  EXPECT_EQ(Order(), (std::vector<std::string>{"a@100", "b@100", "a-now@100", "a-later@150",
-                                               "c@300"}));
+  EXPECT_EQ(Order(),
+            (std::vector<std::string>{"a@100", "b@100", "a-now@100", "a-later@150", "c@300"}));
   EXPECT_DOUBLE_EQ(dispatcher_.Now(), 1.0);
 }
 
@@ -74,7 +73,7 @@ TEST_F(AdDispatcherTest, ManySmallStepsAddUpExactly) {
   EXPECT_EQ(Order().size(), 1u);
 }
 
-TEST_F(AdDispatcherTest, InvalidStepIsLoggedAndIgnored) {
+TEST_F(AdDispatcherTest, InvalidStepIsIgnoredAndInvalidDelayBecomesZeroBothLogged) {
   CaptureLogSink sink;
   auto attached = Log::Attach(sink);
   for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
@@ -82,6 +81,10 @@ TEST_F(AdDispatcherTest, InvalidStepIsLoggedAndIgnored) {
   }
   EXPECT_EQ(sink.Count("cannot advance the ads clock"), 3);
   EXPECT_DOUBLE_EQ(dispatcher_.Now(), 0.0);
+  dispatcher_.Post(-2.0, [this] { Record("clamped"); });
+  dispatcher_.Advance(0.0);
+  EXPECT_TRUE(sink.Contains("not valid; using 0 s"));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"clamped@0"}));
 }
 
 TEST_F(AdDispatcherTest, AdvanceFromATaskIsRefusedAndThrowingTaskDoesNotStopTheWorker) {

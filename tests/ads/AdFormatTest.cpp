@@ -1,10 +1,9 @@
-#include "AdFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "AdFormat.h"
 #include "TestAdUnits.h"
 
 namespace rb {

@@ -1,8 +1,8 @@
-#include "AdsProfile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "AdsProfile.h"
 
 namespace rb {
 namespace {
@@ -13,8 +13,7 @@ TEST(AdsProfileTest, NamedProfiles) {
     EXPECT_EQ(fill.Format(format).fill, AdFormatProfile::Fill::Ad);
     EXPECT_FALSE(fill.Format(format).showFails);
     EXPECT_EQ(AdsProfile::Named("nofill")->Format(format).fill, AdFormatProfile::Fill::NoFill);
-    EXPECT_EQ(AdsProfile::Named("noresponse")->Format(format).fill,
-              AdFormatProfile::Fill::Nothing);
+    EXPECT_EQ(AdsProfile::Named("noresponse")->Format(format).fill, AdFormatProfile::Fill::Nothing);
     EXPECT_TRUE(AdsProfile::Named("failshow")->Format(format).showFails);
     EXPECT_EQ(AdsProfile::Named("failshow")->Format(format).fill, AdFormatProfile::Fill::Ad);
     EXPECT_DOUBLE_EQ(AdsProfile::Named("slow")->Format(format).loadLatency, 3.0);

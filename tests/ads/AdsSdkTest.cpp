@@ -1,5 +1,3 @@
-#include "AdsSdk.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "AdsSdk.h"
 #include "ads/AdsTestSupport.h"
 
 namespace rb {

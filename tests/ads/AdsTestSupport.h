@@ -34,7 +34,9 @@ class AdEventLog {
 
   /// Registers all six handlers of `ad` (the failed-to-open one records the error code name).
   void Watch(FullScreenAd& ad) {
-    ad.OnPaid([this](const AdValue& value) { Add("paid:" + value.currencyCode); });
+    ad.OnPaid([this](const AdValue& value) {
+      Add("paid:" + std::to_string(value.value) + value.currencyCode);
+    });
     ad.OnImpressionRecorded([this] { Add("impression"); });
     ad.OnClicked([this] { Add("clicked"); });
     ad.OnFullScreenOpened([this] { Add("opened"); });

@@ -1,11 +1,10 @@
-#include "AppStateNotifier.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "AdsSdk.h"
+#include "AppStateNotifier.h"
 #include "ads/AdsTestSupport.h"
 #include "core/Log.h"
 

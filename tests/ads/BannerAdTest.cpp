@@ -1,5 +1,3 @@
-#include "BannerAd.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "AdsSdk.h"
+#include "BannerAd.h"
 #include "TestAdUnits.h"
 #include "ads/AdsTestSupport.h"
 #include "core/Log.h"
@@ -22,9 +21,9 @@ class BannerAdTest : public ::testing::Test {
   BannerAdTest() { attached_ = Log::Attach(logSink_); }
 
   std::unique_ptr<BannerAd> MakeBanner(AdsSdk& sdk, AdEventLog& log) {
-    auto banner = std::make_unique<BannerAd>(sdk, std::string(TestAdUnits::kBanner),
-                                             AdSize::AnchoredAdaptive(1280),
-                                             BannerPosition::Bottom);
+    auto banner =
+        std::make_unique<BannerAd>(sdk, std::string(TestAdUnits::kBanner),
+                                   AdSize::AnchoredAdaptive(1280), BannerPosition::Bottom);
     banner->OnLoaded([&log] { log.Add("loaded"); });
     banner->OnLoadFailed([&log](const AdError& error) {
       log.Add("failed:" + std::string(AdError::CodeName(error.ErrorCode())));

@@ -1,5 +1,3 @@
-#include "FullScreenAd.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "AdsSdk.h"
+#include "FullScreenAd.h"
 #include "ads/AdsTestSupport.h"
 #include "core/Log.h"
 
@@ -91,6 +90,8 @@ TEST_F(FullScreenAdTest, BadAdUnitFailsAsAnInvalidRequestAndAProductionUnitFills
   ASSERT_TRUE(empty->error);
   EXPECT_EQ(empty->error->ErrorCode(), AdError::Code::InvalidRequest);
   ASSERT_TRUE(wrongFormat->error);
+  EXPECT_EQ(wrongFormat->error->Message(),
+            "Ad unit 'ringbound-test-banner' serves banner ads, not interstitial ads.");
   EXPECT_EQ(wrongFormat->error->ToString(),
             "invalid-request: Ad unit 'ringbound-test-banner' serves banner ads, not "
             "interstitial ads.");
@@ -115,10 +116,12 @@ TEST_F(FullScreenAdTest, FillOverrideAppliesToLoadsRequestedAfterIt) {
 
 TEST_F(FullScreenAdTest, ShownAdDeliversItsEventsInOrderAndClosesWhenTheCountdownEnds) {
   const std::pair<AdFormat, Events> cases[] = {
-      {AdFormat::Interstitial, {"opened@600", "impression@600", "paid:USD@5600", "closed@5600"}},
-      {AdFormat::AppOpen, {"opened@600", "impression@600", "paid:USD@5600", "closed@5600"}},
+      {AdFormat::Interstitial,
+       {"opened@600", "impression@600", "paid:10000USD@5600", "closed@5600"}},
+      {AdFormat::AppOpen, {"opened@600", "impression@600", "paid:10000USD@5600", "closed@5600"}},
       {AdFormat::Rewarded,
-       {"opened@600", "impression@600", "reward:coins:10@5600", "paid:USD@5600", "closed@5600"}}};
+       {"opened@600", "impression@600", "reward:coins:10@5600", "paid:10000USD@5600",
+        "closed@5600"}}};
   for (const auto& [format, expected] : cases) {
     SCOPED_TRACE(AdFormatName(format));
     AdsSdk sdk;
@@ -155,7 +158,7 @@ TEST_F(FullScreenAdTest, PaidOnImpressionOptionMovesThePaidEvent) {
   log.Watch(*result->ad);
   ShowAd(*result->ad, log);
   sdk.Advance(6.0);
-  EXPECT_EQ(log.Events(), (Events{"opened@600", "impression@600", "paid:USD@600",
+  EXPECT_EQ(log.Events(), (Events{"opened@600", "impression@600", "paid:10000USD@600",
                                   "reward:coins:10@5600", "closed@5600"}));
 }
 
@@ -200,7 +203,7 @@ TEST_F(FullScreenAdTest, ShowingWhileAnotherAdIsOnScreenFailsToOpen) {
   sdk_.Advance(5.1);
   EXPECT_EQ(secondLog.Events(), (Events{"failed:already-showing@1100"}));
   EXPECT_EQ(log_.Events(),
-            (Events{"opened@1100", "impression@1100", "paid:USD@6100", "closed@6100"}));
+            (Events{"opened@1100", "impression@1100", "paid:10000USD@6100", "closed@6100"}));
 }
 
 TEST_F(FullScreenAdTest, AnAdShowsOnlyOnce) {

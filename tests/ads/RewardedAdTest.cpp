@@ -1,11 +1,10 @@
-#include "RewardedAd.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "AdsSdk.h"
+#include "RewardedAd.h"
 #include "ads/AdsTestSupport.h"
 
 namespace rb {
@@ -25,15 +24,26 @@ struct Viewing {
 
 TEST(RewardedAdTest, RewardOnlyWhenTheCountdownEndsWhileTheAdIsShown) {
   const Viewing cases[] = {
-      {"headless, watched", true, true, -1.0,
-       {"opened@600", "impression@600", "reward:coins:10@5600", "paid:USD@5600", "closed@5600"}},
-      {"headless, left early", true, false, -1.0,
-       {"opened@600", "impression@600", "closed@3100"}},
+      {"headless, watched",
+       true,
+       true,
+       -1.0,
+       {"opened@600", "impression@600", "reward:coins:10@5600", "paid:10000USD@5600",
+        "closed@5600"}},
+      {"headless, left early", true, false, -1.0, {"opened@600", "impression@600", "closed@3100"}},
       {"window, closed early", false, true, 2.5, {"opened@600", "impression@600", "closed@2600"}},
-      {"window, watched then closed", false, true, 7.5,
-       {"opened@600", "impression@600", "reward:coins:10@5600", "paid:USD@5600", "closed@7600"}},
-      {"window ignores the skip setting", false, false, 7.5,
-       {"opened@600", "impression@600", "reward:coins:10@5600", "paid:USD@5600", "closed@7600"}},
+      {"window, watched then closed",
+       false,
+       true,
+       7.5,
+       {"opened@600", "impression@600", "reward:coins:10@5600", "paid:10000USD@5600",
+        "closed@7600"}},
+      {"window ignores the skip setting",
+       false,
+       false,
+       7.5,
+       {"opened@600", "impression@600", "reward:coins:10@5600", "paid:10000USD@5600",
+        "closed@7600"}},
   };
   for (const Viewing& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,9 @@
+#include "AppState.h"
+
+namespace rb {
+
+std::string_view AppStateName(AppState state) {
+  return state == AppState::Foreground ? "Foreground" : "Background";
+}
+
+}  // namespace rb

@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "AdError.h"
+#include "AdRequest.h"
+#include "FullScreenAd.h"
+
+namespace rb {
+
+class AdsSdk;
+
+/// A full-screen ad shown between screens of play.
+class InterstitialAd : public FullScreenAd {
+ public:
+  /// Receives the loaded ad, or the error, or (a case hosts must handle) neither.
+  using LoadCallback = std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)>;
+
+  /// Loads an ad for `adUnitId`; `done` runs on the worker thread after the load latency.
+  static void Load(AdsSdk& sdk, const std::string& adUnitId, const AdRequest& request,
+                   LoadCallback done);
+
+  /// Made by Load.
+  InterstitialAd(std::shared_ptr<AdNetwork> network, std::string adUnitId,
+                 std::string responseInfo);
+
+  /// Shows the ad full screen; the outcome arrives as events.
+  void Show();
+};
+
+}  // namespace rb
