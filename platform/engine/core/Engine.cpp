@@ -71,6 +71,7 @@ void Engine::Frame(double unscaledSeconds) {
   time_.gameTime += scaled;
   clock_.Tick(unscaledSeconds);
 
+  for (EngineSystem* s : systems_) s->OnFrameBegin(unscaledSeconds);
   mainThread_.Drain();                // 1. work posted by other threads
   input_.BeginFrame();                // 2. input edges
   scenes_.Advance();                  //    background scene loading

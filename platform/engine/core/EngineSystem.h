@@ -7,6 +7,9 @@ namespace rb {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  /// First thing in a frame, before work posted by other threads runs (an ads SDK delivers its
+  /// callbacks here, so they are handled in this frame).
+  virtual void OnFrameBegin(double /*unscaledDeltaTime*/) {}
   /// After every FixedUpdate of one physics step: step the simulation, deliver contacts.
   virtual void OnPhysicsStep(float /*fixedDeltaTime*/) {}
   /// After sequences resumed: evaluate animation.
