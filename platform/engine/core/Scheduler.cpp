@@ -23,19 +23,20 @@ Scheduler::~Scheduler() {
 SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   Sequence::Handle handle = sequence.Release();
   if (!handle) return 0;
-  auto state = std::make_unique<SequenceState>();
-  state->id = nextId_++;
-  state->time = &time_;
-  state->owner = &owner;
-  state->ownerObject = &owner.gameObject();
-  state->top = handle;
-  state->current = handle;
-  handle.promise().state = state.get();
-  SequenceState& s = *state;
-  sequences_.push_back(std::move(state));
+  SequenceState& s = handle.promise().own;
+  s.id = nextId_++;
+  s.time = &time_;
+  s.owner = &owner;
+  s.ownerObject = &owner.gameObject();
+  s.top = handle;
+  s.current = handle;
+  handle.promise().state = &s;
+  sequences_.push_back(&s);
+  SequenceId id = s.id;
   Resume(s);
-  Collect();
-  return s.finished ? 0 : s.id;
+  bool finished = s.finished;
+  Collect();  // may destroy the frame, and `s` with it
+  return finished ? 0 : id;
 }
 
 void Scheduler::Resume(SequenceState& state) {
@@ -86,13 +87,13 @@ size_t Scheduler::runningCount() const {
 void Scheduler::Collect() {
   if (depth_ > 0 || !needsCollect_) return;  // collect once no sequence runs below us
   needsCollect_ = false;
-  auto dead = std::stable_partition(sequences_.begin(), sequences_.end(), [](auto& s) {
+  auto dead = std::stable_partition(sequences_.begin(), sequences_.end(), [](SequenceState* s) {
     return !s->finished && !s->cancelled && s->owner;
   });
-  std::vector<std::unique_ptr<SequenceState>> doomed;
-  std::move(dead, sequences_.end(), std::back_inserter(doomed));
+  std::vector<std::coroutine_handle<>> doomed;
+  for (auto it = dead; it != sequences_.end(); ++it) doomed.push_back((*it)->top);
   sequences_.erase(dead, sequences_.end());
-  for (auto& s : doomed) s->top.destroy();
+  for (auto h : doomed) h.destroy();
 }
 
 bool Scheduler::Due(const SequenceState& s, bool endOfFrame) const {
@@ -116,7 +117,7 @@ void Scheduler::ResumeFrame() {
   ++depth_;
   size_t count = sequences_.size();
   for (size_t i = 0; i < count; ++i) {
-    SequenceState* s = sequences_[i].get();
+    SequenceState* s = sequences_[i];
     if (Due(*s, false)) Resume(*s);
   }
   --depth_;
@@ -146,7 +147,7 @@ void Scheduler::ResumeEndOfFrame() {
   ++depth_;
   size_t count = sequences_.size();
   for (size_t i = 0; i < count; ++i) {
-    SequenceState* s = sequences_[i].get();
+    SequenceState* s = sequences_[i];
     if (Due(*s, true)) Resume(*s);
   }
   --depth_;

@@ -13,22 +13,6 @@ class Behaviour;
 class GameObject;
 struct TimeState;
 
-/// A running top-level sequence. Owned by the Scheduler.
-struct SequenceState {
-  SequenceId id = 0;
-  const TimeState* time = nullptr;
-  Ref<Behaviour> owner;
-  const GameObject* ownerObject = nullptr;
-  Sequence::Handle top;
-  Sequence::Handle current;  // innermost suspended frame
-  WaitKind wait = WaitKind::None;
-  double resumeAt = 0;
-  std::uint64_t suspendFrame = 0;
-  bool finished = false;
-  bool cancelled = false;
-  bool running = false;
-};
-
 /// Runs timed sequences and delayed calls by name.
 class Scheduler {
  public:
@@ -71,7 +55,7 @@ class Scheduler {
   bool Due(const SequenceState& state, bool endOfFrame) const;
 
   const TimeState& time_;
-  std::vector<std::unique_ptr<SequenceState>> sequences_;
+  std::vector<SequenceState*> sequences_;  // each inside its own coroutine frame
   std::vector<DelayedCall> delayedCalls_;
   SequenceId nextId_ = 1;
   int depth_ = 0;  // > 0 while sequences are being resumed

@@ -9,7 +9,7 @@ std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   if (p.parent) {
-    p.state->current = Handle::from_address(p.parent.address());
+    p.state->current = p.parent;
     return p.parent;
   }
   p.state->finished = true;

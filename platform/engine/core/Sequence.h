@@ -4,12 +4,36 @@
 #include <exception>
 #include <utility>
 
+#include "Ref.h"
+
 namespace rb {
+
+class Behaviour;
+class GameObject;
+struct TimeState;
 
 /// Identifies a running sequence for StopCoroutine.
 using SequenceId = std::uint64_t;
 
-struct SequenceState;
+/// What a suspended sequence waits for.
+enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
+
+/// Book-keeping of one running top-level sequence. It lives in the promise of that sequence's
+/// own coroutine frame, so resuming touches a single allocation.
+struct SequenceState {
+  SequenceId id = 0;
+  const TimeState* time = nullptr;
+  Ref<Behaviour> owner;
+  const GameObject* ownerObject = nullptr;
+  std::coroutine_handle<> top;
+  std::coroutine_handle<> current;  // innermost suspended frame
+  WaitKind wait = WaitKind::None;
+  double resumeAt = 0;
+  std::uint64_t suspendFrame = 0;
+  bool finished = false;
+  bool cancelled = false;
+  bool running = false;
+};
 
 /// A timed sequence: a coroutine that waits with `co_await seconds(t)`, `co_await nextFrame()`,
 /// `co_await endOfFrame()` or `co_await` another Sequence, driven by the engine's frame loop.
@@ -17,6 +41,7 @@ class Sequence {
  public:
   struct promise_type {
     SequenceState* state = nullptr;         // the running top-level sequence this frame belongs to
+    SequenceState own;                      // used when this frame is the top-level one
     std::coroutine_handle<> parent;         // set while awaited by another sequence
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -56,9 +81,6 @@ class Sequence {
  private:
   Handle handle_;
 };
-
-/// What a suspended sequence waits for.
-enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
 
 /// Awaitable returned by seconds(), nextFrame() and endOfFrame().
 struct WaitFor {
