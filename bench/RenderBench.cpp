@@ -24,7 +24,8 @@ RenderFrame ArenaFrame() {
   f.ambientIntensity = 0.25f;
   f.fog = {true, 15.0f, 60.0f, f.camera.clearColor};
   auto checker = std::make_shared<Texture>(*Texture::Generate(128, 128, [](int x, int y) {
-    return ((x / 16) + (y / 16)) % 2 ? glm::u8vec4(200, 200, 200, 255) : glm::u8vec4(120, 120, 120, 255);
+    return ((x / 16) + (y / 16)) % 2 ? glm::u8vec4(200, 200, 200, 255)
+                                     : glm::u8vec4(120, 120, 120, 255);
   }));
   const std::shared_ptr<const Mesh> meshes[] = {
       std::make_shared<Mesh>(Mesh::Cube()), std::make_shared<Mesh>(Mesh::Sphere()),
@@ -39,21 +40,25 @@ RenderFrame ArenaFrame() {
     item.mesh = meshes[i % 4];
     const float x = static_cast<float>(i % 20) * 2.0f - 19.0f;
     const float z = static_cast<float>(i / 20) * 3.0f - 6.0f;
-    item.model = glm::rotate(glm::translate(glm::mat4(1), {x, 1.0f, z}), 0.3f * static_cast<float>(i),
-                             glm::vec3(0, 1, 0));
-    item.material.color = {0.3f + 0.07f * static_cast<float>(i % 10), 0.5f, 0.9f - 0.08f * static_cast<float>(i % 10), 1};
+    item.model = glm::rotate(glm::translate(glm::mat4(1), {x, 1.0f, z}),
+                             0.3f * static_cast<float>(i), glm::vec3(0, 1, 0));
+    item.material.color = {0.3f + 0.07f * static_cast<float>(i % 10), 0.5f,
+                           0.9f - 0.08f * static_cast<float>(i % 10), 1};
     if (i % 3 == 0) item.material.texture = checker;
     f.items.push_back(item);
   }
   for (int i = 0; i < 16; ++i) {
     const float x = static_cast<float>(i % 8) * 5.0f - 17.5f;
     const float z = static_cast<float>(i / 8) * 12.0f - 3.0f;
-    f.pointLights.push_back({true, {x, 2.0f, z}, {1.0f, 0.6f + 0.05f * static_cast<float>(i % 8), 0.4f}, 8.0f, 1.2f});
+    f.pointLights.push_back(
+        {true, {x, 2.0f, z}, {1.0f, 0.6f + 0.05f * static_cast<float>(i % 8), 0.4f}, 8.0f, 0.5f});
   }
   for (int i = 0; i < 500; ++i) {
     const float a = static_cast<float>(i) * 0.37f;
-    f.particles.push_back({{std::cos(a) * 6.0f, 0.5f + 0.01f * static_cast<float>(i), std::sin(a) * 4.0f},
-                           0.3f, {1, 0.7f, 0.2f, 0.6f}});
+    f.particles.push_back(
+        {{std::cos(a) * 6.0f, 0.5f + 0.01f * static_cast<float>(i), std::sin(a) * 4.0f},
+         0.3f,
+         {1, 0.7f, 0.2f, 0.6f}});
   }
   for (int side = 0; side < 2; ++side) {
     UiQuad back;

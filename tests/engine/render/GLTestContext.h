@@ -22,8 +22,7 @@ class GLTestContext {
     context->renderer = std::move(renderer);
     return context;
   }
-  ~GLTestContext() { renderer.reset(); }  // GL objects go before the context
-
+  // Declared window first so the renderer's GL objects are freed while the context exists.
   std::unique_ptr<Window> window;
   std::unique_ptr<GLRenderer> renderer;
 };

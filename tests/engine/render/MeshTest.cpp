@@ -1,10 +1,9 @@
-#include "render/Mesh.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/Log.h"
+#include "render/Mesh.h"
 
 namespace rb {
 namespace {
@@ -50,16 +49,16 @@ TEST_P(MeshFactoryTest, CountsNormalsIndicesAndWinding) {
     ASSERT_LT(std::max({idx[i], idx[i + 1], idx[i + 2]}), m.Positions().size());
     const glm::vec3 a = m.Positions()[idx[i]];
     const glm::vec3 face = glm::cross(m.Positions()[idx[i + 1]] - a, m.Positions()[idx[i + 2]] - a);
-    const glm::vec3 shading = m.Normals()[idx[i]] + m.Normals()[idx[i + 1]] + m.Normals()[idx[i + 2]];
+    const glm::vec3 shading =
+        m.Normals()[idx[i]] + m.Normals()[idx[i + 1]] + m.Normals()[idx[i + 2]];
     // The renderer culls back faces, so every triangle must face where its normals point.
     ASSERT_GT(glm::dot(face, shading), 0.0f) << "triangle " << i / 3;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, MeshFactoryTest, ::testing::Range(0, 6),
-                         [](const auto& info) {
-                           return std::string(MeshFactoryTest::Cases()[info.param].name);
-                         });
+INSTANTIATE_TEST_SUITE_P(All, MeshFactoryTest, ::testing::Range(0, 6), [](const auto& info) {
+  return std::string(MeshFactoryTest::Cases()[info.param].name);
+});
 
 TEST(MeshTest, PrimitiveSizesAndFacing) {
   const Mesh cube = Mesh::Cube(2.0f);
@@ -126,8 +125,8 @@ TEST(MeshTest, SetRejectsBadInputWithALogLineAndKeepsTheMesh) {
     const uint64_t revision = m.Revision();
     CaptureLogSink log;
     auto token = Log::Attach(log);
-    EXPECT_FALSE(m.Set({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, bad.normals, bad.uvs, bad.indices,
-                       bad.subMeshes));
+    EXPECT_FALSE(
+        m.Set({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, bad.normals, bad.uvs, bad.indices, bad.subMeshes));
     EXPECT_TRUE(log.Contains(bad.logged));
     EXPECT_EQ(m.Positions().size(), 4u);
     EXPECT_EQ(m.Revision(), revision);

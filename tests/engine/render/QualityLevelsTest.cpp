@@ -1,15 +1,15 @@
-#include "render/QualityLevels.h"
-
 #include <gtest/gtest.h>
 
 #include "core/Log.h"
+#include "render/QualityLevels.h"
 
 namespace rb {
 namespace {
 
 TEST(QualityLevelsTest, SixNamedLevelsCheapestFirst) {
   const auto& levels = QualityLevels::All();
-  const std::vector<std::string> names = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+  const std::vector<std::string> names = {"Very Low", "Low",       "Medium",
+                                          "High",     "Very High", "Ultra"};
   ASSERT_EQ(levels.size(), names.size());
   for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i].name, names[i]);
 }

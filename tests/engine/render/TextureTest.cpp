@@ -1,8 +1,7 @@
-#include "render/Texture.h"
-
 #include <gtest/gtest.h>
 
 #include "core/Log.h"
+#include "render/Texture.h"
 
 namespace rb {
 namespace {

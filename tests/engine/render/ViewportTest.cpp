@@ -1,6 +1,6 @@
-#include "render/Viewport.h"
-
 #include <gtest/gtest.h>
+
+#include "render/Viewport.h"
 
 namespace rb {
 namespace {

@@ -1,0 +1,31 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "DirectionalLight.h"
+#include "DrawItem.h"
+#include "LinearFog.h"
+#include "Particle.h"
+#include "PointLight.h"
+#include "RenderCamera.h"
+#include "UiDrawList.h"
+
+namespace rb {
+
+/// Everything one frame draws. The scene components fill it each frame; the renderer reads it.
+/// The 3D view and the UI fill the 16:9 viewport (see Viewport); bars get `letterboxColor`.
+struct RenderFrame {
+  RenderCamera camera;
+  DirectionalLight directionalLight;
+  std::vector<PointLight> pointLights;
+  LinearFog fog;
+  glm::vec3 ambientColor{1.0f};
+  float ambientIntensity = 0.2f;     ///< ambient light = ambientColor × ambientIntensity
+  float reflectionIntensity = 1.0f;  ///< scales the specular highlights
+  std::vector<DrawItem> items;       ///< opaque meshes
+  std::vector<Particle> particles;   ///< drawn after the meshes, far to near
+  UiDrawList ui;                     ///< drawn last, in list order
+  glm::vec4 letterboxColor{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+}  // namespace rb
