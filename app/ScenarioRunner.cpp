@@ -141,6 +141,13 @@ void ScenarioRunner::AddBuiltins() {
     if (w.size() != 2 || !ParseDouble(w[1], s) || s < 0) return "usage: wait SECONDS";
     return RunFrames(static_cast<int>(std::ceil(s / Application::kHeadlessFrameTime - 1e-6)));
   });
+  AddCommand("load", [this, &engine](const Words& w) -> std::string {
+    if (w.size() != 2) return "usage: load SCENE (a build index, a name or a .json file)";
+    int index = 0;
+    bool ok = ParseInt(w[1], index) ? engine.scenes().LoadScene(index) : engine.scenes().LoadScene(w[1]);
+    if (!ok) return "the scene could not be loaded: " + engine.failure();
+    return RunFrames(1);  // the switch happens at the end of a frame
+  });
   AddCommand("click", [find](const Words& w) -> std::string {
     if (w.size() != 2) return "usage: click PATH";
     GameObject* go = nullptr;
@@ -291,6 +298,13 @@ void ScenarioRunner::AddBuiltins() {
       bool seen = app_.log().Contains(w[2]);
       if (what == "log" && !seen) return "no log line contains \"" + w[2] + "\"";
       if (what == "nolog" && seen) return "a log line contains \"" + w[2] + "\"";
+      return "";
+    }
+    if (what == "logcount" && w.size() == 4) {
+      int n = 0;
+      if (!ParseInt(w[2], n)) return "usage: expect logcount N \"TEXT\"";
+      int actual = app_.log().Count(w[3]);
+      if (actual != n) return fmt::format("{} log lines contain \"{}\", expected {}", actual, w[3], n);
       return "";
     }
     if (what == "pref" && w.size() == 4) {

@@ -1,0 +1,76 @@
+#include "AdaptQuality.h"
+
+#include <fmt/format.h>
+
+#include "AppController.h"
+#include "assets/TypeRegistry.h"
+#include "core/Log.h"
+#include "core/Objects.h"
+#include "core/QualitySettings.h"
+
+namespace rb {
+
+Ref<GameObject> AdaptQuality::instance;
+
+void AdaptQuality::Register(TypeRegistry& r) {
+  r.Register<AdaptQuality>("AdaptQuality")
+      .Field("interval", &AdaptQuality::interval)
+      .Field("FPSText", &AdaptQuality::FPSText)
+      .Field("MaxLowFPS", &AdaptQuality::MaxLowFPS)
+      .Field("MaxMedFPS", &AdaptQuality::MaxMedFPS)
+      .Field("DebugFPS", &AdaptQuality::DebugFPS)
+      .Field("numberOfDataPoints", &AdaptQuality::numberOfDataPoints)
+      .Field("currentAverageFps", &AdaptQuality::currentAverageFps);
+}
+
+void AdaptQuality::Awake() {
+  if (instance) {
+    Destroy(gameObject());
+    return;
+  }
+  instance = &gameObject();
+  DontDestroyOnLoad(gameObject());
+}
+
+void AdaptQuality::Start() {
+  if (instance.get() == &gameObject()) StartCoroutine(Adapt());
+}
+
+float AdaptQuality::UpdateCumulativeAverageFPS(float newFPS) {
+  int n = numberOfDataPoints + 1;
+  currentAverageFps += (newFPS - currentAverageFps) / static_cast<float>(n);
+  numberOfDataPoints = n;
+  return currentAverageFps;
+}
+
+void AdaptQuality::Update() {
+  float dt = Time::unscaledDeltaTime();
+  if (dt > 0) UpdateCumulativeAverageFPS(1.0f / dt);
+}
+
+void AdaptQuality::FixedUpdate() {
+  if (DebugFPS) Log::Info(fmt::format("{} FPS", static_cast<int>(currentAverageFps)));
+  if (FPSText) FPSText->SetText(fmt::format("{} FPS", currentAverageFps));
+}
+
+Sequence AdaptQuality::Adapt() {
+  while (true) {
+    co_await seconds(1);
+    if (DebugFPS) Log::Info(fmt::format("Current Average Framerate is: {}", currentAverageFps));
+    AppController* c = AppController::Instance.get();
+    if (!c) {
+      Log::Error("AdaptQuality needs a published AppController to pick quality levels");
+    } else if (currentAverageFps < static_cast<float>(MaxLowFPS)) {
+      QualitySettings::SetQualityLevel(c->LowIndex, true);
+    } else if (currentAverageFps < static_cast<float>(MaxMedFPS)) {
+      QualitySettings::SetQualityLevel(c->MedIndex, false);
+    } else {
+      QualitySettings::SetQualityLevel(c->HighIndex, true);
+    }
+    co_await seconds(interval - 1 > 0 ? interval - 1 : 0);
+    numberOfDataPoints = 0;
+    currentAverageFps = 0;
+  }
+}
+
+}  // namespace rb

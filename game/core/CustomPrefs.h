@@ -1,0 +1,14 @@
+#pragma once
+#include "core/Behaviour.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// An empty placeholder behaviour; the game reads and writes the store directly.
+class CustomPrefs : public Behaviour {
+ public:
+  static void Register(TypeRegistry& registry);
+};
+
+}  // namespace rb

@@ -1,0 +1,16 @@
+#include "CutScene.h"
+
+#include "assets/TypeRegistry.h"
+
+namespace rb {
+
+void CutScene::Register(TypeRegistry& r) {
+  r.Register<CutScene>("CutScene")
+      .Field("cutScene", &CutScene::cutScene)
+      .Field("interactiveObjects", &CutScene::interactiveObjects)
+      .Field("time", &CutScene::time)
+      .Field("fadeImage", &CutScene::fadeImage)
+      .Field("played", &CutScene::played);
+}
+
+}  // namespace rb

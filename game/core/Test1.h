@@ -1,0 +1,14 @@
+#pragma once
+#include "core/Behaviour.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// An empty placeholder behaviour.
+class Test1 : public Behaviour {
+ public:
+  static void Register(TypeRegistry& registry);
+};
+
+}  // namespace rb

@@ -1,0 +1,23 @@
+#include "TestListener.h"
+
+#include "EventManager.h"
+#include "assets/TypeRegistry.h"
+#include "core/Log.h"
+
+namespace rb {
+
+void TestListener::Register(TypeRegistry& r) {
+  r.Register<TestListener>("TestListener").Action("SomeFunction", &TestListener::SomeFunction);
+}
+
+void TestListener::OnEnable() {
+  EventManager::StartListening("Test", EventManager::Event::Bind(this, &TestListener::SomeFunction));
+}
+
+void TestListener::OnDisable() {
+  EventManager::StopListening("Test", EventManager::Event::Bind(this, &TestListener::SomeFunction));
+}
+
+void TestListener::SomeFunction() { Log::Info("SomeFunction has been called"); }
+
+}  // namespace rb
