@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "VcamTypes.h"
 #include "assets/TypeRegistry.h"
 #include "core/AdaptQuality.h"
 #include "core/AppController.h"
@@ -12,10 +13,25 @@
 #include "core/TestListener.h"
 #include "core/TestSpawner.h"
 #include "core/TestTrigger.h"
+#include "effects/ScOf.h"
+#include "effects/ScOn.h"
+#include "effects/customAction.h"
+#include "effects/RotateCam.h"
+#include "effects/DestroyMenuItem.h"
+#include "effects/ParentNull.h"
+#include "effects/parent.h"
+#include "effects/LightmapBase.h"
+#include "effects/Audience.h"
+#include "effects/vossel.h"
+#include "effects/setActive.h"
+#include "effects/onenable.h"
+#include "effects/AnimateTextOnChange.h"
+#include "effects/DestroyScript.h"
 
 namespace rb {
 
 void RegisterGameTypes(TypeRegistry& r) {
+  RegisterVcamTypes(r);
   AppController::Register(r);
   CurrencyManager::Register(r);
   CurrencyUi::Register(r);
@@ -27,6 +43,20 @@ void RegisterGameTypes(TypeRegistry& r) {
   TestSpawner::Register(r);
   CutScene::Register(r);
   Test1::Register(r);
+  customAction::Register(r);
+  RotateCam::Register(r);
+  DestroyMenuItem::Register(r);
+  ParentNull::Register(r);
+  parent::Register(r);
+  LightmapBase::Register(r);
+  Audience::Register(r);
+  vossel::Register(r);
+  setActive::Register(r);
+  onenable::Register(r);
+  AnimateTextOnChange::Register(r);
+  DestroyScript::Register(r);
+  ScOn::Register(r);
+  ScOf::Register(r);
 }
 
 }  // namespace rb

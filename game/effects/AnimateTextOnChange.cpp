@@ -1,0 +1,24 @@
+#include "AnimateTextOnChange.h"
+
+#include "anim/Animator.h"
+#include "assets/TypeRegistry.h"
+#include "core/GameObject.h"
+
+namespace rb {
+
+void AnimateTextOnChange::Register(TypeRegistry& r) {
+  r.Register<AnimateTextOnChange>("AnimateTextOnChange").Field("lastText", &AnimateTextOnChange::lastText);
+}
+
+void AnimateTextOnChange::Start() {
+  t = GetComponent<Text>();
+  if (t) lastText = t->text();
+}
+
+void AnimateTextOnChange::FixedUpdate() {
+  if (!t || t->text() == lastText) return;
+  lastText = t->text();
+  if (auto* animator = GetComponent<Animator>()) animator->SetTrigger("Go");
+}
+
+}  // namespace rb

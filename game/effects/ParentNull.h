@@ -1,0 +1,15 @@
+#pragma once
+#include "core/Behaviour.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// Detaches its object from its parent, keeping the world placement, whenever it becomes active.
+class ParentNull : public Behaviour {
+ public:
+  static void Register(TypeRegistry& registry);
+  void OnEnable() override;
+};
+
+}  // namespace rb

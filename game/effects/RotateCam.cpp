@@ -1,0 +1,31 @@
+#include "RotateCam.h"
+
+#include "assets/TypeRegistry.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+
+namespace rb {
+
+void RotateCam::Register(TypeRegistry& r) {
+  r.Register<RotateCam>("RotateCam")
+      .Field("target", &RotateCam::target)
+      .Field("speedMod", &RotateCam::speedMod)
+      .Field("point", &RotateCam::point);
+}
+
+void RotateCam::Start() {
+  if (!target) {
+    Log::Error("RotateCam on '" + gameObject().name() + "' has no target; orbiting its start point");
+    point = transform().position() + transform().forward();
+  } else {
+    point = target->transform().position();
+  }
+  transform().LookAt(point);
+}
+
+void RotateCam::Update() {
+  transform().RotateAround(point, Vector3(0, 1, 0), Time::deltaTime() * 20 * speedMod);
+}
+
+}  // namespace rb

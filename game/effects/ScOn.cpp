@@ -1,0 +1,24 @@
+#include "ScOn.h"
+
+#include "CameraDriver.h"
+#include "assets/TypeRegistry.h"
+#include "core/Log.h"
+#include "core/Objects.h"
+
+namespace rb {
+
+void ScOn::Register(TypeRegistry& r) { r.Register<ScOn>("ScOn"); }
+
+void ScOn::Start() {
+  GameObject* camera = FindWithTag("MainCamera");
+  if (!camera) {
+    Log::Error("ScOn on \"" + gameObject().name() +
+               "\": no active object is tagged MainCamera, so no camera driver was added");
+    return;
+  }
+  // A second driver would fight the first over the same transform.
+  if (camera->GetComponent<CameraDriver>()) return;
+  camera->AddComponent<CameraDriver>();
+}
+
+}  // namespace rb
