@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "input/InputState.h"
+
+namespace rb {
+namespace {
+
+TEST(InputStateTest, EdgesLastOneFrameAndATapInOneFrameReportsBoth) {
+  InputState input;
+  input.QueueKey("Space", true);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetKeyDown("space")) << "key names ignore case";
+  EXPECT_TRUE(input.GetKey("space"));
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetKeyDown("space"));
+  EXPECT_TRUE(input.GetKey("space"));
+  input.QueueKey("space", false);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetKeyUp("space"));
+  EXPECT_FALSE(input.GetKey("space"));
+
+  input.QueueButton("Jump", true);
+  input.QueueButton("Jump", false);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetButtonDown("Jump"));
+  EXPECT_TRUE(input.GetButtonUp("Jump"));
+  EXPECT_FALSE(input.GetButton("Jump"));
+
+  input.QueueKey("a", false);  // releasing a key that is not held is no edge
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetKeyUp("a"));
+}
+
+TEST(InputStateTest, AxesKeepTheirValueUntilSetAgain) {
+  InputState input;
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0);
+  input.SetAxis("Mouse X", 0.5f);
+  input.BeginFrame();
+  input.BeginFrame();
+  EXPECT_EQ(input.GetAxis("Mouse X"), 0.5f);
+}
+
+}  // namespace
+}  // namespace rb
