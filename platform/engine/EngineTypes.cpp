@@ -3,6 +3,12 @@
 #include "anim/Animation.h"
 #include "anim/Animator.h"
 #include "assets/TypeRegistry.h"
+#include "audio/AudioSource.h"
+#include "render/Camera.h"
+#include "render/Light.h"
+#include "render/MeshRenderer.h"
+#include "render/ParticleSystem.h"
+#include "render/RenderSettings.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -26,6 +32,12 @@ void RegisterEngineTypes(TypeRegistry& r) {
   Outline::Register(r);
   Animator::Register(r);
   Animation::Register(r);
+  AudioSource::Register(r);
+  Camera::Register(r);
+  Light::Register(r);
+  MeshRenderer::Register(r);
+  RenderSettings::Register(r);
+  ParticleSystem::Register(r);
 }
 
 }  // namespace rb

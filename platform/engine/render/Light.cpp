@@ -1,0 +1,21 @@
+#include "Light.h"
+
+#include <algorithm>
+
+#include "../assets/TypeRegistry.h"
+
+namespace rb {
+
+void Light::Register(TypeRegistry& r) {
+  r.Register<Light>("Light")
+      .Field("lightType", &Light::lightType)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity_)
+      .Field("range", &Light::range)
+      .Field("shadows", &Light::shadows)
+      .Action("SetIntensity", &Light::SetIntensity);
+}
+
+void Light::SetIntensity(float value) { intensity_ = std::max(0.0f, value); }
+
+}  // namespace rb

@@ -1,0 +1,30 @@
+#include "MeshRenderer.h"
+
+#include "../assets/TypeRegistry.h"
+
+namespace rb {
+
+void MeshRenderer::Register(TypeRegistry& r) {
+  r.Register<MeshRenderer>("MeshRenderer")
+      .Field("mesh", &MeshRenderer::meshName_)
+      .Field("materials", &MeshRenderer::materials)
+      .Field("castShadows", &MeshRenderer::castShadows)
+      .Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+void MeshRenderer::SetMeshName(std::string name) {
+  meshName_ = std::move(name);
+  runtimeMesh_.reset();
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
+  runtimeMesh_ = std::move(mesh);
+  meshName_.clear();
+}
+
+MeshMaterial& MeshRenderer::material() {
+  if (materials.empty()) materials.emplace_back();
+  return materials.front();
+}
+
+}  // namespace rb

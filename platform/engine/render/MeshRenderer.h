@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../core/Behaviour.h"
+#include "Mesh.h"
+#include "MeshMaterial.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// Draws a mesh at its object's transform: a primitive by name ("Cube", "Sphere", "Capsule",
+/// "Cylinder", "Plane", "Quad") or a mesh made by code. Material i draws sub-mesh i; with fewer
+/// materials than sub-meshes the last material draws the rest, and one material draws them all.
+class MeshRenderer : public Behaviour {
+ public:
+  /// Registers the type and its fields.
+  static void Register(TypeRegistry& registry);
+
+  /// The primitive's name; empty when a runtime mesh is set or nothing is drawn.
+  const std::string& meshName() const { return meshName_; }
+  /// Draws the primitive called `name` (checked when drawn; an unknown name is logged).
+  void SetMeshName(std::string name);
+  /// The mesh made by code, or null.
+  const std::shared_ptr<const Mesh>& runtimeMesh() const { return runtimeMesh_; }
+  /// Draws `mesh` (made by code) instead of a primitive; null draws nothing.
+  void SetMesh(std::shared_ptr<const Mesh> mesh);
+
+  /// This object's first material, for editing (added when the list is empty).
+  MeshMaterial& material();
+
+  std::vector<MeshMaterial> materials;  ///< this object's own materials, one per sub-mesh
+  bool castShadows = true;              ///< shows in the directional light's shadow map
+  bool receiveShadows = true;           ///< darkened by shadows
+
+ private:
+  std::string meshName_;
+  std::shared_ptr<const Mesh> runtimeMesh_;
+};
+
+}  // namespace rb
