@@ -1,0 +1,26 @@
+#include "AudioClip.h"
+
+#include <filesystem>
+
+#include "../assets/AssetCache.h"
+#include "ClipGenerator.h"
+#include "sdl/SdlWavLoader.h"
+
+namespace rb {
+
+std::shared_ptr<AudioClip> AudioClip::Load(AssetCache& cache, const std::string& name,
+                                           std::string& error) {
+  // A recorded file wins over a generated sound of the same name, so art can replace a beep.
+  std::filesystem::path file = cache.contentDir() / "sounds" / (name + ".wav");
+  std::error_code ec;
+  std::vector<float> samples;
+  if (std::filesystem::is_regular_file(file, ec)) {
+    if (!SdlWavLoader::Load(file, samples, error)) return nullptr;
+  } else if (!ClipGenerator::Generate(name, samples, error)) {
+    error = "sound '" + name + "' not found (no " + file.string() + "; " + error + ")";
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(name, std::move(samples));
+}
+
+}  // namespace rb

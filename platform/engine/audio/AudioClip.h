@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rb {
+
+class AssetCache;
+
+/// A sound: mono float samples in -1..1 at AudioClip::kSampleRate. Loaded from
+/// content/sounds/NAME.wav when that file exists, otherwise generated from its name ("beep",
+/// "click", "coin", "whoosh", "noise", "tone:HERTZ:SECONDS").
+class AudioClip {
+ public:
+  /// Frames per second of every clip and of the mixer output.
+  static constexpr int kSampleRate = 44100;
+
+  /// The clip named `name` (asset loader); nullptr with `error` set when it cannot be had.
+  static std::shared_ptr<AudioClip> Load(AssetCache& cache, const std::string& name,
+                                         std::string& error);
+
+  /// A clip made in code from samples at kSampleRate.
+  AudioClip(std::string name, std::vector<float> samples)
+      : name_(std::move(name)), samples_(std::move(samples)) {}
+
+  /// The asset name.
+  const std::string& name() const { return name_; }
+  /// The mono samples, one per frame.
+  const std::vector<float>& samples() const { return samples_; }
+  /// Number of frames.
+  std::size_t frames() const { return samples_.size(); }
+  /// Duration in seconds.
+  float length() const { return static_cast<float>(samples_.size()) / kSampleRate; }
+
+ private:
+  std::string name_;
+  std::vector<float> samples_;
+};
+
+}  // namespace rb

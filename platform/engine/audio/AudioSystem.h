@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+
+#include "../core/EngineSystem.h"
+#include "AudioDevice.h"
+#include "AudioMixer.h"
+
+namespace rb {
+
+/// Which output an AudioSystem opens.
+enum class AudioOutput {
+  Device,  // the sound card, or the null output when none can be opened
+  Null,    // no sound at all (headless runs, tests)
+};
+
+/// The engine's sound: owns the mixer and its output device and, while alive, is the one
+/// AudioSource components play through. Add it to the engine so the null output keeps time.
+class AudioSystem : public EngineSystem {
+ public:
+  explicit AudioSystem(AudioOutput output);
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  /// The audio system that is alive, or nullptr when there is none.
+  static AudioSystem* Current();
+
+  /// The mixer every source plays on (bus and master volumes live here).
+  AudioMixer& mixer() { return mixer_; }
+  /// The output in use.
+  AudioDevice& device() { return *device_; }
+
+  /// Lets the output move the mixer on by the real time of the frame.
+  void OnFrameBegin(double unscaledDeltaTime) override;
+
+ private:
+  AudioMixer mixer_;
+  std::unique_ptr<AudioDevice> device_;  // declared after the mixer: closed before it goes
+};
+
+}  // namespace rb
