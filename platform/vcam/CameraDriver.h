@@ -1,9 +1,9 @@
 #pragma once
+#include "VirtualCamera.h"
 #include "core/Behaviour.h"
 #include "core/EngineSystem.h"
 #include "core/MathTypes.h"
 #include "core/Ref.h"
-#include "VirtualCamera.h"
 
 namespace rb {
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "vcam/VcamFixture.h"
@@ -23,6 +24,7 @@ struct PickCase {
   std::vector<int> disabledByFlag;  // then these have their behaviour switched off
   int expected;                     // index of the winner
 };
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraPickTest : public VcamFixture, public ::testing::WithParamInterface<PickCase> {};
 
@@ -68,7 +70,8 @@ TEST_F(VcamFixture, FirstCameraIsTakenWithoutBlend) {
   Frames(1);
   EXPECT_FALSE(driver.isBlending());
   ExpectNear(driver.transform().position(), {3, 4, 5});
-  EXPECT_NEAR(Rotation::Angle(driver.transform().rotation(), camera.transform().rotation()), 0, 1e-2);
+  EXPECT_NEAR(Rotation::Angle(driver.transform().rotation(), camera.transform().rotation()), 0,
+              1e-2);
   EXPECT_FLOAT_EQ(driver.fieldOfView(), 35);
 }
 
