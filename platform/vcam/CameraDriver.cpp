@@ -5,6 +5,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/World.h"
+#include "render/Camera.h"
 
 namespace rb {
 namespace {
@@ -78,6 +79,7 @@ void CameraDriver::OnAfterLateUpdate(float deltaTime) {
   transform().SetPosition(position);
   transform().SetRotation(rotation);
   fieldOfView_ = fieldOfView;
+  if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = fieldOfView;
   placed_ = true;
 }
 

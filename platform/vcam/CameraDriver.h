@@ -13,6 +13,7 @@ class TypeRegistry;
 /// Put on the main camera: after every LateUpdate of a frame it moves its own transform to the
 /// live virtual camera with the highest priority, easing from the old placement to the new one
 /// over `blendTime` seconds whenever the live camera changes. The first camera is taken at once.
+/// The field of view goes to the Camera on the same object, when there is one.
 class CameraDriver : public Behaviour, private EngineSystem {
  public:
   /// Registers the class and its fields.

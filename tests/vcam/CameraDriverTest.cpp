@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "render/Camera.h"
 #include "vcam/VcamFixture.h"
 
 namespace rb {
@@ -82,6 +83,7 @@ class BlendTest : public VcamFixture {
   void SetUp() override {
     VcamFixture::SetUp();
     driver = &AddDriver(0.4f);
+    lens = &driver->gameObject().AddComponent<Camera>();
     a = &AddCamera("A", 10, {0, 0, 0}, {0, 0, 0});
     b = &AddCamera("B", 5, {10, 0, 0}, {0, 90, 0});
     a->fieldOfView = 60;
@@ -89,6 +91,7 @@ class BlendTest : public VcamFixture {
     Frames(1);
   }
   CameraDriver* driver = nullptr;
+  Camera* lens = nullptr;  // the main camera's own lens, which the driver sets
   VirtualCamera* a = nullptr;
   VirtualCamera* b = nullptr;
 };
@@ -104,6 +107,7 @@ TEST_F(BlendTest, EasesInAndOutAndArrivesAfterBlendTime) {
     EXPECT_NEAR(Rotation::Angle(a->transform().rotation(), driver->transform().rotation()),
                 90 * expected, 0.05f);
     EXPECT_NEAR(driver->fieldOfView(), 60 - 20 * expected, 1e-3f);
+    EXPECT_FLOAT_EQ(lens->fieldOfView, driver->fieldOfView());
   }
   EXPECT_FALSE(driver->isBlending());
   EXPECT_EQ(driver->liveCamera(), b);
