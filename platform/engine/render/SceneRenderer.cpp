@@ -1,0 +1,149 @@
+#include "SceneRenderer.h"
+
+#include <algorithm>
+
+#include "../core/Engine.h"
+#include "Camera.h"
+#include "Light.h"
+#include "MeshRenderer.h"
+#include "ParticleSystem.h"
+#include "QualityLevels.h"
+#include "RenderSettings.h"
+
+namespace rb {
+namespace {
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Engine& engine, FrameSink& sink, const UiEventSystem* events)
+    : engine_(engine), sink_(sink), assets_(engine.assets()), ui_(assets_, events) {}
+
+void SceneRenderer::OnAnimate(float deltaTime) {
+  for (ParticleSystem* system : engine_.world().FindObjectsOfType<ParticleSystem>()) {
+    if (system->enabled()) system->Simulate(deltaTime, engine_.random());
+  }
+}
+
+void SceneRenderer::OnRender() {
+  Build(frame_);
+  sink_.Present(frame_, QualityLevels::Get(engine_.quality().level()));
+}
+
+void SceneRenderer::Build(RenderFrame& frame) {
+  BuildCamera(frame);
+  BuildLights(frame);
+  BuildSettings(frame);
+  BuildItems(frame);
+  BuildParticles(frame);
+  ui_.Build(engine_.world(), frame.ui);
+}
+
+void SceneRenderer::BuildCamera(RenderFrame& frame) {
+  frame.camera = RenderCamera{};
+  for (GameObject* go : engine_.world().FindGameObjectsWithTag("MainCamera")) {
+    for (Camera* camera : go->GetComponents<Camera>()) {
+      if (!camera->enabled()) continue;
+      frame.camera.position = go->transform().position();
+      frame.camera.rotation = go->transform().rotation();
+      frame.camera.fieldOfView = camera->fieldOfView;
+      frame.camera.nearPlane = camera->nearClipPlane;
+      frame.camera.farPlane = camera->farClipPlane;
+      frame.camera.clearColor = Rgba(camera->backgroundColor);
+      return;
+    }
+  }
+}
+
+void SceneRenderer::BuildLights(RenderFrame& frame) {
+  frame.directionalLight = DirectionalLight{};
+  frame.directionalLight.enabled = false;
+  frame.pointLights.clear();
+  bool haveSun = false;
+  for (Light* light : engine_.world().FindObjectsOfType<Light>()) {
+    if (!light->enabled()) continue;
+    const Transform& t = light->transform();
+    if (light->lightType == LightType::Directional) {
+      if (haveSun) {
+        assets_.ReportOnce("Light: only one directional light is drawn; '" +
+                           light->gameObject().name() + "' is ignored");
+        continue;
+      }
+      haveSun = true;
+      DirectionalLight& sun = frame.directionalLight;
+      sun.enabled = true;
+      sun.direction = t.forward();
+      sun.color = Rgb(light->color);
+      sun.intensity = light->intensity();
+      sun.shadows = light->shadows;
+    } else {
+      PointLight point;
+      point.position = t.position();
+      point.color = Rgb(light->color);
+      point.range = light->range;
+      point.intensity = light->intensity();
+      frame.pointLights.push_back(point);
+    }
+  }
+}
+
+void SceneRenderer::BuildSettings(RenderFrame& frame) {
+  const RenderFrame defaults;
+  frame.fog = defaults.fog;
+  frame.ambientColor = defaults.ambientColor;
+  frame.ambientIntensity = defaults.ambientIntensity;
+  frame.reflectionIntensity = defaults.reflectionIntensity;
+  auto* settings = engine_.world().FindObjectOfType<RenderSettings>();
+  if (!settings) return;
+  frame.fog.enabled = settings->fog;
+  frame.fog.start = settings->fogStartDistance;
+  frame.fog.end = settings->fogEndDistance;
+  frame.fog.color = Rgb(settings->fogColor);
+  frame.ambientColor = Rgb(settings->ambientLight);
+  frame.ambientIntensity = settings->ambientIntensity;
+  frame.reflectionIntensity = settings->reflectionIntensity;
+}
+
+void SceneRenderer::BuildItems(RenderFrame& frame) {
+  frame.items.clear();
+  for (MeshRenderer* renderer : engine_.world().FindObjectsOfType<MeshRenderer>()) {
+    if (!renderer->enabled()) continue;
+    std::shared_ptr<const Mesh> mesh = renderer->runtimeMesh();
+    if (!mesh && !renderer->meshName().empty()) mesh = assets_.MeshNamed(renderer->meshName());
+    if (!mesh) continue;
+    DrawItem item;
+    item.mesh = mesh;
+    item.model = renderer->transform().localToWorld();
+    item.castShadows = renderer->castShadows;
+    item.receiveShadows = renderer->receiveShadows;
+    const std::vector<MeshMaterial> plain(1);
+    const std::vector<MeshMaterial>& materials =
+        renderer->materials.empty() ? plain : renderer->materials;
+    const int subMeshes = static_cast<int>(mesh->SubMeshes().size());
+    // One material draws the whole mesh; several draw one sub-mesh each, the last one the rest.
+    const int count = materials.size() == 1 ? 1 : std::max(subMeshes, 1);
+    for (int i = 0; i < count; ++i) {
+      const MeshMaterial& m = materials[std::min<size_t>(i, materials.size() - 1)];
+      item.subMesh = count == 1 ? -1 : i;
+      item.material.color = Rgba(m.color);
+      item.material.texture = assets_.TextureNamed(m.texture);
+      item.material.textureOffset = m.textureOffset;
+      item.material.textureScale = m.textureScale;
+      frame.items.push_back(item);
+    }
+  }
+}
+
+void SceneRenderer::BuildParticles(RenderFrame& frame) {
+  frame.particles.clear();
+  for (ParticleSystem* system : engine_.world().FindObjectsOfType<ParticleSystem>()) {
+    if (!system->enabled()) continue;
+    for (const ParticleSystem::Particle& p : system->particles()) {
+      frame.particles.push_back({p.position, system->startSize, Rgba(system->ColorOf(p))});
+    }
+  }
+}
+
+}  // namespace rb

@@ -1,0 +1,53 @@
+#pragma once
+#include "../core/EngineSystem.h"
+#include "../core/MathTypes.h"
+#include "../core/Ref.h"
+
+namespace rb {
+
+class Button;
+class GameObject;
+class InputState;
+class World;
+
+/// How a button looks this frame.
+enum class ButtonVisual { Normal, Highlighted, Pressed, Disabled };
+
+/// Pointer and keyboard/gamepad interaction with UI buttons, once a frame after every Update.
+/// Pointer: the topmost element under the pointer that has an Image or a Button takes the hit
+/// (an image on top blocks what is below); a button on it or on one of its ancestors is hovered,
+/// held while the primary button is down on it, and pressed when released over it.
+/// Navigation: the "up"/"down"/"left"/"right" keys move the selection to the nearest active,
+/// interactable button in that direction (the first one when nothing is selected yet); the
+/// "Submit" button presses the selected one.
+class UiEventSystem : public EngineSystem {
+ public:
+  /// Reads `input` and walks `world`'s UI; neither is owned.
+  UiEventSystem(World& world, const InputState& input) : world_(world), input_(input) {}
+
+  /// Handles this frame's pointer and navigation input.
+  void OnAnimate(float deltaTime) override;
+
+  /// The button under the pointer, or null.
+  Button* hovered() const { return hovered_.get(); }
+  /// The button selected by navigation, or null.
+  Button* selected() const { return selected_.get(); }
+  /// Selects `button` (null clears the selection).
+  void Select(Button* button) { selected_ = button; }
+  /// How `button` should be tinted now.
+  ButtonVisual VisualOf(const Button& button) const;
+
+  /// The button the pointer at `point` (reference pixels, origin bottom-left) would hit, or null.
+  Button* ButtonAt(Vector2 point) const;
+
+ private:
+  void Navigate(Vector2 direction);
+
+  World& world_;
+  const InputState& input_;
+  Ref<Button> hovered_;
+  Ref<Button> held_;  // where the primary pointer button went down
+  Ref<Button> selected_;
+};
+
+}  // namespace rb
