@@ -183,5 +183,21 @@ TEST_F(AudioSourceTest, DeviceOutputFallsBackToNullWithOneLineWhenNoneOpens) {
   EXPECT_FALSE(mixer().IsPlaying(v));
 }
 
+// SDL's dummy driver stands in for a sound card: the device opens, pulls from the mixer on its
+// own thread and closes again, without any hardware.
+TEST_F(AudioSourceTest, DeviceOutputOpensThroughSdl) {
+  RemoveAudio();
+  ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
+  audio_ = std::make_unique<AudioSystem>(AudioOutput::Device);
+  unsetenv("SDL_AUDIODRIVER");
+  engine_->AddSystem(*audio_);
+  EXPECT_EQ(audio_->device().name(), "sdl");
+  EXPECT_EQ(log_.Count("audio: "), 0);
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "S", "components": [{"type": "AudioSource", "clip": "beep", "loop": true}]}]})"));
+  EXPECT_TRUE(Source("S")->isPlaying());
+  Frames(3);
+}
+
 }  // namespace
 }  // namespace rb
