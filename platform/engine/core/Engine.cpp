@@ -41,6 +41,14 @@ void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
 
 void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
 
+void Engine::ForEachSystem(const std::function<void(EngineSystem&)>& call) {
+  // A hook may add or remove systems; walk a copy and skip any removed meanwhile.
+  std::vector<EngineSystem*> snapshot = systems_;
+  for (EngineSystem* s : snapshot) {
+    if (std::find(systems_.begin(), systems_.end(), s) != systems_.end()) call(*s);
+  }
+}
+
 void Engine::Fail(std::string message) {
   if (failure_.empty()) {
     Log::Error(message);
@@ -57,7 +65,7 @@ void Engine::RunFixedSteps() {
   while (time_.fixedTime + time_.fixedDeltaTime <= time_.gameTime + 1e-9) {
     time_.fixedTime += time_.fixedDeltaTime;
     world_.RunFixedUpdate();
-    for (EngineSystem* s : systems_) s->OnPhysicsStep(time_.fixedDeltaTime);
+    ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(time_.fixedDeltaTime); });
   }
   time_.inFixedStep = false;
 }
@@ -71,7 +79,7 @@ void Engine::Frame(double unscaledSeconds) {
   time_.gameTime += scaled;
   clock_.Tick(unscaledSeconds);
 
-  for (EngineSystem* s : systems_) s->OnFrameBegin(unscaledSeconds);
+  ForEachSystem([&](EngineSystem& s) { s.OnFrameBegin(unscaledSeconds); });
   mainThread_.Drain();                // 1. work posted by other threads
   input_.BeginFrame();                // 2. input edges
   scenes_.Advance();                  //    background scene loading
@@ -79,10 +87,10 @@ void Engine::Frame(double unscaledSeconds) {
   RunFixedSteps();                    // 4. FixedUpdate + physics
   world_.RunUpdate();                 // 5. Update
   scheduler_.ResumeFrame();           // 6. sequences and delayed calls
-  for (EngineSystem* s : systems_) s->OnAnimate(time_.deltaTime);  // 7. animation
+  ForEachSystem([&](EngineSystem& s) { s.OnAnimate(time_.deltaTime); });  // 7. animation
   world_.RunLateUpdate();             // 8. LateUpdate, camera driver, render
-  for (EngineSystem* s : systems_) s->OnAfterLateUpdate(time_.deltaTime);
-  for (EngineSystem* s : systems_) s->OnRender();
+  ForEachSystem([&](EngineSystem& s) { s.OnAfterLateUpdate(time_.deltaTime); });
+  ForEachSystem([&](EngineSystem& s) { s.OnRender(); });
   scheduler_.ResumeEndOfFrame();      // 9. end-of-frame sequences
   world_.FlushDestroys();             // 10. destruction and scene switch
   scenes_.ApplyPendingSwitch();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,7 @@ class Engine {
 
  private:
   void RunFixedSteps();
+  void ForEachSystem(const std::function<void(EngineSystem&)>& call);
 
   const TypeRegistry& registry_;
   PrefsStore* store_;
