@@ -1,6 +1,9 @@
 #include "GameTypes.h"
 
 #include "VcamTypes.h"
+#include "ads/AdsManager.h"
+#include "ads/RewardedAdController.h"
+#include "ads/RewardedCoinsOffer.h"
 #include "assets/TypeRegistry.h"
 #include "core/AdaptQuality.h"
 #include "core/AppController.h"
@@ -9,6 +12,7 @@
 #include "core/CustomPrefs.h"
 #include "core/CutScene.h"
 #include "core/EventManager.h"
+#include "core/Splash.h"
 #include "core/Test1.h"
 #include "core/TestListener.h"
 #include "core/TestSpawner.h"
@@ -21,8 +25,10 @@
 #include "effects/ParentNull.h"
 #include "effects/parent.h"
 #include "effects/LightmapBase.h"
+#include "effects/Lighting.h"
 #include "effects/Audience.h"
 #include "effects/vossel.h"
+#include "effects/UVAnimation.h"
 #include "effects/setActive.h"
 #include "effects/onenable.h"
 #include "effects/AnimateTextOnChange.h"
@@ -49,6 +55,8 @@ void RegisterGameTypes(TypeRegistry& r) {
   ParentNull::Register(r);
   parent::Register(r);
   LightmapBase::Register(r);
+  Lighting::Register(r);
+  UVAnimation::Register(r);
   Audience::Register(r);
   vossel::Register(r);
   setActive::Register(r);
@@ -57,6 +65,10 @@ void RegisterGameTypes(TypeRegistry& r) {
   DestroyScript::Register(r);
   ScOn::Register(r);
   ScOf::Register(r);
+  AdsManager::Register(r);
+  RewardedAdController::Register(r);
+  RewardedCoinsOffer::Register(r);
+  Splash::Register(r);
 }
 
 }  // namespace rb

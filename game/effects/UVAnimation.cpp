@@ -1,0 +1,65 @@
+#include "UVAnimation.h"
+
+#include "assets/TypeRegistry.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Random.h"
+
+namespace rb {
+
+void UVAnimation::Register(TypeRegistry& r) {
+  r.Register<UVAnimation>("UVAnimation")
+      .Field("textureMatrix", &UVAnimation::textureMatrix)
+      .Field("timeBetweenFrames", &UVAnimation::timeBetweenFrames)
+      .Field("minStartDelay", &UVAnimation::minStartDelay)
+      .Field("maxStartDelay", &UVAnimation::maxStartDelay)
+      .Field("animate", &UVAnimation::animate)
+      .Field("animateCrowd", &UVAnimation::animateCrowd);
+}
+
+void UVAnimation::Start() { StartCoroutine(Begin()); }
+
+Sequence UVAnimation::Begin() {
+  _renderer = GetComponent<MeshRenderer>();
+  co_await seconds(Random::Range(minStartDelay, maxStartDelay));
+  animate = true;
+  _xOffset = 1.0f / textureMatrix.x;
+  _yOffset = 1.0f / textureMatrix.y;
+  begun_ = true;
+  StartCoroutine(Animate());
+}
+
+void UVAnimation::Update() {
+  if (begun_ && !animate && animateCrowd) {
+    StartCoroutine(Animate());
+    animate = true;
+  }
+}
+
+Sequence UVAnimation::Animate() {
+  co_await seconds(Random::Range(minStartDelay, maxStartDelay));
+  if (textureMatrix.x < 1 || textureMatrix.y < 1) {
+    // A grid without rows or columns would spin without ever waiting; stop instead.
+    Log::Error("UVAnimation on '" + gameObject().name() + "' needs a textureMatrix of at least 1 x 1");
+    co_return;
+  }
+  while (true) {
+    if (!_renderer || !animateCrowd) {
+      animate = false;
+      co_return;
+    }
+    float x = 0, y = 0;
+    for (int i = 0; i < textureMatrix.y; ++i) {
+      for (int j = 0; j < textureMatrix.x; ++j) {
+        if (_renderer) _renderer->material().textureOffset = Vector2(x, y);
+        co_await seconds(timeBetweenFrames);
+        x += _xOffset;
+        if (x >= 1) x = 0;
+      }
+      y -= _yOffset;
+      if (y <= -1) y = 0;
+    }
+  }
+}
+
+}  // namespace rb

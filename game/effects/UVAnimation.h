@@ -1,0 +1,35 @@
+#pragma once
+#include "core/Behaviour.h"
+#include "core/MathTypes.h"
+#include "core/Ref.h"
+#include "render/MeshRenderer.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// Steps the texture offset of its renderer's material over a grid of equal frames (a flip-book
+/// sheet), row by row, while animateCrowd is on; each copy starts after a random delay.
+class UVAnimation : public Behaviour {
+ public:
+  static void Register(TypeRegistry& registry);
+  void Start() override;
+  void Update() override;
+
+  Vector2 textureMatrix{0, 0};
+  float timeBetweenFrames = 0.1f;
+  float minStartDelay = 0.5f;
+  float maxStartDelay = 0.5f;
+  bool animate = false;
+  float _xOffset = 0;
+  float _yOffset = 0;
+  Ref<MeshRenderer> _renderer;
+  bool animateCrowd = false;
+
+ private:
+  Sequence Begin();
+  Sequence Animate();
+  bool begun_ = false;  // the start delay is over; only then may Update restart the loop
+};
+
+}  // namespace rb

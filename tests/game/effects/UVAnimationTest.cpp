@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "GameTypes.h"
+#include "effects/UVAnimation.h"
+#include "render/MeshRenderer.h"
+#include "support/EngineFixture.h"
+
+namespace rb {
+namespace {
+
+class UVAnimationTest : public test::EngineFixture {
+ protected:
+  void RegisterTypes(TypeRegistry& r) override {
+    EngineFixture::RegisterTypes(r);
+    RegisterGameTypes(r);
+  }
+  void SetUp() override {
+    frameTime = 0.05;
+    EngineFixture::SetUp();
+  }
+  MeshRenderer& Crowd(const std::string& extra = "") {
+    EXPECT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "Crowd", "components": [
+      {"type": "MeshRenderer", "mesh": "Quad"},
+      {"type": "UVAnimation", "textureMatrix": [4, 2], "animateCrowd": true)" + extra + "}]}]}"));
+    return *Find("Crowd")->GetComponent<MeshRenderer>();
+  }
+};
+
+TEST_F(UVAnimationTest, WalksTheGridRowByRowAfterTwoStartDelays) {
+  MeshRenderer& renderer = Crowd();
+  std::vector<std::pair<double, Vector2>> changes;
+  Vector2 last(0, 0);
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    Vector2 now = renderer.material().textureOffset;
+    if (now != last) changes.push_back({engine_->time().gameTime, now});
+    last = now;
+  }
+  ASSERT_GE(changes.size(), 8u);
+  EXPECT_NEAR(changes[0].first, 1.1, 0.051) << "two 0.5 s delays, then one frame";
+  std::vector<Vector2> expected = {{0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {0, -0.5f},
+                                   {0.25f, -0.5f}, {0.5f, -0.5f}, {0.75f, -0.5f}, {0, 0}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(changes[i].second.x, expected[i].x, 1e-5) << i;
+    EXPECT_NEAR(changes[i].second.y, expected[i].y, 1e-5) << i;
+  }
+  EXPECT_NEAR(changes[7].first - changes[0].first, 0.7, 0.051) << "a full pass takes 0.8 s";
+}
+
+TEST_F(UVAnimationTest, SwitchingOffFinishesThePassAndSwitchingOnRestarts) {
+  MeshRenderer& renderer = Crowd();
+  UVAnimation& anim = *Find("Crowd")->GetComponent<UVAnimation>();
+  RunFor(1.3);
+  anim.animateCrowd = false;
+  RunFor(0.5);
+  EXPECT_TRUE(anim.animate) << "the pass in progress finishes first";
+  RunFor(0.5);
+  EXPECT_FALSE(anim.animate);
+  Vector2 stopped = renderer.material().textureOffset;
+  RunFor(1.0);
+  EXPECT_EQ(renderer.material().textureOffset, stopped);
+  anim.animateCrowd = true;
+  Frames(1);
+  EXPECT_TRUE(anim.animate);
+  RunFor(1.0);
+  EXPECT_NE(renderer.material().textureOffset, stopped);
+}
+
+TEST_F(UVAnimationTest, AnEmptyGridIsReportedInsteadOfSpinning) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "Crowd", "components": [
+    {"type": "MeshRenderer", "mesh": "Quad"}, {"type": "UVAnimation", "animateCrowd": true}]}]})"));
+  RunFor(2);
+  EXPECT_TRUE(log_.Contains("needs a textureMatrix of at least 1 x 1"));
+}
+
+}  // namespace
+}  // namespace rb
