@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "EngineTypes.h"
 #include "GameTypes.h"
+#include "GameWindow.h"
 #include "store/DataDirectory.h"
 
 namespace rb {
@@ -44,6 +46,11 @@ bool Application::Start() {
   }
   store_ = PrefsStore::Open(dataDir);
 
+  if (!commandLine_.headless && !OpenWindow()) {
+    std::puts("ringbound: the window could not be opened; running headless.");
+    commandLine_.headless = true;
+  }
+
   Engine::Options options;
   options.contentDir = RB_CONTENT_DIR;
   options.registry = &registry_;
@@ -53,6 +60,12 @@ bool Application::Start() {
   // machine's clock.
   options.clock = commandLine_.headless ? WallClock::Manual(DateTime::SystemNow()) : WallClock::System();
   engine_ = std::make_unique<Engine>(std::move(options));
+  if (commandLine_.quality) engine_->quality().Set(*commandLine_.quality, true);
+  uiEvents_ = std::make_unique<UiEventSystem>(engine_->world(), engine_->input());
+  FrameSink& sink = window_ ? static_cast<FrameSink&>(*window_) : nullSink_;
+  sceneRenderer_ = std::make_unique<SceneRenderer>(*engine_, sink, uiEvents_.get());
+  engine_->AddSystem(*uiEvents_);
+  engine_->AddSystem(*sceneRenderer_);
 
   bool loaded = commandLine_.scene ? engine_->scenes().LoadScene(*commandLine_.scene)
                                    : engine_->scenes().LoadScene(0);
@@ -63,7 +76,33 @@ bool Application::Start() {
   return true;
 }
 
-void Application::StepFrame() { engine_->Frame(kHeadlessFrameTime); }
+bool Application::OpenWindow() {
+  WindowOptions options;
+  options.title = "Ringbound";
+  window_ = GameWindow::Open(options);
+  return window_ != nullptr;
+}
+
+void Application::StepFrame() {
+  if (window_ && !window_->PumpEvents(engine_->input(), nullptr)) engine_->Quit();
+  engine_->Frame(kHeadlessFrameTime);
+}
+
+bool Application::WriteScreenshot(const std::filesystem::path& file, std::string& error) {
+  if (!window_) {
+    error = "no window to take a screenshot of (this run is headless)";
+    return false;
+  }
+  if (window_->framesPresented() == 0) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  if (!window_->WriteScreenshot(file.string())) {
+    error = "the screenshot could not be written to " + file.string();
+    return false;
+  }
+  return true;
+}
 
 void Application::Shutdown() {
   if (shutDown_ || !store_) return;
@@ -88,8 +127,47 @@ int Application::RunHeadless() {
   return 0;
 }
 
+int Application::RunWindow() {
+  using Clock = std::chrono::steady_clock;
+  // A screenshot run steps fixed frames so that the same command draws the same picture.
+  const bool fixedStep = commandLine_.screenshot.has_value();
+  const int lastFrame = commandLine_.frames.value_or(fixedStep ? 1 : 0);
+  auto last = Clock::now();
+  auto next = last;
+  int frame = 0;
+  while (!engine_->quitRequested()) {
+    if (!window_->PumpEvents(engine_->input(), nullptr)) {
+      engine_->Quit();
+      break;
+    }
+    const auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last).count();
+    last = now;
+    engine_->Frame(fixedStep ? kHeadlessFrameTime : std::clamp(elapsed, 0.0, kMaxFrameTime));
+    ++frame;
+    if (lastFrame > 0 && frame >= lastFrame) break;
+    if (!fixedStep) {
+      // Vsync is off: pace the loop to the display rate instead of spinning.
+      next = std::max(next + std::chrono::microseconds(16667), now);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  if (commandLine_.screenshot) {
+    std::string error;
+    if (!WriteScreenshot(*commandLine_.screenshot, error)) {
+      std::fprintf(stderr, "ringbound: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int Application::Run() {
-  int code = RunHeadless();
+  if (commandLine_.screenshot && !window_) {
+    std::fprintf(stderr, "ringbound: --screenshot needs a window; this run is headless\n");
+    return 2;
+  }
+  int code = window_ ? RunWindow() : RunHeadless();
   if (!engine_->failure().empty()) {
     std::fprintf(stderr, "ringbound: %s\n", engine_->failure().c_str());
     code = 2;

@@ -6,9 +6,14 @@
 #include "assets/TypeRegistry.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "render/NullFrameSink.h"
+#include "render/SceneRenderer.h"
+#include "render/UiEventSystem.h"
 #include "store/PrefsStore.h"
 
 namespace rb {
+
+class GameWindow;
 
 /// The game program: builds the engine with every type, the player data store and the first
 /// scene, then runs frames headless (or in the window) until asked to quit.
@@ -16,6 +21,8 @@ class Application {
  public:
   /// Frame duration of headless runs: 60 frames per game second.
   static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+  /// Longest real frame time the window loop passes on (a stall is not replayed as one big step).
+  static constexpr double kMaxFrameTime = 0.1;
 
   explicit Application(CommandLine commandLine);
   ~Application();
@@ -24,8 +31,13 @@ class Application {
   bool Start();
   /// Runs until quit; returns the process exit code.
   int Run();
-  /// Runs one headless frame.
+  /// Runs one frame of kHeadlessFrameTime (with a window: after pumping its events).
   void StepFrame();
+  /// True when the game draws into a window.
+  bool hasWindow() const { return window_ != nullptr; }
+  /// Writes the window's last frame as a PNG; false with `error` set without a window or on a
+  /// write failure.
+  bool WriteScreenshot(const std::filesystem::path& file, std::string& error);
   /// Saves pending writes; the clean-quit path.
   void Shutdown();
 
@@ -36,6 +48,8 @@ class Application {
 
  private:
   int RunHeadless();
+  int RunWindow();
+  bool OpenWindow();
 
   CommandLine commandLine_;
   TypeRegistry registry_;
@@ -45,6 +59,10 @@ class Application {
   std::filesystem::path scratchDataDir_;  // a scenario's private store folder, removed at the end
   std::unique_ptr<PrefsStore> store_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<GameWindow> window_;  // null when headless
+  NullFrameSink nullSink_;
+  std::unique_ptr<UiEventSystem> uiEvents_;
+  std::unique_ptr<SceneRenderer> sceneRenderer_;
   bool shutDown_ = false;
 };
 

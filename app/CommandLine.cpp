@@ -15,11 +15,15 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string CommandLine::Usage() {
   return "usage: ringbound [--headless] [--scenario FILE] [--scene NAME|FILE.json] [--data-dir DIR]\n"
-         "                 [--seed N] [--ads PROFILE] [--screenshot FILE.png] [--frames N]\n";
+         "                 [--seed N] [--ads PROFILE] [--screenshot FILE.png] [--frames N]\n"
+         "                 [--quality 0..5] [--window]\n"
+         "  --screenshot writes frame N (--frames, default 1) of the window as a PNG and quits.\n"
+         "  --window runs a scenario in the window instead of headless.\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   CommandLine cl;
+  bool explicitHeadless = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string* {
@@ -31,6 +35,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     };
     if (a == "--headless") {
       cl.headless = true;
+      explicitHeadless = true;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
     } else if (a == "--scenario") {
@@ -70,11 +75,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return std::nullopt;
       }
       cl.frames = n;
+    } else if (a == "--quality") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(*v, n) || n < 0 || n > 5) {
+        error = "--quality needs a level from 0 to 5, not '" + *v + "'";
+        return std::nullopt;
+      }
+      cl.quality = n;
+    } else if (a == "--window") {
+      cl.window = true;
     } else {
       error = "unknown argument '" + a + "'";
       return std::nullopt;
     }
   }
+  // A scenario runs headless unless it asks for the window; --headless always wins.
+  if (cl.scenario && cl.window && !explicitHeadless) cl.headless = false;
   return cl;
 }
 

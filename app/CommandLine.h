@@ -17,6 +17,8 @@ struct CommandLine {
   std::string adsProfile = "fill";
   std::optional<std::filesystem::path> screenshot;
   std::optional<int> frames;  // stop after this many frames
+  std::optional<int> quality;  // start at this quality level (0..5)
+  bool window = false;         // keep the window for a scenario run
   bool help = false;
 
   /// Parses the arguments after the program name; nullopt with `error` set on a bad argument.

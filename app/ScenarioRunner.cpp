@@ -261,6 +261,12 @@ void ScenarioRunner::AddBuiltins() {
     app_.store().Save();
     return "";
   });
+  AddCommand("screenshot", [this](const Words& w) -> std::string {
+    if (w.size() != 2) return "usage: screenshot FILE.png";
+    std::string error;
+    if (!app_.WriteScreenshot(w[1], error)) return "screenshot: " + error;
+    return "";
+  });
   AddCommand("echo", [](const Words& w) -> std::string {
     PrintLine(Join(w, 1));
     return "";

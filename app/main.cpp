@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ int main(int argc, char** argv) {
     std::fputs(rb::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
-  if (!commandLine->headless) {
-    std::puts("ringbound: this build has no window yet; running headless.");
+  if (!commandLine->headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    std::puts("ringbound: no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER unset); running headless.");
     commandLine->headless = true;
   }
   rb::Application app(*commandLine);

@@ -2,10 +2,10 @@
 #include "../core/EngineSystem.h"
 #include "../core/MathTypes.h"
 #include "../core/Ref.h"
+#include "../ui/Button.h"
 
 namespace rb {
 
-class Button;
 class GameObject;
 class InputState;
 class World;

@@ -1,0 +1,65 @@
+#include "GameWindow.h"
+
+#include "input/InputState.h"
+
+namespace rb {
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
+  auto window = Window::Create(options);
+  if (!window) return nullptr;
+  auto renderer = GLRenderer::Create(*window);
+  if (!renderer) return nullptr;
+  return std::unique_ptr<GameWindow>(new GameWindow(std::move(window), std::move(renderer)));
+}
+
+void GameWindow::Present(const RenderFrame& frame, const QualityLevel& level) {
+  renderer_->Render(frame, level);
+  window_->Swap();
+  ++presented_;
+}
+
+bool GameWindow::PumpEvents(InputState& input, const std::function<void(bool)>& onFocus) {
+  const glm::ivec2 drawable = window_->DrawableSize();
+  const Viewport viewport = Viewport::Fit(drawable.x, drawable.y);
+  bool open = true;
+  input_.BeginEvents();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (input_.Handle(event, window_->Handle(), viewport, input)) {
+      case WindowRequest::Quit:
+        open = false;
+        break;
+      case WindowRequest::ToggleFullscreen:
+        window_->SetFullscreen(!window_->IsFullscreen());
+        renderer_->SetDrawableSize(window_->DrawableSize());
+        break;
+      case WindowRequest::Resized:
+        renderer_->SetDrawableSize(window_->DrawableSize());
+        break;
+      case WindowRequest::FocusGained:
+        if (onFocus) onFocus(true);
+        break;
+      case WindowRequest::FocusLost:
+        if (onFocus) onFocus(false);
+        break;
+      case WindowRequest::None:
+        break;
+    }
+  }
+  input_.EndEvents(input);
+  if (input.cursorLocked != cursorLocked_) {
+    cursorLocked_ = input.cursorLocked;
+    SDL_SetRelativeMouseMode(cursorLocked_ ? SDL_TRUE : SDL_FALSE);
+  }
+  if (input.cursorVisible != cursorVisible_) {
+    cursorVisible_ = input.cursorVisible;
+    SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
+  }
+  return open;
+}
+
+bool GameWindow::WriteScreenshot(const std::string& path) const {
+  return renderer_->WriteScreenshot(path);
+}
+
+}  // namespace rb

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "SdlInput.h"
+#include "render/FrameSink.h"
+#include "render/gl/GLRenderer.h"
+#include "render/gl/Window.h"
+
+namespace rb {
+
+class InputState;
+
+/// The game window: the SDL window with its GL renderer (the frame sink of window mode) and the
+/// translation of its events into the engine's input.
+class GameWindow : public FrameSink {
+ public:
+  /// Opens the window and its renderer; logs and returns null when either cannot be made.
+  static std::unique_ptr<GameWindow> Open(const WindowOptions& options);
+
+  /// Draws the frame at `level` and shows it.
+  void Present(const RenderFrame& frame, const QualityLevel& level) override;
+  /// Moves every pending window event into `input`, handles fullscreen switches and resizes, and
+  /// reports focus changes to `onFocus` (may be empty). Returns false once the player closed the
+  /// window.
+  bool PumpEvents(InputState& input, const std::function<void(bool focused)>& onFocus);
+  /// Writes the last presented frame as a PNG; logs and returns false on failure.
+  bool WriteScreenshot(const std::string& path) const;
+  /// Frames presented so far.
+  int framesPresented() const { return presented_; }
+
+ private:
+  GameWindow(std::unique_ptr<Window> window, std::unique_ptr<GLRenderer> renderer)
+      : window_(std::move(window)), renderer_(std::move(renderer)) {}
+
+  // The window is declared first so the renderer's GL objects go while the context exists.
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GLRenderer> renderer_;
+  SdlInput input_;
+  bool cursorLocked_ = false;
+  bool cursorVisible_ = true;
+  int presented_ = 0;
+};
+
+}  // namespace rb
