@@ -5,7 +5,7 @@
 namespace rb {
 namespace {
 
-TEST(ApplicationTest, HeadlessRunsDrawNothingAndRefuseScreenshots) {
+TEST(ApplicationTest, HeadlessRunsTakeTheQualityFlagAndRefuseScreenshots) {
   CommandLine cl;
   cl.headless = true;
   cl.scene = "extra";
