@@ -7,6 +7,7 @@
 #include "assets/TypeRegistry.h"
 #include "core/AdaptQuality.h"
 #include "core/AppController.h"
+#include "core/AudioManager.h"
 #include "core/CurrencyManager.h"
 #include "core/CurrencyUi.h"
 #include "core/CustomPrefs.h"
@@ -39,6 +40,7 @@ namespace rb {
 void RegisterGameTypes(TypeRegistry& r) {
   RegisterVcamTypes(r);
   AppController::Register(r);
+  AudioManager::Register(r);
   CurrencyManager::Register(r);
   CurrencyUi::Register(r);
   CustomPrefs::Register(r);

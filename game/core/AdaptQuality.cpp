@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "AppController.h"
 #include "assets/TypeRegistry.h"
 #include "core/Log.h"
@@ -14,13 +16,13 @@ Ref<GameObject> AdaptQuality::instance;
 
 void AdaptQuality::Register(TypeRegistry& r) {
   r.Register<AdaptQuality>("AdaptQuality")
+      .Field("numberOfDataPoints", &AdaptQuality::numberOfDataPoints)
+      .Field("currentAverageFps", &AdaptQuality::currentAverageFps)
       .Field("interval", &AdaptQuality::interval)
       .Field("FPSText", &AdaptQuality::FPSText)
       .Field("MaxLowFPS", &AdaptQuality::MaxLowFPS)
       .Field("MaxMedFPS", &AdaptQuality::MaxMedFPS)
-      .Field("DebugFPS", &AdaptQuality::DebugFPS)
-      .Field("numberOfDataPoints", &AdaptQuality::numberOfDataPoints)
-      .Field("currentAverageFps", &AdaptQuality::currentAverageFps);
+      .Field("DebugFPS", &AdaptQuality::DebugFPS);
 }
 
 void AdaptQuality::Awake() {
@@ -67,7 +69,7 @@ Sequence AdaptQuality::Adapt() {
     } else {
       QualitySettings::SetQualityLevel(c->HighIndex, true);
     }
-    co_await seconds(interval - 1 > 0 ? interval - 1 : 0);
+    co_await seconds(std::max(interval - 1.0f, 0.0f));
     numberOfDataPoints = 0;
     currentAverageFps = 0;
   }

@@ -11,22 +11,36 @@ class TypeRegistry;
 /// levels of the settings controller every `interval` seconds.
 class AdaptQuality : public Behaviour {
  public:
+  /// Registers the class and its fields.
   static void Register(TypeRegistry& registry);
 
+  /// Publishes the first controller's object (kept across scene loads); a later one destroys
+  /// itself.
   void Awake() override;
+  /// Starts the adaptation loop.
   void Start() override;
+  /// Counts the last frame's rate into the average.
   void Update() override;
+  /// Logs and shows the average.
   void FixedUpdate() override;
   /// One step of the running mean of the per-frame rates; returns the new mean.
   float UpdateCumulativeAverageFPS(float newFPS);
 
+  /// Frames counted into the current average.
   int numberOfDataPoints = 0;
+  /// Running mean of the frame rate since the last reset.
   float currentAverageFps = 0;
+  /// Seconds between two quality decisions.
   float interval = 5;
+  /// Optional label that shows the average.
   Ref<Text> FPSText;
+  /// Averages below this select the low level.
   int MaxLowFPS = 20;
+  /// Averages below this (and not below MaxLowFPS) select the medium level.
   int MaxMedFPS = 40;
+  /// The object of the controller in effect.
   static Ref<GameObject> instance;
+  /// Log the average.
   bool DebugFPS = false;
 
  private:

@@ -14,17 +14,26 @@ Ref<AppController> AppController::Instance;
 void AppController::Register(TypeRegistry& r) {
   r.Register<AppController>("AppController")
       .Field("DefaultCoins", &AppController::DefaultCoins)
+      .Field("coins", &AppController::coins)
+      .Field("highScore", &AppController::highScore)
+      .Field("selectedLevel", &AppController::selectedLevel)
+      .Field("selectedVehicle", &AppController::selectedVehicle)
+      .Field("selectedCharacter", &AppController::selectedCharacter)
+      .Field("selectedWeapon", &AppController::selectedWeapon)
+      .Field("unlockedLevels", &AppController::unlockedLevels)
+      .Field("quality", &AppController::quality)
+      .Field("masterVol", &AppController::masterVol)
+      .Field("musicVol", &AppController::musicVol)
+      .Field("sfxVol", &AppController::sfxVol)
       .Field("RateUsAndroid", &AppController::RateUsAndroid)
       .Field("RateUsIphone", &AppController::RateUsIphone)
       .Field("MoreGamesAndroid", &AppController::MoreGamesAndroid)
       .Field("MoreGamesIphone", &AppController::MoreGamesIphone)
+      .Field("RateUs", &AppController::RateUs)
+      .Field("MoreGames", &AppController::MoreGames)
       .Field("LowIndex", &AppController::LowIndex)
       .Field("MedIndex", &AppController::MedIndex)
       .Field("HighIndex", &AppController::HighIndex)
-      .Field("RateUs", &AppController::RateUs)
-      .Field("MoreGames", &AppController::MoreGames)
-      .Field("coins", &AppController::coins)
-      .Field("quality", &AppController::quality)
       .Action("SetCoins", &AppController::SetCoins)
       .Action("SetHighScore", &AppController::SetHighScore)
       .Action("SetSelectedVehicle", &AppController::SetSelectedVehicle)
@@ -71,7 +80,9 @@ void AppController::SetHighScore(int v) { Write("HighScore", v, highScore); }
 int AppController::SelectedVehicle() { return Read("SelectedVehicle", 1, selectedVehicle); }
 void AppController::SetSelectedVehicle(int v) { Write("SelectedVehicle", v, selectedVehicle); }
 int AppController::SelectedCharacter() { return Read("SelectedCharacter", 1, selectedCharacter); }
-void AppController::SetSelectedCharacter(int v) { Write("SelectedCharacter", v, selectedCharacter); }
+void AppController::SetSelectedCharacter(int v) {
+  Write("SelectedCharacter", v, selectedCharacter);
+}
 int AppController::SelectedWeapon() { return Read("SelectedWeapon", 1, selectedWeapon); }
 void AppController::SetSelectedWeapon(int v) { Write("SelectedWeapon", v, selectedWeapon); }
 int AppController::SelectedLevel() { return Read("SelectedLevel", 1, selectedLevel); }

@@ -1,5 +1,9 @@
 #include "CurrencyManager.h"
 
+#include <fmt/format.h>
+
+#include <cstdint>
+
 #include "assets/TypeRegistry.h"
 #include "core/Log.h"
 #include "core/Objects.h"
@@ -30,20 +34,34 @@ void CurrencyManager::Awake() {
 }
 
 void CurrencyManager::AddCoins(int _coins) {
-  PlayerPrefs::SetInt(_coinsPref, PlayerPrefs::GetInt(_coinsPref, _coinsDefaultValue) + _coins);
+  Store(static_cast<long long>(GetCoins()) + _coins);
   coinsChangedEvent.Invoke(_coinsPref);
 }
 
 void CurrencyManager::SubtractCoins(int _coins) {
-  int balance = PlayerPrefs::GetInt(_coinsPref, _coinsDefaultValue);
-  if (balance - _coins < 0) {
+  long long balance = static_cast<long long>(GetCoins()) - _coins;
+  if (balance < 0) {
     Log::Info("'dont have enough coins");
     return;
   }
-  PlayerPrefs::SetInt(_coinsPref, balance - _coins);
+  Store(balance);
   coinsChangedEvent.Invoke(_coinsPref);
 }
 
-int CurrencyManager::GetCoins() const { return PlayerPrefs::GetInt(_coinsPref, _coinsDefaultValue); }
+int CurrencyManager::GetCoins() const {
+  return PlayerPrefs::GetInt(_coinsPref, _coinsDefaultValue);
+}
+
+void CurrencyManager::Store(long long balance) {
+  // The balance is a 32-bit value: a sum past its range stays at the limit instead of wrapping
+  // round to the other sign.
+  if (balance > INT32_MAX || balance < INT32_MIN) {
+    long long limit = balance > 0 ? INT32_MAX : INT32_MIN;
+    Log::Error(fmt::format("CurrencyManager: balance \"{}\" of {} is out of range; kept at {}",
+                           _coinsPref, balance, limit));
+    balance = limit;
+  }
+  PlayerPrefs::SetInt(_coinsPref, static_cast<int>(balance));
+}
 
 }  // namespace rb

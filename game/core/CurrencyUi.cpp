@@ -6,6 +6,20 @@
 #include "store/PlayerPrefs.h"
 
 namespace rb {
+namespace {
+
+/// This label's handler on the change event. The event is static and outlives scenes and
+/// engines, so the handler calls through a weak handle: a label that went away without being
+/// switched off is skipped instead of being called on freed memory.
+CurrencyManager::OnCoinsChangeEvent::Handler HandlerOf(CurrencyUi* label) {
+  auto handler = CurrencyManager::OnCoinsChangeEvent::Bind(label, &CurrencyUi::UpdateCurrnecyUi);
+  handler.call = [self = Ref<CurrencyUi>(label)](const std::string& key) {
+    if (self) self->UpdateCurrnecyUi(key);
+  };
+  return handler;
+}
+
+}  // namespace
 
 void CurrencyUi::Register(TypeRegistry& r) {
   r.Register<CurrencyUi>("CurrencyUi")
@@ -14,13 +28,14 @@ void CurrencyUi::Register(TypeRegistry& r) {
       .Action("UpdateCurrnecyUi", &CurrencyUi::UpdateCurrnecyUi);
 }
 
-void CurrencyUi::OnEnable() { CurrencyManager::coinsChangedEvent.Add(this, &CurrencyUi::UpdateCurrnecyUi); }
+void CurrencyUi::OnEnable() { CurrencyManager::coinsChangedEvent.Add(HandlerOf(this)); }
 
-void CurrencyUi::OnDisable() {
-  CurrencyManager::coinsChangedEvent.Remove(this, &CurrencyUi::UpdateCurrnecyUi);
-}
+void CurrencyUi::OnDisable() { CurrencyManager::coinsChangedEvent.Remove(HandlerOf(this)); }
 
 void CurrencyUi::Start() {
+  if (!_currencyText) {
+    Log::Error("CurrencyUi on '" + gameObject().name() + "' has no _currencyText");
+  }
   if (_updatedOnce) return;
   if (!CurrencyManager::instance) {
     // The wallet must exist before the first label starts; say so instead of crashing.

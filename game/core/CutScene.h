@@ -12,12 +12,18 @@ class TypeRegistry;
 /// A cut-scene placeholder: holds its set-up but plays nothing.
 class CutScene : public Behaviour {
  public:
+  /// Registers the class and its fields.
   static void Register(TypeRegistry& registry);
 
+  /// The cut-scene object.
   Ref<GameObject> cutScene;
+  /// Objects the cut-scene would hold still.
   std::vector<Ref<GameObject>> interactiveObjects;
+  /// Length in seconds.
   float time = 0;
+  /// The fade-out image.
   Ref<Image> fadeImage;
+  /// Whether it has played.
   bool played = false;
 };
 

@@ -8,6 +8,7 @@ class TypeRegistry;
 /// An empty placeholder behaviour.
 class Test1 : public Behaviour {
  public:
+  /// Registers the class.
   static void Register(TypeRegistry& registry);
 };
 

@@ -9,9 +9,12 @@ class TypeRegistry;
 /// Activates btn (the object tagged "Rage" when unset) whenever this behaviour becomes active.
 class onenable : public Behaviour {
  public:
+  /// Registers the class and its fields.
   static void Register(TypeRegistry& registry);
+  /// Activates btn, looked up by the tag "Rage" when unset.
   void OnEnable() override;
 
+  /// The object to activate.
   Ref<GameObject> btn;
 };
 

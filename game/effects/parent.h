@@ -8,7 +8,9 @@ class TypeRegistry;
 /// Detaches its object from its parent, keeping the world placement, when it starts.
 class parent : public Behaviour {
  public:
+  /// Registers the class.
   static void Register(TypeRegistry& registry);
+  /// Detaches the object, keeping its world placement.
   void Start() override;
 };
 

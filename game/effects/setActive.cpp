@@ -6,11 +6,17 @@
 
 namespace rb {
 
-void setActive::Register(TypeRegistry& r) { r.Register<setActive>("setActive").Field("btnn", &setActive::btnn); }
+void setActive::Register(TypeRegistry& r) {
+  r.Register<setActive>("setActive").Field("btnn", &setActive::btnn);
+}
 
 void setActive::Awake() {
   Log::Info("haha");
-  if (btnn) btnn->SetActive(true);
+  if (btnn) {
+    btnn->SetActive(true);
+  } else {
+    Log::Error("setActive on '" + gameObject().name() + "' has no btnn to activate");
+  }
 }
 
 }  // namespace rb

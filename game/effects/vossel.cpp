@@ -1,6 +1,7 @@
 #include "vossel.h"
 
 #include "assets/TypeRegistry.h"
+#include "core/Log.h"
 #include "core/Objects.h"
 
 namespace rb {
@@ -9,7 +10,13 @@ void vossel::Register(TypeRegistry& r) {
   r.Register<vossel>("vossel").Field("btn", &vossel::btn).Field("img", &vossel::img);
 }
 
-void vossel::Start() { btn = FindWithTag("Rage"); }
+void vossel::Start() {
+  if (!img) {
+    Log::Error("vossel on '" + gameObject().name() +
+               "' has no img; the Rage button is left as it is");
+  }
+  btn = FindWithTag("Rage");
+}
 
 void vossel::FixedUpdate() {
   if (!btn) btn = FindWithTag("Rage");

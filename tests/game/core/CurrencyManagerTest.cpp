@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameTypes.h"
+#include "core/AppController.h"
+#include "core/CurrencyManager.h"
+#include "core/CurrencyUi.h"
+#include "store/PlayerPrefs.h"
+#include "store/PrefsStore.h"
+#include "support/EngineFixture.h"
+#include "ui/Text.h"
+
+namespace rb {
+namespace {
+
+/// Counts coin-changed events and what the labels showed when each arrived.
+struct EventProbe {
+  void OnCoins(const std::string& key) {
+    keys.push_back(key);
+    for (const char* label : labels) seen.push_back(texts(label));
+  }
+  std::vector<std::string> keys;
+  std::vector<const char*> labels;
+  std::vector<std::string> seen;
+  std::function<std::string(const char*)> texts;
+};
+
+class CurrencyManagerTest : public test::EngineFixture {
+ protected:
+  void RegisterTypes(TypeRegistry& r) override {
+    EngineFixture::RegisterTypes(r);
+    RegisterGameTypes(r);
+  }
+  void TearDown() override {
+    CurrencyManager::coinsChangedEvent.Remove(&probe_, &EventProbe::OnCoins);
+    EngineFixture::TearDown();
+  }
+  CurrencyManager& LoadWalletAndLabels() {
+    EXPECT_TRUE(LoadSceneText(R"({"objects": [
+      {"id": 1, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
+      {"id": 2, "name": "A", "components": [{"type": "Text"}, {"type": "CurrencyUi", "_currencyText": 2}]},
+      {"id": 3, "name": "B", "components": [{"type": "Text"}, {"type": "CurrencyUi", "_currencyText": 3}]}
+    ]})"));
+    Frames(1);
+    probe_.texts = [this](const char* path) { return Text(path); };
+    CurrencyManager::coinsChangedEvent.Add(&probe_, &EventProbe::OnCoins);
+    return *CurrencyManager::instance;
+  }
+  std::string Text(const char* path) { return Find(path)->GetComponent<rb::Text>()->text(); }
+
+  EventProbe probe_;
+};
+
+struct Change {
+  int balance;
+  bool subtract;
+  int amount;
+  int expected;
+  bool raised;
+};
+
+TEST_F(CurrencyManagerTest, ChangesWriteTheBalanceAndRaiseTheEventOrRefuse) {
+  CurrencyManager& wallet = LoadWalletAndLabels();
+  const std::vector<Change> cases = {
+      {100, true, 100, 0, true},               // down to exactly 0
+      {100, true, 101, 100, false},            // refused
+      {100, true, 0, 100, true},               //
+      {100, true, -5, 105, true},              // a negative amount is not rejected
+      {100, false, 0, 100, true},              // adding 0 still raises
+      {100, false, -150, -50, true},           // nor is a negative addition
+      {INT_MAX - 1, false, 5, INT_MAX, true},  // held at the limit, not wrapped round
+      {0, true, INT_MIN, INT_MAX, true},       // the same from the other side
+  };
+  for (const Change& c : cases) {
+    std::string what = (c.subtract ? "subtract " : "add ") + std::to_string(c.amount) + " from " +
+                       std::to_string(c.balance);
+    store_->SetInt("Coins", c.balance);
+    probe_.keys.clear();
+    log_.Clear();
+    if (c.subtract) {
+      wallet.SubtractCoins(c.amount);
+    } else {
+      wallet.AddCoins(c.amount);
+    }
+    EXPECT_EQ(wallet.GetCoins(), c.expected) << what;
+    EXPECT_EQ(probe_.keys,
+              c.raised ? std::vector<std::string>{"Coins"} : std::vector<std::string>{})
+        << what;
+    EXPECT_EQ(log_.Contains("'dont have enough coins"), !c.raised) << what;
+    if (c.raised) {
+      EXPECT_EQ(Text("A"), std::to_string(c.expected)) << what;
+    }
+  }
+  EXPECT_TRUE(log_.Contains("out of range"));
+}
+
+TEST_F(CurrencyManagerTest, LabelsAreRefreshedInsideTheCallInSubscriptionOrder) {
+  CurrencyManager& wallet = LoadWalletAndLabels();
+  probe_.labels = {"A", "B"};
+  wallet.AddCoins(25);
+  // The probe subscribed after both labels, so both show the new balance when it is called.
+  EXPECT_EQ(probe_.seen, (std::vector<std::string>{"125", "125"}));
+}
+
+TEST_F(CurrencyManagerTest, GetCoinsFallsBackToTheWalletDefault) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "Wallet", "components": [
+    {"type": "CurrencyManager", "_coinsPref": "Gems", "_coinsDefaultValue": 30}]}]})"));
+  CurrencyManager& wallet = *CurrencyManager::instance;
+  EXPECT_EQ(store_->GetInt("Gems", -1), 30) << "written at creation";
+  EXPECT_FALSE(store_->HasKey("Coins"));
+  wallet.AddCoins(5);
+  EXPECT_EQ(store_->GetInt("Gems", -1), 35);
+}
+
+TEST_F(CurrencyManagerTest, WalletSavesNothingButAnotherSaveKeepsItsChange) {
+  auto disk = PrefsStore::Open(contentDir_ / "data");
+  PlayerPrefs::Use(disk.get());
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
+    {"id": 2, "name": "App", "components": [{"type": "AppController"}]}
+  ]})"));
+  CurrencyManager::instance->AddCoins(40);
+  auto onDisk = [&] { return PrefsStore::Open(contentDir_ / "data")->GetInt("Coins", -1); };
+  EXPECT_EQ(onDisk(), -1);
+  AppController::Instance->SetHighScore(9);  // saves every pending write
+  EXPECT_EQ(onDisk(), 140);
+  PlayerPrefs::Use(store_.get());
+}
+
+TEST_F(CurrencyManagerTest, LabelStartingBeforeAnyWalletLogsAndStaysEmpty) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "A", "components": [{"type": "Text"}, {"type": "CurrencyUi", "_currencyText": 1}]}
+  ]})"));
+  Frames(1);
+  EXPECT_TRUE(log_.Contains("started before any CurrencyManager"));
+  EXPECT_EQ(Text("A"), "");
+}
+
+TEST_F(CurrencyManagerTest, LabelThatDiedWithItsEngineIsNotCalledLater) {
+  LoadWalletAndLabels();
+  // The engine ends without switching its objects off, so the labels never unsubscribe.
+  engine_.reset();
+  Engine::Options options;
+  options.contentDir = contentDir_;
+  options.registry = &registry_;
+  options.store = store_.get();
+  engine_ = std::make_unique<Engine>(std::move(options));
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
+    {"id": 2, "name": "C", "components": [{"type": "Text"}, {"type": "CurrencyUi", "_currencyText": 2}]}
+  ]})"));
+  Frames(1);
+  CurrencyManager::instance->AddCoins(1);
+  EXPECT_EQ(Text("C"), "101");
+}
+
+}  // namespace
+}  // namespace rb
