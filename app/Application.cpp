@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
+#include "AdsProfile.h"
 #include "EngineTypes.h"
 #include "GameTypes.h"
 #include "GameWindow.h"
@@ -24,6 +28,7 @@ Application::Application(CommandLine commandLine) : commandLine_(std::move(comma
 Application::~Application() {
   Shutdown();
   engine_.reset();
+  ads_.reset();  // after the engine: the ads manager lets go of the SDK when it is destroyed
   store_.reset();
   if (!scratchDataDir_.empty()) {
     std::error_code ec;
@@ -32,6 +37,17 @@ Application::~Application() {
 }
 
 bool Application::Start() {
+  std::optional<AdsProfile> adsProfile = AdsProfile::Named(commandLine_.adsProfile);
+  if (!adsProfile) {
+    std::string names;
+    for (std::string_view name : AdsProfile::Names()) {
+      names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    std::fprintf(stderr, "ringbound: unknown ads profile '%s' (known profiles: %s)\n",
+                 commandLine_.adsProfile.c_str(), names.c_str());
+    return false;
+  }
+
   std::filesystem::path dataDir;
   if (commandLine_.dataDir) {
     dataDir = *commandLine_.dataDir;
@@ -66,6 +82,11 @@ bool Application::Start() {
   sceneRenderer_ = std::make_unique<SceneRenderer>(*engine_, sink, uiEvents_.get());
   engine_->AddSystem(*uiEvents_);
   engine_->AddSystem(*sceneRenderer_);
+  ads_ = std::make_unique<AdsHost>(std::move(*adsProfile), engine_->mainThread());
+  // Shown ads close by themselves when their countdown ends: headless runs have no player, and
+  // the window draws no ad overlay with a close control yet. Scenarios can close them earlier.
+  ads_->sdk().SetAutoClose(true);
+  engine_->AddSystem(*ads_);
 
   bool loaded = commandLine_.scene ? engine_->scenes().LoadScene(*commandLine_.scene)
                                    : engine_->scenes().LoadScene(0);

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "AdsHost.h"
 #include "CommandLine.h"
 #include "assets/TypeRegistry.h"
 #include "core/Engine.h"
@@ -45,6 +46,8 @@ class Application {
   PrefsStore& store() { return *store_; }
   CaptureLogSink& log() { return capture_; }
   const CommandLine& commandLine() const { return commandLine_; }
+  /// The ads SDK host (exists once Start has succeeded).
+  AdsHost& ads() { return *ads_; }
 
  private:
   int RunHeadless();
@@ -58,6 +61,7 @@ class Application {
   std::shared_ptr<void> consoleToken_, captureToken_;
   std::filesystem::path scratchDataDir_;  // a scenario's private store folder, removed at the end
   std::unique_ptr<PrefsStore> store_;
+  std::unique_ptr<AdsHost> ads_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameWindow> window_;  // null when headless
   NullFrameSink nullSink_;

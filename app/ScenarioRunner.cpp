@@ -67,6 +67,10 @@ void ScenarioRunner::AddCommand(const std::string& name, Command command) {
   commands_[name] = std::move(command);
 }
 
+void ScenarioRunner::AddExpectation(const std::string& name, Command check) {
+  expectations_[name] = std::move(check);
+}
+
 bool ScenarioRunner::Split(const std::string& line, Words& words, std::string& error) {
   words.clear();
   std::string current;
@@ -300,6 +304,7 @@ void ScenarioRunner::AddBuiltins() {
   AddCommand("expect", [this, &engine, find, findComponent](const Words& w) -> std::string {
     if (w.size() < 2) return "usage: expect log|nolog|pref|active|inactive|text|field|scene ...";
     const std::string& what = w[1];
+    if (auto added = expectations_.find(what); added != expectations_.end()) return added->second(w);
     if ((what == "log" || what == "nolog") && w.size() == 3) {
       bool seen = app_.log().Contains(w[2]);
       if (what == "log" && !seen) return "no log line contains \"" + w[2] + "\"";

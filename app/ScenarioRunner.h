@@ -22,6 +22,8 @@ class ScenarioRunner {
 
   /// Adds a command (the first word of a line); later layers add their own.
   void AddCommand(const std::string& name, Command command);
+  /// Adds a kind of expectation (`expect NAME ...`); it receives every word of the line.
+  void AddExpectation(const std::string& name, Command check);
   /// Runs the file; returns the exit code (0 passed, 1 failed, 2 the file could not be read).
   int Run(const std::filesystem::path& file);
   /// Splits a line into words; double quotes group words and \" \\ escape inside them.
@@ -33,6 +35,7 @@ class ScenarioRunner {
 
   Application& app_;
   std::map<std::string, Command> commands_;
+  std::map<std::string, Command> expectations_;
   bool quit_ = false;
 };
 

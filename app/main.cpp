@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AdsScenarioCommands.h"
 #include "Application.h"
 #include "ScenarioRunner.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   if (!app.Start()) return 2;
   if (commandLine->scenario) {
     rb::ScenarioRunner runner(app);
+    rb::AddAdsScenarioCommands(runner, app.ads());
     int code = runner.Run(*commandLine->scenario);
     app.Shutdown();
     return code;

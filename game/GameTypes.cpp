@@ -2,6 +2,7 @@
 
 #include "VcamTypes.h"
 #include "ads/AdsManager.h"
+#include "ads/AdsMenu.h"
 #include "ads/RewardedAdController.h"
 #include "ads/RewardedCoinsOffer.h"
 #include "assets/TypeRegistry.h"
@@ -68,6 +69,7 @@ void RegisterGameTypes(TypeRegistry& r) {
   ScOn::Register(r);
   ScOf::Register(r);
   AdsManager::Register(r);
+  AdsMenu::Register(r);
   RewardedAdController::Register(r);
   RewardedCoinsOffer::Register(r);
   Splash::Register(r);

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace rb {
+
+class AdsHost;
+class ScenarioRunner;
+
+/// Adds the scenario commands that steer the ads SDK and check what it shows:
+/// `ads FORMAT fill|nofill|failshow`, `ads rewarded watch|skip`, `ads close`,
+/// `expect ad showing FORMAT`, `expect ad none [FORMAT]`.
+void AddAdsScenarioCommands(ScenarioRunner& runner, AdsHost& host);
+
+}  // namespace rb

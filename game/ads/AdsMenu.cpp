@@ -1,0 +1,38 @@
+#include "AdsMenu.h"
+
+#include "AdsManager.h"
+#include "assets/TypeRegistry.h"
+#include "core/Log.h"
+
+namespace rb {
+namespace {
+
+AdsManager* LiveManager(const char* action) {
+  if (!AdsManager::instance) {
+    Log::Error(std::string("AdsMenu: no AdsManager is live; ") + action + " ignored.");
+  }
+  return AdsManager::instance.get();
+}
+
+}  // namespace
+
+void AdsMenu::Register(TypeRegistry& r) {
+  r.Register<AdsMenu>("AdsMenu")
+      .Action("RequestBanner", &AdsMenu::RequestBanner)
+      .Action("ShowInterstitialAd", &AdsMenu::ShowInterstitialAd)
+      .Action("REDDOG", &AdsMenu::REDDOG);
+}
+
+void AdsMenu::RequestBanner() {
+  if (AdsManager* manager = LiveManager("RequestBanner")) manager->RequestBanner();
+}
+
+void AdsMenu::ShowInterstitialAd() {
+  if (AdsManager* manager = LiveManager("ShowInterstitialAd")) manager->ShowInterstitialAd();
+}
+
+void AdsMenu::REDDOG() {
+  if (AdsManager* manager = LiveManager("REDDOG")) manager->REDDOG();
+}
+
+}  // namespace rb

@@ -1,0 +1,136 @@
+#include "RewardedAdController.h"
+
+#include <fmt/format.h>
+
+#include "AdRequest.h"
+#include "AdValue.h"
+#include "AdsHost.h"
+#include "AdsManager.h"
+#include "assets/TypeRegistry.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+
+namespace rb {
+
+Ref<RewardedAdController> RewardedAdController::_instance;
+
+void RewardedAdController::Register(TypeRegistry& r) {
+  r.Register<RewardedAdController>("RewardedAdController")
+      .Field("_RewardedAdId", &RewardedAdController::RewardedAdId)
+      .Field("testRewardedId", &RewardedAdController::testRewardedId)
+      .Field("OnReward", &RewardedAdController::OnReward)
+      .Field("OnAdFailed", &RewardedAdController::OnAdFailed)
+      .Field("AdSkippedPanel", &RewardedAdController::AdSkippedPanel)
+      .Field("AdNotAvailablePanel", &RewardedAdController::AdNotAvailablePanel)
+      .Field("shouldWaitBeforeLoading", &RewardedAdController::shouldWaitBeforeLoading)
+      .Action("LoadAd", &RewardedAdController::LoadAd)
+      .Action("ShowAd", &RewardedAdController::ShowAd)
+      .Action("DestroyAd", &RewardedAdController::DestroyAd)
+      .Action("CHECKSKIPPED", &RewardedAdController::CHECKSKIPPED)
+      .Action("LogResponseInfo", &RewardedAdController::LogResponseInfo);
+}
+
+void RewardedAdController::Awake() {
+  if (!_instance) _instance = this;
+}
+
+void RewardedAdController::Start() {
+  if (!shouldWaitBeforeLoading) LoadAd();
+}
+
+void RewardedAdController::LoadAd() {
+  if (_rewardedAd) DestroyAd();
+  AdsHost* host = AdsHost::Current();
+  if (!host) {
+    Log::Error("RewardedAdController: no ads SDK is running; no rewarded ad.");
+    return;
+  }
+  // The ads manager decides whether test ads are served.
+  if (!AdsManager::instance) {
+    Log::Error("RewardedAdController: no AdsManager is live; loading from the production ad unit.");
+  }
+  const bool test = AdsManager::instance && AdsManager::instance->showTestAds;
+  Log::Info("Loading rewarded ad.");
+  RewardedAd::Load(
+      host->sdk(), test ? testRewardedId : RewardedAdId, AdRequest{},
+      host->OnMainThread(Ref<RewardedAdController>(this), &RewardedAdController::OnAdLoaded));
+}
+
+void RewardedAdController::OnAdLoaded(const std::shared_ptr<RewardedAd>& ad,
+                                      const std::optional<AdError>& error) {
+  if (error) {
+    Log::Error("Rewarded ad failed to load an ad with error : " + error->ToString());
+    return;
+  }
+  if (!ad) {
+    Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
+    return;
+  }
+  Log::Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
+  _rewardedAd = ad;
+  RegisterEventHandlers(*ad);
+}
+
+void RewardedAdController::ShowAd() {
+  userEarned = false;
+  AdsHost* host = AdsHost::Current();
+  if (host && _rewardedAd && _rewardedAd->CanShow()) {
+    Log::Info("Showing rewarded ad.");
+    _rewardedAd->Show(
+        host->OnMainThread(Ref<RewardedAdController>(this), &RewardedAdController::OnRewardEarned));
+    return;
+  }
+  if (AdNotAvailablePanel) AdNotAvailablePanel->SetActive(true);
+  LoadAd();
+  Log::Error("Rewarded ad is not ready yet.");
+}
+
+void RewardedAdController::OnRewardEarned(const Reward& reward) {
+  // The payout runs inside this notification; the SDK's amount and type are only logged.
+  OnReward.Invoke();
+  userEarned = true;
+  Log::Info(fmt::format("Rewarded ad granted a reward: {0} {1}", reward.amount, reward.type));
+}
+
+void RewardedAdController::DestroyAd() {
+  if (!_rewardedAd) return;
+  Log::Info("Destroying rewarded ad.");
+  _rewardedAd->Destroy();
+  _rewardedAd.reset();
+}
+
+void RewardedAdController::CHECKSKIPPED() {
+  if (!userEarned && AdSkippedPanel) AdSkippedPanel->SetActive(true);
+}
+
+void RewardedAdController::LogResponseInfo() {
+  if (_rewardedAd) Log::Info(_rewardedAd->ResponseInfo());
+}
+
+void RewardedAdController::RegisterEventHandlers(RewardedAd& ad) {
+  AdsHost& host = *AdsHost::Current();
+  Ref<RewardedAdController> self(this);
+  ad.OnPaid(host.OnMainThread(self, [](RewardedAdController& controller, const AdValue& value) {
+    controller.userEarned = true;
+    Log::Info(fmt::format("Rewarded ad paid {0} {1}.", value.value, value.currencyCode));
+  }));
+  ad.OnImpressionRecorded(host.OnMainThread(
+      self, [](RewardedAdController&) { Log::Info("Rewarded ad recorded an impression."); }));
+  ad.OnClicked(host.OnMainThread(
+      self, [](RewardedAdController&) { Log::Info("Rewarded ad was clicked."); }));
+  ad.OnFullScreenOpened(host.OnMainThread(
+      self, [](RewardedAdController&) { Log::Info("Rewarded ad full screen content opened."); }));
+  ad.OnFullScreenClosed(host.OnMainThread(self, [](RewardedAdController& controller) {
+    Log::Info("Rewarded ad full screen content closed.");
+    controller.Invoke("CHECKSKIPPED", 1.0f);
+    controller.LoadAd();
+  }));
+  ad.OnFullScreenFailedToOpen(host.OnMainThread(self, [](RewardedAdController& controller,
+                                                         const AdError& error) {
+    Log::Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
+    controller.LoadAd();
+    controller.OnAdFailed.Invoke();
+  }));
+}
+
+}  // namespace rb

@@ -1,0 +1,38 @@
+#include "RewardedCoinsOffer.h"
+
+#include "RewardedAdController.h"
+#include "assets/TypeRegistry.h"
+#include "core/CurrencyManager.h"
+#include "core/Log.h"
+#include "store/PlayerPrefs.h"
+
+namespace rb {
+
+void RewardedCoinsOffer::Register(TypeRegistry& r) {
+  r.Register<RewardedCoinsOffer>("RewardedCoinsOffer")
+      .Field("coins", &RewardedCoinsOffer::coins)
+      .Action("ShowRewardedAd", &RewardedCoinsOffer::ShowRewardedAd);
+}
+
+void RewardedCoinsOffer::ShowRewardedAd() {
+  RewardedAdController* controller = RewardedAdController::_instance.get();
+  if (!controller) {
+    Log::Error("RewardedCoinsOffer: no rewarded-ad controller is live; no ad offered.");
+    return;
+  }
+  const int amount = coins;
+  controller->OnReward.RemoveAllListeners();
+  controller->OnReward.AddListener([amount] {
+    if (!CurrencyManager::instance) {
+      Log::Error("RewardedCoinsOffer: no wallet is live; the reward of " + std::to_string(amount) +
+                 " coins was not paid.");
+      return;
+    }
+    CurrencyManager::instance->AddCoins(amount);
+    // Coins earned by watching an ad must survive a crash.
+    PlayerPrefs::Save();
+  });
+  controller->ShowAd();
+}
+
+}  // namespace rb

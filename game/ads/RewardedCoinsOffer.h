@@ -1,0 +1,22 @@
+#pragma once
+#include "core/Behaviour.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// A menu offer: watch a rewarded ad, earn coins. The coins are paid through the wallet only when
+/// the rewarded-ad controller reports the reward as earned.
+class RewardedCoinsOffer : public Behaviour {
+ public:
+  /// Registers the class, its editor field and its control action.
+  static void Register(TypeRegistry& registry);
+
+  /// Makes the coin payout the one code listener of the controller's OnReward and asks for an ad.
+  void ShowRewardedAd();
+
+  /// Coins paid for one rewarded ad watched to the end.
+  int coins = 100;
+};
+
+}  // namespace rb
