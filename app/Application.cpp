@@ -104,8 +104,25 @@ bool Application::OpenWindow() {
   return window_ != nullptr;
 }
 
+bool Application::PumpWindow() {
+  GameWindow::Listener listener;
+  listener.text = [this](const std::string& typed) { uiEvents_->TypeText(typed); };
+  // The ads SDK hears about the window's focus as the application going to the background and
+  // coming back.
+  listener.focus = [](bool focused) {
+    AdsHost* host = AdsHost::Current();
+    if (!host) return;
+    if (focused) {
+      host->ReportForeground();
+    } else {
+      host->ReportBackground();
+    }
+  };
+  return window_->PumpEvents(engine_->input(), listener);
+}
+
 void Application::StepFrame() {
-  if (window_ && !window_->PumpEvents(engine_->input(), nullptr)) engine_->Quit();
+  if (window_ && !PumpWindow()) engine_->Quit();
   engine_->Frame(kHeadlessFrameTime);
 }
 
@@ -157,7 +174,7 @@ int Application::RunWindow() {
   auto next = last;
   int frame = 0;
   while (!engine_->quitRequested()) {
-    if (!window_->PumpEvents(engine_->input(), nullptr)) {
+    if (!PumpWindow()) {
       engine_->Quit();
       break;
     }

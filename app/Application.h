@@ -53,6 +53,8 @@ class Application {
   int RunHeadless();
   int RunWindow();
   bool OpenWindow();
+  /// Pumps the window's events; false once the player closed it.
+  bool PumpWindow();
 
   CommandLine commandLine_;
   TypeRegistry registry_;

@@ -18,13 +18,17 @@ void GameWindow::Present(const RenderFrame& frame, const QualityLevel& level) {
   ++presented_;
 }
 
-bool GameWindow::PumpEvents(InputState& input, const std::function<void(bool)>& onFocus) {
+bool GameWindow::PumpEvents(InputState& input, const Listener& listener) {
   const glm::ivec2 drawable = window_->DrawableSize();
   const Viewport viewport = Viewport::Fit(drawable.x, drawable.y);
   bool open = true;
   input_.BeginEvents();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_TEXTINPUT) {
+      if (listener.text) listener.text(event.text.text);
+      continue;
+    }
     switch (input_.Handle(event, window_->Handle(), viewport, input)) {
       case WindowRequest::Quit:
         open = false;
@@ -37,10 +41,10 @@ bool GameWindow::PumpEvents(InputState& input, const std::function<void(bool)>& 
         renderer_->SetDrawableSize(window_->DrawableSize());
         break;
       case WindowRequest::FocusGained:
-        if (onFocus) onFocus(true);
+        if (listener.focus) listener.focus(true);
         break;
       case WindowRequest::FocusLost:
-        if (onFocus) onFocus(false);
+        if (listener.focus) listener.focus(false);
         break;
       case WindowRequest::None:
         break;

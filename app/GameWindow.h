@@ -21,10 +21,15 @@ class GameWindow : public FrameSink {
 
   /// Draws the frame at `level` and shows it.
   void Present(const RenderFrame& frame, const QualityLevel& level) override;
+  /// What the window reports besides input; either callback may be empty.
+  struct Listener {
+    std::function<void(bool focused)> focus;       ///< the window gained or lost the focus
+    std::function<void(const std::string&)> text;  ///< text typed (UTF-8)
+  };
   /// Moves every pending window event into `input`, handles fullscreen switches and resizes, and
-  /// reports focus changes to `onFocus` (may be empty). Returns false once the player closed the
-  /// window.
-  bool PumpEvents(InputState& input, const std::function<void(bool focused)>& onFocus);
+  /// tells `listener` about focus changes and typed text. Returns false once the player closed
+  /// the window.
+  bool PumpEvents(InputState& input, const Listener& listener);
   /// Writes the last presented frame as a PNG; logs and returns false on failure.
   bool WriteScreenshot(const std::string& path) const;
   /// Frames presented so far.

@@ -1,11 +1,14 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "Application.h"
 #include "ScenarioRunner.h"
 #include "render/Texture.h"
+#include "ui/InputField.h"
 
 namespace rb {
 namespace {
@@ -60,6 +63,40 @@ TEST_F(WindowModeTest, ScenarioScreenshotCommandWorksWithAWindow) {
   ScenarioRunner runner(app);
   EXPECT_EQ(runner.Run(*commandLine_.scenario), 0);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "a.png"));
+}
+
+TEST_F(WindowModeTest, FocusReachesTheAdsSdkAndTypingReachesTheClickedField) {
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  auto push = [&app](SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    app.StepFrame();
+  };
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(focus);
+  EXPECT_EQ(app.ads().sdk().AppStates().State(), AppState::Background);
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(focus);
+  EXPECT_EQ(app.ads().sdk().AppStates().State(), AppState::Foreground);
+
+  // The showcase's name field spans about x 28..332, y 454..490 from the window's top-left.
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 100;
+  click.button.y = 470;
+  push(click);
+  click.type = SDL_MOUSEBUTTONUP;
+  push(click);
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "Ana");
+  push(typed);
+  auto* field = app.engine().world().FindByPath("Canvas/Panel/Name")->GetComponent<InputField>();
+  EXPECT_EQ(field->text(), "Ana");
 }
 
 TEST_F(WindowModeTest, ScenarioScreenshotCommandFailsHeadless) {

@@ -24,30 +24,61 @@ Vector2 Centre(const Button& b) {
 
 }  // namespace
 
-Button* UiEventSystem::ButtonAt(Vector2 point) const {
+GameObject* UiEventSystem::HitAt(Vector2 point) const {
   std::vector<GameObject*> elements = UiOrder::Elements(world_);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     GameObject& go = **it;
     auto* rt = go.GetComponent<RectTransform>();
-    if (!rt || (!go.GetComponent<Image>() && !go.GetComponent<Button>())) continue;
-    Rect r = rt->CanvasRect();
-    if (point.x < r.x || point.x > r.x + r.width || point.y < r.y || point.y > r.y + r.height) {
+    if (!rt || (!go.GetComponent<Image>() && !go.GetComponent<Button>() &&
+                !go.GetComponent<InputField>())) {
       continue;
     }
-    for (Transform* t = &go.transform(); t; t = t->parent()) {
-      if (auto* button = t->gameObject().GetComponent<Button>()) {
-        return Usable(button) ? button : nullptr;
-      }
+    Rect r = rt->CanvasRect();
+    if (point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height) {
+      return &go;
     }
-    return nullptr;
   }
   return nullptr;
 }
 
+Button* UiEventSystem::ButtonAt(Vector2 point) const {
+  GameObject* hit = HitAt(point);
+  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+    if (auto* button = t->gameObject().GetComponent<Button>()) {
+      return Usable(button) ? button : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+InputField* UiEventSystem::FieldAt(Vector2 point) const {
+  GameObject* hit = HitAt(point);
+  auto* field = hit ? hit->GetComponent<InputField>() : nullptr;
+  return field && field->interactable && field->isActiveAndEnabled() ? field : nullptr;
+}
+
+void UiEventSystem::TypeText(const std::string& text) {
+  if (InputField* field = focused_.get()) field->Append(text);
+}
+
+void UiEventSystem::EndEdit() {
+  InputField* field = focused_.get();
+  focused_ = nullptr;
+  if (field) field->EndEdit();
+}
+
 void UiEventSystem::OnAnimate(float) {
   if (!Usable(selected_.get())) selected_ = nullptr;
+  if (InputField* field = focused_.get(); field && !field->isActiveAndEnabled()) focused_ = nullptr;
   hovered_ = ButtonAt(input_.pointer());
-  if (input_.GetMouseButtonDown(0)) held_ = hovered_;
+  if (input_.GetMouseButtonDown(0)) {
+    held_ = hovered_;
+    InputField* field = FieldAt(input_.pointer());
+    if (field != focused_.get()) {
+      EndEdit();
+      focused_ = field;
+    }
+  }
   if (input_.GetMouseButtonUp(0)) {
     Button* held = held_.get();
     held_ = nullptr;
@@ -55,6 +86,12 @@ void UiEventSystem::OnAnimate(float) {
       selected_ = held;
       held->Press();
     }
+  }
+  if (InputField* field = focused_.get()) {
+    // While typing, the keys edit the text instead of driving the selection.
+    if (input_.GetKeyDown("backspace")) field->Backspace();
+    if (input_.GetButtonDown("Submit")) EndEdit();
+    return;
   }
   if (input_.GetKeyDown("up")) Navigate({0, 1});
   if (input_.GetKeyDown("down")) Navigate({0, -1});

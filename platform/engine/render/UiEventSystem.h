@@ -1,8 +1,11 @@
 #pragma once
+#include <string>
+
 #include "../core/EngineSystem.h"
 #include "../core/MathTypes.h"
 #include "../core/Ref.h"
 #include "../ui/Button.h"
+#include "../ui/InputField.h"
 
 namespace rb {
 
@@ -20,6 +23,8 @@ enum class ButtonVisual { Normal, Highlighted, Pressed, Disabled };
 /// Navigation: the "up"/"down"/"left"/"right" keys move the selection to the nearest active,
 /// interactable button in that direction (the first one when nothing is selected yet); the
 /// "Submit" button presses the selected one.
+/// Text: clicking an interactable InputField focuses it; typed text (TypeText) and the
+/// "backspace" key edit it; "Submit" or a click elsewhere ends the edit (onEndEdit runs).
 class UiEventSystem : public EngineSystem {
  public:
   /// Reads `input` and walks `world`'s UI; neither is owned.
@@ -34,20 +39,29 @@ class UiEventSystem : public EngineSystem {
   Button* selected() const { return selected_.get(); }
   /// Selects `button` (null clears the selection).
   void Select(Button* button) { selected_ = button; }
+  /// The input field being typed into, or null.
+  InputField* focusedField() const { return focused_.get(); }
+  /// Adds typed text (UTF-8) to the focused input field, if any.
+  void TypeText(const std::string& text);
   /// How `button` should be tinted now.
   ButtonVisual VisualOf(const Button& button) const;
 
   /// The button the pointer at `point` (reference pixels, origin bottom-left) would hit, or null.
   Button* ButtonAt(Vector2 point) const;
+  /// The interactable input field the pointer at `point` would hit, or null.
+  InputField* FieldAt(Vector2 point) const;
 
  private:
+  GameObject* HitAt(Vector2 point) const;
   void Navigate(Vector2 direction);
+  void EndEdit();
 
   World& world_;
   const InputState& input_;
   Ref<Button> hovered_;
   Ref<Button> held_;  // where the primary pointer button went down
   Ref<Button> selected_;
+  Ref<InputField> focused_;
 };
 
 }  // namespace rb

@@ -146,9 +146,11 @@ void UiFrameBuilder::AddElement(const GameObject& go, UiDrawList& out) {
       box.color = field->interactable ? glm::vec4(1.0f) : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
       out.Add(box);
     }
-    const bool empty = field->text().empty();
+    // The field being typed into shows its text with a caret, never the placeholder.
+    const bool focused = events_ && events_->focusedField() == field;
+    const bool empty = field->text().empty() && !focused;
     UiText text;
-    text.text = empty ? field->placeholder : field->text();
+    text.text = empty ? field->placeholder : field->text() + (focused ? "|" : "");
     text.rect = Grow(rect, -8.0f);
     text.fontSize = std::clamp(rect.height * 0.5f, 8.0f, 32.0f);
     text.color = empty ? glm::vec4(0.5f, 0.5f, 0.5f, 1.0f) : glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);

@@ -12,8 +12,9 @@ struct Rect;
 
 /// Turns the UI components of the world into the frame's draw list, in UiOrder. Per element:
 /// the Outline's backing (images), then Image, Slider (background and fill), InputField (box and
-/// text or placeholder), a Button with no Image of its own (a tinted box), and Text last.
-/// Button tints (normal, highlighted, pressed, disabled) multiply the Image on the same object.
+/// text or placeholder; a caret while focused), a Button with no Image of its own (a tinted box),
+/// and Text last. Button tints (normal, highlighted, pressed, disabled) multiply the Image on the
+/// same object.
 class UiFrameBuilder {
  public:
   /// Reads button states from `events` when given (otherwise every button looks normal).

@@ -6,6 +6,7 @@
 #include "support/EngineFixture.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/InputField.h"
 #include "ui/Slider.h"
 
 namespace rb {
@@ -37,7 +38,11 @@ constexpr const char* kMenu = R"({"objects": [
      "onClick": [{"target": 2, "component": "Slider", "method": "SetValue", "arg": 3}]}]},
   {"id": 7, "name": "Panel", "parent": 1, "components": [
     {"type": "RectTransform", "anchoredPosition": [-300, 40], "sizeDelta": [220, 30]},
-    {"type": "Image", "color": [0, 0, 0, 0.5]}]}
+    {"type": "Image", "color": [0, 0, 0, 0.5]}]},
+  {"id": 8, "name": "Name", "parent": 1, "components": [
+    {"type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [300, 40]},
+    {"type": "InputField", "characterLimit": 5, "onEndEdit": [
+      {"target": 2, "component": "Slider", "method": "SetValue", "arg": 9}]}]}
 ]})";
 
 class UiEventSystemTest : public test::EngineFixture {
@@ -117,6 +122,49 @@ TEST_F(UiEventSystemTest, ArrowsMoveTheSelectionAndSubmitPressesIt) {
   Find("Canvas/Left")->SetActive(false);
   Frames(1);
   EXPECT_EQ(events_->selected(), nullptr);
+}
+
+TEST_F(UiEventSystemTest, ClickingAnInputFieldFocusesItForTyping) {
+  InputField* field = Find("Canvas/Name")->GetComponent<InputField>();
+  events_->TypeText("ignored");  // nothing focused yet
+  Click({640, 160});
+  ASSERT_EQ(events_->focusedField(), field);
+  events_->TypeText("Ana");
+  events_->TypeText("bella");
+  EXPECT_EQ(field->text(), "Anabe");  // cut at the character limit
+  Key("backspace");
+  Key("right");  // arrows do not move the selection while typing
+  EXPECT_EQ(field->text(), "Anab");
+  EXPECT_EQ(events_->selected(), nullptr);
+  engine_->input().QueueButton("Submit", true);
+  Frames(1);
+  EXPECT_EQ(events_->focusedField(), nullptr);
+  EXPECT_EQ(Out(), 9);  // onEndEdit ran
+
+  Click({640, 160});
+  Find("Out")->GetComponent<Slider>()->SetValue(0);
+  Click({640, 600});  // a click elsewhere ends the edit too
+  EXPECT_EQ(events_->focusedField(), nullptr);
+  EXPECT_EQ(Out(), 9);
+}
+
+TEST_F(UiEventSystemTest, AFocusedFieldShowsACaretInsteadOfItsPlaceholder) {
+  InputField* field = Find("Canvas/Name")->GetComponent<InputField>();
+  field->placeholder = "Name";
+  NullFrameSink sink;
+  SceneRenderer renderer(*engine_, sink, events_.get());
+  auto shown = [&] {
+    RenderFrame f;
+    renderer.Build(f);
+    std::string last;
+    f.ui.ForEach([](const UiQuad&) {}, [&](const UiText& t) { last = t.text; });
+    return last;
+  };
+  EXPECT_EQ(shown(), "Name");
+  Click({640, 160});
+  EXPECT_EQ(shown(), "|");
+  events_->TypeText("Jo");
+  EXPECT_EQ(shown(), "Jo|");
 }
 
 TEST_F(UiEventSystemTest, ButtonTintFollowsItsState) {
