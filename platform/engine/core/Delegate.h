@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -16,6 +18,7 @@ class Delegate {
     const void* target = nullptr;
     std::array<unsigned char, 2 * sizeof(void*)> method{};
     std::function<void(Args...)> call;
+    std::uint64_t serial = 0;  // set when added; tells registrations apart during a call
 
     bool SameAs(const Handler& o) const { return target == o.target && method == o.method; }
   };
@@ -31,7 +34,10 @@ class Delegate {
     return h;
   }
 
-  void Add(Handler handler) { handlers_.push_back(std::move(handler)); }
+  void Add(Handler handler) {
+    handler.serial = ++nextSerial_;
+    handlers_.push_back(std::move(handler));
+  }
   /// Removes the last registration that matches `handler`; does nothing when there is none.
   void Remove(const Handler& handler) {
     for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
@@ -46,10 +52,15 @@ class Delegate {
   template <class T>
   void Remove(T* object, void (T::*method)(Args...)) { Remove(Bind(object, method)); }
 
-  /// Calls every handler in the order added. Handlers may add or remove handlers meanwhile.
+  /// Calls every handler in the order added. Handlers may add or remove handlers meanwhile:
+  /// one added during the call waits for the next, one removed during the call is skipped.
   void Invoke(Args... args) const {
     auto snapshot = handlers_;
-    for (auto& h : snapshot) h.call(args...);
+    for (auto& h : snapshot) {
+      bool stillThere = std::any_of(handlers_.begin(), handlers_.end(),
+                                    [&](const Handler& live) { return live.serial == h.serial; });
+      if (stillThere) h.call(args...);
+    }
   }
   size_t size() const { return handlers_.size(); }
   bool empty() const { return handlers_.empty(); }
@@ -57,6 +68,7 @@ class Delegate {
 
  private:
   std::vector<Handler> handlers_;
+  std::uint64_t nextSerial_ = 0;
 };
 
 }  // namespace rb

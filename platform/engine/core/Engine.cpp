@@ -26,6 +26,9 @@ Engine::Engine(Options options)
 }
 
 Engine::~Engine() {
+  // Objects get their OnDisable and OnDestroy while the engine and the store are still there,
+  // so subscriptions to static events are taken back.
+  world_.DestroyAll();
   PlayerPrefs::Use(nullptr);
   current = nullptr;
 }

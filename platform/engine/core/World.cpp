@@ -12,9 +12,17 @@ World::World(Scheduler& scheduler, const TimeState& time, const TypeRegistry& re
     : scheduler_(scheduler), time_(time), registry_(registry) {}
 
 World::~World() {
-  // Tear down without hooks: the run is over.
+  // Whatever DestroyAll left (nothing, normally) goes without hooks.
   behaviours_.clear();
   while (!objects_.empty()) objects_.pop_back();
+}
+
+void World::DestroyAll() {
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* root : Roots()) roots.emplace_back(root);
+  for (auto& ref : roots) {
+    if (GameObject* go = ref.get()) DestroyImmediate(*go);
+  }
 }
 
 GameObject& World::Create(std::string name, int scene, bool staged) {
@@ -54,27 +62,29 @@ void World::StartLifecycle(const std::vector<GameObject*>& staged) {
     go->activeInHierarchy_ = false;
     refs.emplace_back(go);
   }
-  // Activate from the top of each staged subtree (a root, or an object hung under a live parent).
+  // Mark every staged subtree active before the first hook runs, so that an Awake can find
+  // objects that come later in the file. A subtree's top is a root, or an object hung under a
+  // live parent.
+  std::vector<Ref<GameObject>> order;
   for (auto& ref : refs) {
     GameObject* go = ref.get();
     if (!go) continue;
     Transform* parent = go->transform().parent();
     bool stagedParent = parent && std::find(staged.begin(), staged.end(), &parent->gameObject()) != staged.end();
-    if (!stagedParent) go->RefreshActiveInHierarchy();
+    if (stagedParent) continue;
+    if (!parent || parent->gameObject().activeInHierarchy_) MarkActive(*go, order);
   }
+  RunActivationHooks(order);
 }
 
-void World::Activate(GameObject& root) {
-  // Mark the whole subtree first, then run hooks parent first, so that a hook sees a consistent
-  // hierarchy.
-  std::vector<Ref<GameObject>> order;
-  auto mark = [&](auto& self, GameObject& go) -> void {
-    if (!go.activeSelf_ || go.activeInHierarchy_ || !go.lifecycleStarted_) return;
-    go.activeInHierarchy_ = true;
-    order.emplace_back(&go);
-    for (Transform* child : go.transform().children()) self(self, child->gameObject());
-  };
-  mark(mark, root);
+void World::MarkActive(GameObject& root, std::vector<Ref<GameObject>>& order) {
+  if (!root.activeSelf_ || root.activeInHierarchy_ || !root.lifecycleStarted_) return;
+  root.activeInHierarchy_ = true;
+  order.emplace_back(&root);
+  for (Transform* child : root.transform().children()) MarkActive(child->gameObject(), order);
+}
+
+void World::RunActivationHooks(const std::vector<Ref<GameObject>>& order) {
   for (auto& ref : order) {
     GameObject* go = ref.get();
     if (!go) continue;
@@ -93,6 +103,14 @@ void World::Activate(GameObject& root) {
       if (b && b->enabled_ && go->activeInHierarchy_) ActivateBehaviour(*b);
     }
   }
+}
+
+void World::Activate(GameObject& root) {
+  // Mark the whole subtree first, then run hooks parent first, so that a hook sees a consistent
+  // hierarchy.
+  std::vector<Ref<GameObject>> order;
+  MarkActive(root, order);
+  RunActivationHooks(order);
 }
 
 void World::Deactivate(GameObject& root) {

@@ -44,6 +44,8 @@ class World {
   /// Keeps the object's whole hierarchy alive across scene loads.
   void DontDestroyOnLoad(GameObject& object);
 
+  /// Destroys every object at once, with their hooks (the end of the run).
+  void DestroyAll();
   /// Destroys at once every object of `scene` (used when a scene is replaced).
   void UnloadScene(int scene);
   /// The scene new objects go to.
@@ -107,6 +109,8 @@ class World {
   GameObject& Create(std::string name, int scene, bool staged);
   void OnComponentAttached(GameObject& owner, Component& component);
   void Activate(GameObject& root);
+  void MarkActive(GameObject& root, std::vector<Ref<GameObject>>& order);
+  void RunActivationHooks(const std::vector<Ref<GameObject>>& order);
   void Deactivate(GameObject& root);
   void ActivateBehaviour(Behaviour& b);
   void DeactivateBehaviour(Behaviour& b);

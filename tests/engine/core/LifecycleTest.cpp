@@ -50,12 +50,19 @@ class Stepper : public Behaviour {
   std::vector<std::string> steps;
 };
 
+/// On Awake, notes whether it can already see a Recorder (one that comes later in the scene file).
+class Seeker : public Behaviour {
+ public:
+  void Awake() override { calls.push_back(FindObjectOfType<Recorder>() ? "seeker:found" : "seeker:missing"); }
+};
+
 class LifecycleTest : public test::EngineFixture {
  protected:
   void RegisterTypes(TypeRegistry& r) override {
     EngineFixture::RegisterTypes(r);
     Recorder::Register(r);
     r.Register<Stepper>("Stepper");
+    r.Register<Seeker>("Seeker");
     calls.clear();
   }
 };
@@ -77,6 +84,22 @@ TEST_F(LifecycleTest, SceneObjectsRunHooksInFrameOrder) {
   Find("B")->GetComponent<Recorder>()->SetEnabled(false);
   Find("B")->SetActive(false);
   EXPECT_EQ(calls, (std::vector<std::string>{"b:OnDisable"}));
+}
+
+TEST_F(LifecycleTest, AwakeSeesObjectsLaterInTheSameScene) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "S", "components": [{"type": "Seeker"}]},
+    {"id": 2, "name": "R", "components": [{"type": "Recorder", "label": "r"}]}
+  ]})"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"seeker:found", "r:Awake", "r:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, EndOfRunDisablesAndDestroysEveryObject) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Recorder", "label": "a"}]}]})"));
+  Frames(1);
+  calls.clear();
+  engine_.reset();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredAndRefsEmptyAfterwards) {
