@@ -28,7 +28,9 @@ Application::Application(CommandLine commandLine) : commandLine_(std::move(comma
 Application::~Application() {
   Shutdown();
   engine_.reset();
-  ads_.reset();  // after the engine: the ads manager lets go of the SDK when it is destroyed
+  // After the engine: the ads manager and the audio sources let go of these when destroyed.
+  audio_.reset();
+  ads_.reset();
   store_.reset();
   if (!scratchDataDir_.empty()) {
     std::error_code ec;
@@ -77,16 +79,23 @@ bool Application::Start() {
   options.clock = commandLine_.headless ? WallClock::Manual(DateTime::SystemNow()) : WallClock::System();
   engine_ = std::make_unique<Engine>(std::move(options));
   if (commandLine_.quality) engine_->quality().Set(*commandLine_.quality, true);
+  ads_ = std::make_unique<AdsHost>(std::move(*adsProfile), engine_->mainThread());
+  // Headless runs have no player: a shown ad closes by itself when its countdown ends (scenarios
+  // can close it earlier). In the window the player closes it on the overlay.
+  ads_->sdk().SetAutoClose(!window_);
+  engine_->AddSystem(*ads_);
+  audio_ = std::make_unique<AudioSystem>(window_ ? AudioOutput::Device : AudioOutput::Null);
+  engine_->AddSystem(*audio_);
   uiEvents_ = std::make_unique<UiEventSystem>(engine_->world(), engine_->input());
   FrameSink& sink = window_ ? static_cast<FrameSink&>(*window_) : nullSink_;
   sceneRenderer_ = std::make_unique<SceneRenderer>(*engine_, sink, uiEvents_.get());
+  if (window_) {
+    adOverlay_ = std::make_unique<AdOverlay>(ads_->sdk(), engine_->input(), *uiEvents_);
+    engine_->AddSystem(*adOverlay_);
+    sceneRenderer_->AddOverlay(*adOverlay_);
+  }
   engine_->AddSystem(*uiEvents_);
   engine_->AddSystem(*sceneRenderer_);
-  ads_ = std::make_unique<AdsHost>(std::move(*adsProfile), engine_->mainThread());
-  // Shown ads close by themselves when their countdown ends: headless runs have no player, and
-  // the window draws no ad overlay with a close control yet. Scenarios can close them earlier.
-  ads_->sdk().SetAutoClose(true);
-  engine_->AddSystem(*ads_);
 
   bool loaded = commandLine_.scene ? engine_->scenes().LoadScene(*commandLine_.scene)
                                    : engine_->scenes().LoadScene(0);

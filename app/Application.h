@@ -2,9 +2,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "AdOverlay.h"
 #include "AdsHost.h"
 #include "CommandLine.h"
 #include "assets/TypeRegistry.h"
+#include "audio/AudioSystem.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "render/NullFrameSink.h"
@@ -63,11 +65,14 @@ class Application {
   std::shared_ptr<void> consoleToken_, captureToken_;
   std::filesystem::path scratchDataDir_;  // a scenario's private store folder, removed at the end
   std::unique_ptr<PrefsStore> store_;
+  // The ads SDK and the sound outlive the engine: objects let go of them when destroyed.
   std::unique_ptr<AdsHost> ads_;
+  std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameWindow> window_;  // null when headless
   NullFrameSink nullSink_;
   std::unique_ptr<UiEventSystem> uiEvents_;
+  std::unique_ptr<AdOverlay> adOverlay_;  // only with a window
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   bool shutDown_ = false;
 };

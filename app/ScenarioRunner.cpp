@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "AdsScenarioCommands.h"
 #include "Application.h"
 #include "assets/TypeRegistry.h"
 #include "core/GameObject.h"
@@ -61,7 +62,10 @@ std::string DumpTree(const GameObject& go, int depth) {
 
 }  // namespace
 
-ScenarioRunner::ScenarioRunner(Application& app) : app_(app) { AddBuiltins(); }
+ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
+  AddBuiltins();
+  AddAdsScenarioCommands(*this, app.ads());
+}
 
 void ScenarioRunner::AddCommand(const std::string& name, Command command) {
   commands_[name] = std::move(command);

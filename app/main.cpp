@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "AdsScenarioCommands.h"
 #include "Application.h"
 #include "ScenarioRunner.h"
 
@@ -28,7 +27,6 @@ int main(int argc, char** argv) {
   if (!app.Start()) return 2;
   if (commandLine->scenario) {
     rb::ScenarioRunner runner(app);
-    rb::AddAdsScenarioCommands(runner, app.ads());
     int code = runner.Run(*commandLine->scenario);
     app.Shutdown();
     return code;

@@ -24,6 +24,7 @@ void AdNetwork::Shutdown() {
     std::lock_guard lock(mutex_);
     shutDown_ = true;
     released.swap(presented_);
+    shownBanners_.clear();
   }
 }
 
@@ -188,6 +189,28 @@ void AdNetwork::SetRewardedWatch(bool watch) {
 void AdNetwork::SetAutoClose(bool autoClose) {
   std::lock_guard lock(mutex_);
   autoClose_ = autoClose;
+}
+
+std::uint64_t AdNetwork::NewBannerId() {
+  std::lock_guard lock(mutex_);
+  return nextBanner_++;
+}
+
+void AdNetwork::ShowBanner(std::uint64_t id, ShownBanner banner) {
+  std::lock_guard lock(mutex_);
+  if (!shutDown_) shownBanners_.insert_or_assign(id, banner);
+}
+
+void AdNetwork::HideBanner(std::uint64_t id) {
+  std::lock_guard lock(mutex_);
+  shownBanners_.erase(id);
+}
+
+std::vector<ShownBanner> AdNetwork::ShownBanners() const {
+  std::lock_guard lock(mutex_);
+  std::vector<ShownBanner> banners;
+  for (const auto& [id, banner] : shownBanners_) banners.push_back(banner);
+  return banners;
 }
 
 AdsProfile AdNetwork::Profile() const {

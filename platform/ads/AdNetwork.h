@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "AdDispatcher.h"
 #include "AdError.h"
@@ -14,6 +16,7 @@
 #include "AppStateNotifier.h"
 #include "PresentedAdInfo.h"
 #include "Reward.h"
+#include "ShownBanner.h"
 
 namespace rb {
 
@@ -62,6 +65,15 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   /// The presented ad, if any.
   std::optional<PresentedAdInfo> PresentedAd() const;
 
+  /// A new banner identity for ShowBanner and HideBanner.
+  std::uint64_t NewBannerId();
+  /// Puts banner `id` on screen (a loaded banner); ignored after Shutdown.
+  void ShowBanner(std::uint64_t id, ShownBanner banner);
+  /// Takes banner `id` off the screen; nothing happens when it is not shown.
+  void HideBanner(std::uint64_t id);
+  /// The banners on screen, oldest first.
+  std::vector<ShownBanner> ShownBanners() const;
+
   /// Makes loads of `format` fill (true) or fail with no-fill (false).
   void SetFill(AdFormat format, bool fill);
   /// Makes shows of `format` fail to open (true) or succeed (false).
@@ -97,6 +109,8 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   std::uint64_t nextResponse_ = 1;
   std::uint64_t nextPresentation_ = 1;
   std::optional<Presentation> presented_;
+  std::uint64_t nextBanner_ = 1;
+  std::map<std::uint64_t, ShownBanner> shownBanners_;
   AppStateNotifier appStates_;
 };
 

@@ -36,6 +36,8 @@ bool AdsSdk::ClickPresentedAd() { return network_->ClickPresentedAd(); }
 
 std::optional<PresentedAdInfo> AdsSdk::PresentedAd() const { return network_->PresentedAd(); }
 
+std::vector<ShownBanner> AdsSdk::ShownBanners() const { return network_->ShownBanners(); }
+
 AdsProfile AdsSdk::Profile() const { return network_->Profile(); }
 
 }  // namespace rb

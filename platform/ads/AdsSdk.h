@@ -3,11 +3,13 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "AdFormat.h"
 #include "AdsProfile.h"
 #include "AppStateNotifier.h"
 #include "PresentedAdInfo.h"
+#include "ShownBanner.h"
 
 namespace rb {
 
@@ -55,6 +57,8 @@ class AdsSdk {
   bool ClickPresentedAd();
   /// The full-screen ad on screen and the seconds left on its countdown, or nullopt.
   std::optional<PresentedAdInfo> PresentedAd() const;
+  /// The loaded banners on screen, oldest first.
+  std::vector<ShownBanner> ShownBanners() const;
   /// The profile in force, run-time overrides included.
   AdsProfile Profile() const;
 

@@ -25,7 +25,8 @@ BannerAd::BannerAd(AdsSdk& sdk, std::string adUnitId, AdSize size, BannerPositio
       state_(std::make_shared<State>()),
       adUnitId_(std::move(adUnitId)),
       size_(size),
-      position_(position) {}
+      position_(position),
+      id_(network_->NewBannerId()) {}
 
 BannerAd::~BannerAd() { Destroy(); }
 
@@ -45,9 +46,12 @@ void BannerAd::Load(const AdRequest& request) {
     return;
   }
   std::weak_ptr<State> weakState = state_;
+  std::weak_ptr<AdNetwork> weakNetwork = network_;
+  const ShownBanner shown{position_, size_};
   network_->Load(
       AdFormat::Banner, adUnitId_, request,
-      [weakState](std::optional<std::string> responseInfo, std::optional<AdError> error) {
+      [weakState, weakNetwork, shown, id = id_](std::optional<std::string> responseInfo,
+                                                std::optional<AdError> error) {
         std::shared_ptr<State> state = weakState.lock();
         if (!state) return;
         std::function<void()> onLoaded;
@@ -57,6 +61,7 @@ void BannerAd::Load(const AdRequest& request) {
           if (state->destroyed) return;
           if (responseInfo) {
             state->loaded = true;
+            if (auto network = weakNetwork.lock()) network->ShowBanner(id, shown);
             onLoaded = state->onLoaded;
           } else if (error) {
             onLoadFailed = state->onLoadFailed;
@@ -75,6 +80,7 @@ void BannerAd::Destroy() {
     if (state_->destroyed) return;
     state_->destroyed = true;
     state_->loaded = false;
+    network_->HideBanner(id_);
     releasedLoaded.swap(state_->onLoaded);
     releasedFailed.swap(state_->onLoadFailed);
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,8 +14,8 @@ namespace rb {
 class AdNetwork;
 class AdsSdk;
 
-/// A banner anchored at a screen position. It has no show step: once loaded it is drawn by the
-/// host (IsLoaded, Position, Size) until destroyed. Handlers run on the SDK's worker thread;
+/// A banner anchored at a screen position. It has no show step: once loaded it is on screen (the
+/// SDK lists it in ShownBanners, which the host draws) until destroyed. Handlers run on the SDK's worker thread;
 /// registering one replaces the previous one and is safe from any thread (a destroyed banner
 /// ignores it).
 class BannerAd {
@@ -56,6 +57,7 @@ class BannerAd {
   const std::string adUnitId_;
   const AdSize size_;
   const BannerPosition position_;
+  const std::uint64_t id_;  // its identity among the network's shown banners
 };
 
 }  // namespace rb

@@ -79,6 +79,29 @@ TEST_F(BannerAdTest, KeepsItsPlacementForDrawing) {
   EXPECT_EQ(banner.Position(), BannerPosition::TopLeft);
 }
 
+TEST_F(BannerAdTest, OnScreenFromLoadUntilDestroyed) {
+  AdsProfile profile;
+  profile.Format(AdFormat::Banner).fill = AdFormatProfile::Fill::NoFill;
+  AdsSdk sdk(profile);
+  AdEventLog log(sdk);
+  auto unfilled = MakeBanner(sdk, log);
+  unfilled->Load({});
+  sdk.Advance(0.5);
+  EXPECT_TRUE(sdk.ShownBanners().empty()) << "a banner that failed to load is not drawn";
+
+  sdk.SetFill(AdFormat::Banner, true);
+  BannerAd banner(sdk, std::string(TestAdUnits::kBanner), AdSize::AnchoredAdaptive(400),
+                  BannerPosition::TopLeft);
+  banner.Load({});
+  EXPECT_TRUE(sdk.ShownBanners().empty());
+  sdk.Advance(0.5);
+  ASSERT_EQ(sdk.ShownBanners().size(), 1u);
+  EXPECT_EQ(sdk.ShownBanners()[0].position, BannerPosition::TopLeft);
+  EXPECT_EQ(sdk.ShownBanners()[0].size, AdSize::AnchoredAdaptive(400));
+  banner.Destroy();
+  EXPECT_TRUE(sdk.ShownBanners().empty());
+}
+
 TEST_F(BannerAdTest, DestroyStopsDeliveryAndLaterLoadsAreRefused) {
   AdsSdk sdk;
   AdEventLog log(sdk);

@@ -99,6 +99,42 @@ TEST_F(WindowModeTest, FocusReachesTheAdsSdkAndTypingReachesTheClickedField) {
   EXPECT_EQ(field->text(), "Ana");
 }
 
+TEST_F(WindowModeTest, AFullScreenAdIsAnOverlayThatWaitsForThePlayerToCloseIt) {
+  commandLine_.scene.reset();  // the real start: splash, app-open ad, main scene
+  commandLine_.scenario = dir_ / "ads.scenario";
+  const std::filesystem::path shot = dir_ / "interstitial.png";
+  // The close control's centre is (1006, 144) from the top-left: y 576 from the bottom.
+  std::ofstream(*commandLine_.scenario) << "wait 8\n"
+                                           "expect ad showing appopen\n"
+                                           "expect scene 0\n"
+                                           "pointer move 1006 576\n"
+                                           "pointer down 1006 576\n"
+                                           "frames 1\n"
+                                           "pointer up 1006 576\n"
+                                           "wait 1\n"
+                                           "expect ad none appopen\n"
+                                           "expect scene 1\n"
+                                           "click Canvas/AdsMenu/InterstitialButton\n"
+                                           "wait 1\n"
+                                           "expect ad showing interstitial\n"
+                                           "screenshot "
+                                        << shot.string() << "\n";
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  ScenarioRunner runner(app);
+  ASSERT_EQ(runner.Run(*commandLine_.scenario), 0);
+
+  auto picture = Texture::Load(shot.string());
+  ASSERT_TRUE(picture);
+  // The panel's gold header behind "Advertisement" and the dimmed game beside the panel.
+  glm::u8vec4 header = picture->Pixel(260, 130);
+  EXPECT_GT(header.r, 150);
+  EXPECT_GT(header.r, header.b + 100);
+  glm::u8vec4 dimmed = picture->Pixel(100, 360);
+  EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 3 * 70);
+}
+
 TEST_F(WindowModeTest, ScenarioScreenshotCommandFailsHeadless) {
   commandLine_.headless = true;
   commandLine_.scenario = dir_ / "shot.scenario";

@@ -39,6 +39,7 @@ void SceneRenderer::Build(RenderFrame& frame) {
   BuildItems(frame);
   BuildParticles(frame);
   ui_.Build(engine_.world(), frame.ui);
+  for (const UiOverlay* overlay : overlays_) overlay->AppendUi(frame.ui);
 }
 
 void SceneRenderer::BuildCamera(RenderFrame& frame) {

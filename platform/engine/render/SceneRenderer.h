@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "../core/EngineSystem.h"
 #include "FrameSink.h"
 #include "RenderAssets.h"
 #include "RenderFrame.h"
 #include "UiFrameBuilder.h"
+#include "UiOverlay.h"
 
 namespace rb {
 
@@ -26,6 +28,10 @@ class SceneRenderer : public EngineSystem {
   /// Builds the frame and presents it.
   void OnRender() override;
 
+  /// Draws `overlay` above the UI of every later frame, after the overlays added before it. Not
+  /// owned; it must outlive this system.
+  void AddOverlay(const UiOverlay& overlay) { overlays_.push_back(&overlay); }
+
   /// Fills `frame` from the world as it is now.
   void Build(RenderFrame& frame);
   /// The frame built last.
@@ -43,6 +49,7 @@ class SceneRenderer : public EngineSystem {
   RenderAssets assets_;
   UiFrameBuilder ui_;
   RenderFrame frame_;
+  std::vector<const UiOverlay*> overlays_;
 };
 
 }  // namespace rb

@@ -58,6 +58,7 @@ InputField* UiEventSystem::FieldAt(Vector2 point) const {
 }
 
 void UiEventSystem::TypeText(const std::string& text) {
+  if (blocked_) return;
   if (InputField* field = focused_.get()) field->Append(text);
 }
 
@@ -67,7 +68,18 @@ void UiEventSystem::EndEdit() {
   if (field) field->EndEdit();
 }
 
+void UiEventSystem::SetBlocked(bool blocked) {
+  if (blocked == blocked_) return;
+  blocked_ = blocked;
+  if (blocked) {
+    // Nothing stays hovered or half-pressed under the thing that took the input.
+    hovered_ = nullptr;
+    held_ = nullptr;
+  }
+}
+
 void UiEventSystem::OnAnimate(float) {
+  if (blocked_) return;
   if (!Usable(selected_.get())) selected_ = nullptr;
   if (InputField* field = focused_.get(); field && !field->isActiveAndEnabled()) focused_ = nullptr;
   hovered_ = ButtonAt(input_.pointer());

@@ -30,6 +30,11 @@ class UiEventSystem : public EngineSystem {
   /// Reads `input` and walks `world`'s UI; neither is owned.
   UiEventSystem(World& world, const InputState& input) : world_(world), input_(input) {}
 
+  /// While blocked (something above the UI, such as a full-screen ad, has the input), the UI
+  /// ignores pointer, navigation and text input.
+  void SetBlocked(bool blocked);
+  bool blocked() const { return blocked_; }
+
   /// Handles this frame's pointer and navigation input.
   void OnAnimate(float deltaTime) override;
 
@@ -62,6 +67,7 @@ class UiEventSystem : public EngineSystem {
   Ref<Button> held_;  // where the primary pointer button went down
   Ref<Button> selected_;
   Ref<InputField> focused_;
+  bool blocked_ = false;
 };
 
 }  // namespace rb

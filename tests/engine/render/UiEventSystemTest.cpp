@@ -105,6 +105,26 @@ TEST_F(UiEventSystemTest, ReleasingAwayFromTheButtonDoesNotPress) {
   EXPECT_EQ(Out(), 0);
 }
 
+TEST_F(UiEventSystemTest, BlockedUiIgnoresClicksAndNavigationUntilUnblocked) {
+  engine_->input().SetPointer({640, 360});
+  engine_->input().QueuePointerButton(0, true);
+  Frames(1);
+  events_->SetBlocked(true);  // e.g. an ad opened while the button was held
+  EXPECT_EQ(events_->hovered(), nullptr);
+  engine_->input().QueuePointerButton(0, false);
+  Frames(1);
+  Key("right");
+  engine_->input().QueueButton("Submit", true);
+  Frames(1);
+  engine_->input().QueueButton("Submit", false);
+  EXPECT_EQ(Out(), 0);
+  EXPECT_EQ(events_->selected(), nullptr);
+
+  events_->SetBlocked(false);
+  Click({640, 360});
+  EXPECT_EQ(Out(), 2);
+}
+
 TEST_F(UiEventSystemTest, ArrowsMoveTheSelectionAndSubmitPressesIt) {
   Key("right");  // nothing selected yet: the first button
   EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Left"));

@@ -1,0 +1,47 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "AdsSdk.h"
+#include "core/EngineSystem.h"
+#include "render/UiOverlay.h"
+#include "render/UiRect.h"
+
+namespace rb {
+
+class InputState;
+class UiEventSystem;
+
+/// The ads the SDK has on screen, drawn above the game in the window. A full-screen ad dims the
+/// game under a panel marked "Advertisement" with the ad's format, its countdown and a close
+/// control, which the pointer or the "Cancel" button (Escape, gamepad B) works; a rewarded ad
+/// pays only when its countdown has ended before it is closed. While a full-screen ad shows, the
+/// game's UI gets no input. Loaded banners are strips at their anchored positions.
+class AdOverlay : public EngineSystem, public UiOverlay {
+ public:
+  /// Reads the ads from `sdk` and the player from `input`; blocks `uiEvents` while an ad shows.
+  /// None is owned. Add it to the engine before `uiEvents`, so it takes the input first.
+  AdOverlay(AdsSdk& sdk, const InputState& input, UiEventSystem& uiEvents);
+
+  /// Takes this frame's ads from the SDK and handles the close control.
+  void OnAnimate(float deltaTime) override;
+  /// Draws the banners and the full-screen ad.
+  void AppendUi(UiDrawList& out) const override;
+
+  /// Where the close control of a full-screen ad is (reference pixels, origin top-left).
+  static UiRect CloseRect();
+  /// Where a banner of `banner`'s size and position goes (reference pixels, origin top-left).
+  static UiRect BannerRect(const ShownBanner& banner);
+
+ private:
+  void AppendFullScreen(const PresentedAdInfo& ad, UiDrawList& out) const;
+
+  AdsSdk& sdk_;
+  const InputState& input_;
+  UiEventSystem& uiEvents_;
+  std::optional<PresentedAdInfo> presented_;  // as of this frame
+  std::vector<ShownBanner> banners_;
+  bool closeHovered_ = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,13 @@
+#pragma once
+#include "AdSize.h"
+#include "BannerPosition.h"
+
+namespace rb {
+
+/// A loaded banner on screen: where it is anchored and its pixel size.
+struct ShownBanner {
+  BannerPosition position;
+  AdSize size;
+};
+
+}  // namespace rb
