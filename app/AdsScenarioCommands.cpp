@@ -6,19 +6,15 @@
 #include "AdFormat.h"
 #include "AdsHost.h"
 #include "ScenarioRunner.h"
-#include "ads/AdsManager.h"
 
 namespace rb {
 namespace {
 
-// The banner has no show step: it is showing while the ads manager holds a loaded one.
-bool BannerShowing() {
-  return AdsManager::instance && AdsManager::instance->_bannerView &&
-         AdsManager::instance->_bannerView->IsLoaded();
-}
+// The banner has no show step: it is showing from its load until it is destroyed.
+bool BannerShowing(const AdsSdk& sdk) { return !sdk.ShownBanners().empty(); }
 
 bool Showing(AdsSdk& sdk, AdFormat format) {
-  if (format == AdFormat::Banner) return BannerShowing();
+  if (format == AdFormat::Banner) return BannerShowing(sdk);
   std::optional<PresentedAdInfo> shown = sdk.PresentedAd();
   return shown && shown->format == format;
 }
@@ -26,7 +22,7 @@ bool Showing(AdsSdk& sdk, AdFormat format) {
 std::string Describe(AdsSdk& sdk) {
   std::string shown;
   if (std::optional<PresentedAdInfo> ad = sdk.PresentedAd()) shown = AdFormatName(ad->format);
-  if (BannerShowing()) shown += std::string(shown.empty() ? "" : " and ") + "banner";
+  if (BannerShowing(sdk)) shown += std::string(shown.empty() ? "" : " and ") + "banner";
   return shown.empty() ? "no ad is showing" : shown + " showing";
 }
 
@@ -66,7 +62,7 @@ std::string ExpectAd(AdsSdk& sdk, const ScenarioRunner::Words& w) {
     return Showing(sdk, *format) ? "" : "expected " + w[3] + " showing, but " + Describe(sdk);
   }
   if (w.size() == 3 && w[2] == "none") {
-    const bool any = sdk.PresentedAd().has_value() || BannerShowing();
+    const bool any = sdk.PresentedAd().has_value() || BannerShowing(sdk);
     return any ? "expected no ad, but " + Describe(sdk) : "";
   }
   if (w.size() == 4 && w[2] == "none") {

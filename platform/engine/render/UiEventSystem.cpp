@@ -102,7 +102,7 @@ void UiEventSystem::OnAnimate(float) {
   if (InputField* field = focused_.get()) {
     // While typing, the keys edit the text instead of driving the selection.
     if (input_.GetKeyDown("backspace")) field->Backspace();
-    if (input_.GetButtonDown("Submit")) EndEdit();
+    if (input_.GetButtonDown("Submit") || input_.GetButtonDown("Cancel")) EndEdit();
     return;
   }
   if (input_.GetKeyDown("up")) Navigate({0, 1});
@@ -110,6 +110,7 @@ void UiEventSystem::OnAnimate(float) {
   if (input_.GetKeyDown("left")) Navigate({-1, 0});
   if (input_.GetKeyDown("right")) Navigate({1, 0});
   if (input_.GetButtonDown("Submit") && Usable(selected_.get())) selected_->Press();
+  if (input_.GetButtonDown("Cancel")) selected_ = nullptr;
 }
 
 void UiEventSystem::Navigate(Vector2 direction) {

@@ -22,9 +22,10 @@ enum class ButtonVisual { Normal, Highlighted, Pressed, Disabled };
 /// held while the primary button is down on it, and pressed when released over it.
 /// Navigation: the "up"/"down"/"left"/"right" keys move the selection to the nearest active,
 /// interactable button in that direction (the first one when nothing is selected yet); the
-/// "Submit" button presses the selected one.
+/// "Submit" button presses the selected one; the "Cancel" button backs out of the selection.
 /// Text: clicking an interactable InputField focuses it; typed text (TypeText) and the
-/// "backspace" key edit it; "Submit" or a click elsewhere ends the edit (onEndEdit runs).
+/// "backspace" key edit it; "Submit", "Cancel" or a click elsewhere ends the edit (onEndEdit
+/// runs).
 class UiEventSystem : public EngineSystem {
  public:
   /// Reads `input` and walks `world`'s UI; neither is owned.

@@ -139,6 +139,13 @@ TEST_F(UiEventSystemTest, ArrowsMoveTheSelectionAndSubmitPressesIt) {
   EXPECT_EQ(Out(), 2);
   Key("left");
   EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Left"));
+  engine_->input().QueueButton("Submit", false);
+  engine_->input().QueueButton("Cancel", true);  // backs out of the selection
+  Frames(1);
+  engine_->input().QueueButton("Cancel", false);
+  EXPECT_EQ(events_->selected(), nullptr);
+  Key("left");
+  EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Left"));
   Find("Canvas/Left")->SetActive(false);
   Frames(1);
   EXPECT_EQ(events_->selected(), nullptr);
