@@ -74,11 +74,11 @@ bool ParseNumber(std::string_view text, double& out) {
 }
 
 // "tone:HERTZ:SECONDS".
-bool Tone(std::string_view spec, std::vector<float>& out, std::string& error) {
-  size_t colon = spec.find(':');
+bool Tone(std::string_view params, std::vector<float>& out, std::string& error) {
+  size_t colon = params.find(':');
   double hertz = 0, seconds = 0;
-  if (colon == std::string_view::npos || !ParseNumber(spec.substr(0, colon), hertz) ||
-      !ParseNumber(spec.substr(colon + 1), seconds) || hertz < 1 || hertz > 20000 || seconds <= 0 ||
+  if (colon == std::string_view::npos || !ParseNumber(params.substr(0, colon), hertz) ||
+      !ParseNumber(params.substr(colon + 1), seconds) || hertz < 1 || hertz > 20000 || seconds <= 0 ||
       seconds > 60 || FramesFor(seconds) == 0) {
     error = "bad tone: expected tone:HERTZ:SECONDS with 1..20000 Hz and 0..60 s";
     return false;
