@@ -14,6 +14,7 @@
 #include "EngineTypes.h"
 #include "GameTypes.h"
 #include "GameWindow.h"
+#include "QuitSignal.h"
 #include "store/DataDirectory.h"
 
 namespace rb {
@@ -131,7 +132,7 @@ bool Application::PumpWindow() {
 }
 
 void Application::StepFrame() {
-  if (window_ && !PumpWindow()) engine_->Quit();
+  if ((window_ && !PumpWindow()) || QuitSignal::Raised()) engine_->Quit();
   engine_->Frame(kHeadlessFrameTime);
 }
 
@@ -161,7 +162,7 @@ int Application::RunHeadless() {
   using Clock = std::chrono::steady_clock;
   auto next = Clock::now();
   int frame = 0;
-  while (!engine_->quitRequested()) {
+  while (!engine_->quitRequested() && !QuitSignal::Raised()) {
     StepFrame();
     ++frame;
     if (commandLine_.frames && frame >= *commandLine_.frames) break;
@@ -182,7 +183,7 @@ int Application::RunWindow() {
   auto last = Clock::now();
   auto next = last;
   int frame = 0;
-  while (!engine_->quitRequested()) {
+  while (!engine_->quitRequested() && !QuitSignal::Raised()) {
     if (!PumpWindow()) {
       engine_->Quit();
       break;

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "Application.h"
+#include "QuitSignal.h"
 #include "ScenarioRunner.h"
 
 int main(int argc, char** argv) {
+  // Every line reaches a pipe or a log file at once, even if the run is cut short.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  rb::QuitSignal::Install();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto commandLine = rb::CommandLine::Parse(args, error);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include "Application.h"
+#include "QuitSignal.h"
+#include "store/PrefsStore.h"
 
 namespace rb {
 namespace {
@@ -21,6 +26,28 @@ TEST(ApplicationTest, HeadlessRunsTakeTheQualityFlagAndRefuseScreenshots) {
   EXPECT_FALSE(app.WriteScreenshot("/tmp/never.png", error));
   EXPECT_NE(error.find("headless"), std::string::npos);
   app.Shutdown();
+  std::filesystem::remove_all(*cl.dataDir);
+}
+
+TEST(ApplicationTest, AnInterruptQuitsTheLoopAndSavesPendingWrites) {
+  CommandLine cl;
+  cl.headless = true;
+  cl.scene = "extra";
+  cl.dataDir =
+      std::filesystem::temp_directory_path() / ("rb-app-signal-" + std::to_string(::getpid()));
+  // In a child process: the signal flag stays raised for the rest of that process.
+  EXPECT_EXIT(
+      {
+        QuitSignal::Install();
+        Application app(cl);
+        if (!app.Start()) std::exit(3);
+        app.store().SetInt("unsaved", 7);
+        std::raise(SIGINT);  // Ctrl+C while the game runs with no frame budget
+        std::exit(app.Run());
+      },
+      testing::ExitedWithCode(0), "");
+  auto store = PrefsStore::Open(*cl.dataDir);
+  EXPECT_EQ(store->GetInt("unsaved"), 7);
   std::filesystem::remove_all(*cl.dataDir);
 }
 
