@@ -14,6 +14,7 @@
 #include "ui/Image.h"
 #include "ui/InputField.h"
 #include "ui/Outline.h"
+#include "ui/Panel.h"
 #include "ui/RectTransform.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -30,6 +31,7 @@ void RegisterEngineTypes(TypeRegistry& r) {
   Button::Register(r);
   InputField::Register(r);
   Outline::Register(r);
+  Panel::Register(r);
   Animator::Register(r);
   Animation::Register(r);
   AudioSource::Register(r);
