@@ -93,5 +93,28 @@ void BM_Resume10kSequencesVsCallbacks(benchmark::State& state) {
 }
 BENCHMARK(BM_Resume10kSequencesVsCallbacks)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Destroying objects that run sequences, as a scene unload does: the cost per object should stay
+// flat from 1,000 to 10,000 objects (linear in the number destroyed).
+void BM_DestroyObjectsWithSequences(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Harness h;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < count; ++i) {
+      objects.push_back(&CreateGameObject("w"));
+      objects.back()->AddComponent<Waiter>();
+    }
+    h.engine->Frame(0.016);
+    state.ResumeTiming();
+    for (GameObject* go : objects) h.engine->world().DestroyImmediate(*go);
+    state.PauseTiming();
+    h.engine.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DestroyObjectsWithSequences)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace rb

@@ -11,6 +11,7 @@ namespace rb {
 
 class World;
 class Behaviour;
+struct SequenceState;
 
 /// A named thing in the world: a transform, components, a tag and an active flag.
 /// Created and owned by the World; refer to it with Ref<GameObject>.
@@ -82,6 +83,7 @@ class GameObject : public Object {
 
  private:
   friend class World;
+  friend class Scheduler;
   friend class SceneBuilder;
   friend class Transform;
   friend class Behaviour;
@@ -107,6 +109,8 @@ class GameObject : public Object {
   bool destroyQueued_ = false;
   bool lifecycleStarted_ = false;  // false while a scene or template is still being built
   int scene_;
+  std::size_t worldSlot_ = 0;  // position in the world's creation order
+  SequenceState* firstSequence_ = nullptr;  // the running sequences of its behaviours
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

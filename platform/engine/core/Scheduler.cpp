@@ -17,7 +17,9 @@ constexpr double kTimeEpsilon = 1e-6;
 Scheduler::Scheduler(const TimeState& time) : time_(time) {}
 
 Scheduler::~Scheduler() {
-  for (auto& s : sequences_) s->top.destroy();
+  for (SequenceState* s : sequences_) {
+    if (s) s->top.destroy();
+  }
 }
 
 SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
@@ -30,8 +32,10 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   s.ownerObject = &owner.gameObject();
   s.top = handle;
   s.current = handle;
+  s.slot = sequences_.size();
   handle.promise().state = &s;
   sequences_.push_back(&s);
+  Link(s);
   SequenceId id = s.id;
   Resume(s);
   bool finished = s.finished;
@@ -40,60 +44,93 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
 }
 
 void Scheduler::Resume(SequenceState& state) {
-  state.running = true;
   state.wait = WaitKind::None;
   ++depth_;
   state.current.resume();
   --depth_;
-  state.running = false;
-  if (state.finished) needsCollect_ = true;
+  if (state.finished) Doom(state);
+}
+
+void Scheduler::Link(SequenceState& state) {
+  GameObject& object = *state.ownerObject;
+  state.nextOfObject = object.firstSequence_;
+  if (object.firstSequence_) object.firstSequence_->previousOfObject = &state;
+  object.firstSequence_ = &state;
+}
+
+void Scheduler::Unlink(SequenceState& state) {
+  if (state.previousOfObject) {
+    state.previousOfObject->nextOfObject = state.nextOfObject;
+  } else {
+    state.ownerObject->firstSequence_ = state.nextOfObject;
+  }
+  if (state.nextOfObject) state.nextOfObject->previousOfObject = state.previousOfObject;
+  state.previousOfObject = state.nextOfObject = nullptr;
+}
+
+void Scheduler::Doom(SequenceState& state) {
+  if (state.doomed) return;
+  state.doomed = true;
+  // Unlinked now, while its object certainly exists; the frame goes in Collect.
+  Unlink(state);
+  doomed_.push_back(&state);
 }
 
 void Scheduler::Stop(SequenceId id) {
-  for (auto& s : sequences_) {
-    if (s->id == id) {
+  for (SequenceState* s : sequences_) {
+    if (s && s->id == id && !s->doomed) {
       s->cancelled = true;
-      needsCollect_ = true;
+      Doom(*s);
     }
   }
   Collect();
 }
 
 void Scheduler::StopAll(const Behaviour& owner) {
-  for (auto& s : sequences_) {
+  SequenceState* next = nullptr;
+  for (SequenceState* s = owner.gameObject().firstSequence_; s; s = next) {
+    next = s->nextOfObject;
     if (s->owner.get() == &owner) {
       s->cancelled = true;
-      needsCollect_ = true;
+      Doom(*s);
     }
   }
   Collect();
 }
 
-void Scheduler::StopOwnedBy(const GameObject& object) {
-  for (auto& s : sequences_) {
-    if (s->ownerObject == &object) {
-      s->cancelled = true;
-      needsCollect_ = true;
-    }
+void Scheduler::StopOwnedBy(GameObject& object) {
+  while (SequenceState* s = object.firstSequence_) {
+    s->cancelled = true;
+    Doom(*s);
   }
   Collect();
 }
 
 size_t Scheduler::runningCount() const {
-  return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(),
-                                           [](auto& s) { return !s->finished && !s->cancelled; }));
+  return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](auto* s) {
+    return s && !s->finished && !s->cancelled;
+  }));
 }
 
 void Scheduler::Collect() {
-  if (depth_ > 0 || !needsCollect_) return;  // collect once no sequence runs below us
-  needsCollect_ = false;
-  auto dead = std::stable_partition(sequences_.begin(), sequences_.end(), [](SequenceState* s) {
-    return !s->finished && !s->cancelled && s->owner;
-  });
-  std::vector<std::coroutine_handle<>> doomed;
-  for (auto it = dead; it != sequences_.end(); ++it) doomed.push_back((*it)->top);
-  sequences_.erase(dead, sequences_.end());
-  for (auto h : doomed) h.destroy();
+  if (depth_ > 0) return;  // collect once no sequence runs below us
+  // Destroying a frame runs its locals' destructors, which may stop more sequences.
+  while (!doomed_.empty()) {
+    std::vector<SequenceState*> doomed;
+    doomed.swap(doomed_);
+    std::vector<std::coroutine_handle<>> frames;
+    for (SequenceState* s : doomed) {
+      sequences_[s->slot] = nullptr;
+      ++holes_;
+      frames.push_back(s->top);
+    }
+    for (auto frame : frames) frame.destroy();
+  }
+  if (holes_ > 64 && holes_ * 2 > sequences_.size()) {
+    std::erase(sequences_, nullptr);
+    for (size_t i = 0; i < sequences_.size(); ++i) sequences_[i]->slot = i;
+    holes_ = 0;
+  }
 }
 
 bool Scheduler::Due(const SequenceState& s, bool endOfFrame) const {
@@ -113,15 +150,20 @@ bool Scheduler::Due(const SequenceState& s, bool endOfFrame) const {
   return false;
 }
 
-void Scheduler::ResumeFrame() {
+void Scheduler::ResumeDue(bool endOfFrame) {
   ++depth_;
+  // Sequences started meanwhile wait for the next pass.
   size_t count = sequences_.size();
   for (size_t i = 0; i < count; ++i) {
     SequenceState* s = sequences_[i];
-    if (Due(*s, false)) Resume(*s);
+    if (s && Due(*s, endOfFrame)) Resume(*s);
   }
   --depth_;
   Collect();
+}
+
+void Scheduler::ResumeFrame() {
+  ResumeDue(false);
 
   std::vector<DelayedCall> due;
   auto notDue = std::stable_partition(delayedCalls_.begin(), delayedCalls_.end(), [&](auto& c) {
@@ -143,16 +185,7 @@ void Scheduler::ResumeFrame() {
   }
 }
 
-void Scheduler::ResumeEndOfFrame() {
-  ++depth_;
-  size_t count = sequences_.size();
-  for (size_t i = 0; i < count; ++i) {
-    SequenceState* s = sequences_[i];
-    if (Due(*s, true)) Resume(*s);
-  }
-  --depth_;
-  Collect();
-}
+void Scheduler::ResumeEndOfFrame() { ResumeDue(true); }
 
 void Scheduler::Invoke(Behaviour& owner, std::string method, double delay) {
   delayedCalls_.push_back({&owner, std::move(method), time_.gameTime + delay, time_.frameCount});

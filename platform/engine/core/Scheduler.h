@@ -28,7 +28,7 @@ class Scheduler {
   /// Ends every sequence started by `owner`.
   void StopAll(const Behaviour& owner);
   /// Ends every sequence whose owner sits on `object`.
-  void StopOwnedBy(const GameObject& object);
+  void StopOwnedBy(GameObject& object);
   /// Number of sequences still running.
   size_t runningCount() const;
 
@@ -51,15 +51,24 @@ class Scheduler {
   };
 
   void Resume(SequenceState& state);
+  void ResumeDue(bool endOfFrame);
+  /// Queues a finished or stopped sequence for Collect.
+  void Doom(SequenceState& state);
+  /// Destroys the doomed sequences once no sequence is running below us.
   void Collect();
+  static void Link(SequenceState& state);
+  static void Unlink(SequenceState& state);
   bool Due(const SequenceState& state, bool endOfFrame) const;
 
   const TimeState& time_;
-  std::vector<SequenceState*> sequences_;  // each inside its own coroutine frame
+  // Resume order (start order); each state lives inside its own coroutine frame. Collected
+  // entries become nullptr until the next compaction, so stopping many sequences stays linear.
+  std::vector<SequenceState*> sequences_;
+  std::size_t holes_ = 0;
+  std::vector<SequenceState*> doomed_;
   std::vector<DelayedCall> delayedCalls_;
   SequenceId nextId_ = 1;
   int depth_ = 0;  // > 0 while sequences are being resumed
-  bool needsCollect_ = false;  // some sequence finished or was stopped
 };
 
 }  // namespace rb

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -21,18 +22,24 @@ enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
 /// Book-keeping of one running top-level sequence. It lives in the promise of that sequence's
 /// own coroutine frame, so resuming touches a single allocation.
 struct SequenceState {
-  SequenceId id = 0;
-  const TimeState* time = nullptr;
-  Ref<Behaviour> owner;
-  const GameObject* ownerObject = nullptr;
-  std::coroutine_handle<> top;
+  // What every frame's resume pass reads and writes comes first, in one cache line.
   std::coroutine_handle<> current;  // innermost suspended frame
-  WaitKind wait = WaitKind::None;
+  const TimeState* time = nullptr;
   double resumeAt = 0;
   std::uint64_t suspendFrame = 0;
+  WaitKind wait = WaitKind::None;
   bool finished = false;
   bool cancelled = false;
-  bool running = false;
+  bool doomed = false;  // queued for the scheduler to destroy
+  // Book-keeping for starting and stopping.
+  SequenceId id = 0;
+  std::size_t slot = 0;  // position in the scheduler's resume order
+  std::coroutine_handle<> top;
+  GameObject* ownerObject = nullptr;
+  Ref<Behaviour> owner;
+  // Neighbours in the owner object's list of sequences, so stopping them needs no search.
+  SequenceState* previousOfObject = nullptr;
+  SequenceState* nextOfObject = nullptr;
 };
 
 /// A timed sequence: a coroutine that waits with `co_await seconds(t)`, `co_await nextFrame()`,

@@ -28,6 +28,7 @@ void World::DestroyAll() {
 GameObject& World::Create(std::string name, int scene, bool staged) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene)));
   GameObject& go = *objects_.back();
+  go.worldSlot_ = objects_.size() - 1;
   go.lifecycleStarted_ = !staged;
   go.activeInHierarchy_ = !staged;
   return go;
@@ -242,13 +243,15 @@ void World::Erase(GameObject& object) {
     Erase(object.transform().GetChild(object.transform().childCount() - 1)->gameObject());
   }
   if (Transform* parent = object.transform().parent()) {
+    // Children go last first, so the search from the end finds them at once.
     auto& siblings = parent->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform()));
+    auto it = std::find(siblings.rbegin(), siblings.rend(), &object.transform());
+    siblings.erase(std::next(it).base());
     object.transform().parent_ = nullptr;
   }
   for (auto& c : object.components_) RemoveFromUpdates(*c);
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
-  if (it != objects_.end()) objects_.erase(it);
+  std::unique_ptr<GameObject> doomed = std::move(objects_[object.worldSlot_]);
+  ++objectHoles_;
 }
 
 void World::DestroyImmediate(GameObject& object) {
@@ -289,10 +292,19 @@ void World::FlushDestroys() {
       if (GameObject* go = o.get()) DestroyImmediate(*go);
     }
   }
+  CompactSlots();
+}
+
+void World::CompactSlots() {
   if (holes_ > 64 && holes_ * 2 > behaviours_.size()) {
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateSlot_ = i;
     holes_ = 0;
+  }
+  if (objectHoles_ > 64 && objectHoles_ * 2 > objects_.size()) {
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
+    objectHoles_ = 0;
   }
 }
 
@@ -317,7 +329,7 @@ void World::UnloadScene(int scene) {
 
 GameObject* World::FindWithTag(std::string_view tag) const {
   for (auto& go : objects_) {
-    if (go->tag_ == tag && go->activeInHierarchy_ && !go->destroyQueued_) return go.get();
+    if (go && go->tag_ == tag && go->activeInHierarchy_ && !go->destroyQueued_) return go.get();
   }
   return nullptr;
 }
@@ -325,7 +337,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (auto& go : objects_) {
-    if (go->tag_ == tag && go->activeInHierarchy_ && !go->destroyQueued_) out.push_back(go.get());
+    if (go && go->tag_ == tag && go->activeInHierarchy_ && !go->destroyQueued_) out.push_back(go.get());
   }
   return out;
 }
@@ -333,7 +345,7 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 std::vector<GameObject*> World::Roots() const {
   std::vector<GameObject*> roots;
   for (auto& go : objects_) {
-    if (!go->transform().parent() && go->lifecycleStarted_) roots.push_back(go.get());
+    if (go && !go->transform().parent() && go->lifecycleStarted_) roots.push_back(go.get());
   }
   return roots;
 }

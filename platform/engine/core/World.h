@@ -68,7 +68,7 @@ class World {
   template <class C>
   C* FindObjectOfType(bool includeInactive = false) const {
     for (auto& go : objects_) {
-      if (go->destroyQueued_ || !go->lifecycleStarted_) continue;
+      if (!go || go->destroyQueued_ || !go->lifecycleStarted_) continue;
       if (!includeInactive && !go->activeInHierarchy()) continue;
       if (C* c = go->GetComponent<C>()) return c;
     }
@@ -79,7 +79,7 @@ class World {
   std::vector<C*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<C*> out;
     for (auto& go : objects_) {
-      if (go->destroyQueued_ || !go->lifecycleStarted_) continue;
+      if (!go || go->destroyQueued_ || !go->lifecycleStarted_) continue;
       if (!includeInactive && !go->activeInHierarchy()) continue;
       for (C* c : go->GetComponents<C>()) out.push_back(c);
     }
@@ -92,7 +92,7 @@ class World {
   /// Position of a root among the roots.
   int RootIndexOf(const GameObject& object) const;
   /// Number of live objects.
-  size_t objectCount() const { return objects_.size(); }
+  size_t objectCount() const { return objects_.size() - objectHoles_; }
 
   const TypeRegistry& registry() const { return registry_; }
   Scheduler& scheduler() const { return scheduler_; }
@@ -112,6 +112,8 @@ class World {
   void MarkActive(GameObject& root, std::vector<Ref<GameObject>>& order);
   void RunActivationHooks(const std::vector<Ref<GameObject>>& order);
   void Deactivate(GameObject& root);
+  /// Drops the empty entries of the update and object lists once they are many.
+  void CompactSlots();
   void ActivateBehaviour(Behaviour& b);
   void DeactivateBehaviour(Behaviour& b);
   void RunTeardownHooks(GameObject& object);
@@ -123,7 +125,10 @@ class World {
   Scheduler& scheduler_;
   const TimeState& time_;
   const TypeRegistry& registry_;
+  // Creation order; erased objects leave nullptr until the end-of-frame compaction, so
+  // destroying many objects stays linear.
   std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t objectHoles_ = 0;
   std::vector<Behaviour*> behaviours_;  // creation order; destroyed entries become nullptr
   size_t holes_ = 0;
   std::vector<Ref<Behaviour>> pendingStarts_;

@@ -56,6 +56,19 @@ class Seeker : public Behaviour {
   void Awake() override { calls.push_back(FindObjectOfType<Recorder>() ? "seeker:found" : "seeker:missing"); }
 };
 
+/// Counts the frames its sequence has seen.
+class Ticker : public Behaviour {
+ public:
+  void Start() override { StartCoroutine(Tick()); }
+  Sequence Tick() {
+    while (true) {
+      co_await nextFrame();
+      ++ticks;
+    }
+  }
+  int ticks = 0;
+};
+
 class LifecycleTest : public test::EngineFixture {
  protected:
   void RegisterTypes(TypeRegistry& r) override {
@@ -63,6 +76,7 @@ class LifecycleTest : public test::EngineFixture {
     Recorder::Register(r);
     r.Register<Stepper>("Stepper");
     r.Register<Seeker>("Seeker");
+    r.Register<Ticker>("Ticker");
     calls.clear();
   }
 };
@@ -119,6 +133,27 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndRefsEmptyAfterwards) {
   EXPECT_FALSE(childRef);
   EXPECT_FALSE(recorder);
   EXPECT_EQ(calls.back(), "c:OnDestroy");
+}
+
+TEST_F(LifecycleTest, DestroyingMostObjectsKeepsTheRestInOrderAndRunning) {
+  constexpr int kCount = 300;  // enough for the world and the scheduler to compact their lists
+  for (int i = 0; i < kCount; ++i) CreateGameObject("o" + std::to_string(i)).AddComponent<Ticker>();
+  Frames(2);
+  for (GameObject* root : engine_->world().Roots()) {
+    if (std::stoi(root->name().substr(1)) % 3 != 0) Destroy(*root);
+  }
+  Frames(1);
+  Frames(3);
+  std::vector<Ticker*> left = FindObjectsOfType<Ticker>();
+  ASSERT_EQ(left.size(), static_cast<size_t>(kCount / 3));
+  EXPECT_EQ(engine_->world().objectCount(), static_cast<size_t>(kCount / 3));
+  EXPECT_EQ(engine_->scheduler().runningCount(), static_cast<size_t>(kCount / 3));
+  for (size_t i = 0; i < left.size(); ++i) {
+    EXPECT_EQ(left[i]->gameObject().name(), "o" + std::to_string(3 * i)) << "creation order kept";
+    EXPECT_EQ(left[i]->ticks, 5);
+  }
+  GameObject& late = CreateGameObject("late");
+  EXPECT_EQ(engine_->world().Roots().back(), &late);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
