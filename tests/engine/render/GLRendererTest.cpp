@@ -15,24 +15,17 @@ namespace {
 constexpr int kHigh = 3;
 constexpr int kVeryLow = 0;
 
-class GLRendererTest : public ::testing::Test {
+class GLRendererTest : public GLFixture<320, 180> {
  protected:
-  static void SetUpTestSuite() { context_ = GLTestContext::Make(320, 180).release(); }
-  static void TearDownTestSuite() {
-    delete context_;
-    context_ = nullptr;
-  }
   void SetUp() override {
-    if (context_ == nullptr) GTEST_SKIP() << "no OpenGL 3.3 context can be made on this machine";
-    token_ = Log::Attach(log_);
+    GLFixture::SetUp();
+    if (IsSkipped()) return;
     renderer().SetDrawableSize({320, 180});
   }
   void TearDown() override {
     EXPECT_FALSE(log_.Contains("OpenGL error"));
     EXPECT_FALSE(log_.Contains("incomplete"));
   }
-
-  static GLRenderer& renderer() { return *context_->renderer; }
 
   // A camera at z = -5 looking down +Z, flat white ambient light, no sun.
   static RenderFrame BaseFrame() {
@@ -69,13 +62,7 @@ class GLRendererTest : public ::testing::Test {
     const glm::vec2 p = glm::vec2(v.x, v.y) + reference * v.Scale();
     return glm::ivec4(image.Pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
   }
-
-  static GLTestContext* context_;
-  CaptureLogSink log_;
-  std::shared_ptr<void> token_;
 };
-
-GLTestContext* GLRendererTest::context_ = nullptr;
 
 const glm::vec2 kCentre(640, 360);
 

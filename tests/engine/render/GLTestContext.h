@@ -1,6 +1,10 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
+
+#include "core/Log.h"
 
 #include "render/gl/GLRenderer.h"
 #include "render/gl/Window.h"
@@ -25,6 +29,27 @@ class GLTestContext {
   // Declared window first so the renderer's GL objects are freed while the context exists.
   std::unique_ptr<Window> window;
   std::unique_ptr<GLRenderer> renderer;
+};
+
+/// Tests that draw into one Width×Height offscreen context shared by the suite, with the log
+/// captured; every test is skipped with a message where no context can be made.
+template <int Width, int Height>
+class GLFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { context_ = GLTestContext::Make(Width, Height).release(); }
+  static void TearDownTestSuite() {
+    delete context_;
+    context_ = nullptr;
+  }
+  void SetUp() override {
+    if (context_ == nullptr) GTEST_SKIP() << "no OpenGL 3.3 context can be made on this machine";
+    token_ = Log::Attach(log_);
+  }
+  static GLRenderer& renderer() { return *context_->renderer; }
+
+  static inline GLTestContext* context_ = nullptr;
+  CaptureLogSink log_;
+  std::shared_ptr<void> token_;
 };
 
 }  // namespace rb

@@ -11,25 +11,7 @@
 namespace rb {
 namespace {
 
-class ScreenshotTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { context_ = GLTestContext::Make(640, 360).release(); }
-  static void TearDownTestSuite() {
-    delete context_;
-    context_ = nullptr;
-  }
-  void SetUp() override {
-    if (context_ == nullptr) GTEST_SKIP() << "no OpenGL 3.3 context can be made on this machine";
-    token_ = Log::Attach(log_);
-  }
-  static GLRenderer& renderer() { return *context_->renderer; }
-
-  static GLTestContext* context_;
-  CaptureLogSink log_;
-  std::shared_ptr<void> token_;
-};
-
-GLTestContext* ScreenshotTest::context_ = nullptr;
+class ScreenshotTest : public GLFixture<640, 360> {};
 
 // A small arena: ground, a few primitives, a sun with shadows, coloured point lights, fog,
 // sparks, and a fighting-game style interface with bars and outlined text.

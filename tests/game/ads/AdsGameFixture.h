@@ -5,9 +5,8 @@
 
 #include "AdsHost.h"
 #include "AdsProfile.h"
-#include "GameTypes.h"
 #include "ads/AdsManager.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace rb::test {
 
@@ -15,15 +14,10 @@ namespace rb::test {
 /// game time, the wall clock and the SDK's clock by `frameTime`. With the default profile the SDK
 /// is ready 0.25 s after the ads manager starts, loads take 0.5 s, reactions to a show, close or
 /// focus change 0.1 s, and a shown ad's countdown 5 s.
-class AdsGameFixture : public EngineFixture {
+class AdsGameFixture : public GameFixture {
  protected:
-  void RegisterTypes(TypeRegistry& registry) override {
-    EngineFixture::RegisterTypes(registry);
-    RegisterGameTypes(registry);
-  }
-
   void SetUp() override {
-    EngineFixture::SetUp();
+    GameFixture::SetUp();
     // Each test is a new run of the program; the class-wide flag would otherwise carry over.
     AdsManager::isFirstOpen = true;
     UseProfile(AdsProfile{});
@@ -31,7 +25,7 @@ class AdsGameFixture : public EngineFixture {
 
   void TearDown() override {
     engine_->RemoveSystem(*host_);
-    EngineFixture::TearDown();
+    GameFixture::TearDown();
     host_.reset();
   }
 

@@ -4,20 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "GameTypes.h"
 #include "core/AdaptQuality.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "ui/Text.h"
 
 namespace rb {
 namespace {
 
-class AdaptQualityTest : public test::EngineFixture {
+class AdaptQualityTest : public test::GameFixture {
  protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
   AdaptQuality& Controller() { return *AdaptQuality::instance->GetComponent<AdaptQuality>(); }
 
   struct Decision {

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "GameTypes.h"
 #include "core/AppController.h"
 #include "store/PlayerPrefs.h"
 #include "store/PrefsStore.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace rb {
 namespace {
@@ -45,12 +44,8 @@ const std::vector<Property> kProperties = {
     {"SfxVol", 0, &AppController::SfxVol, &AppController::SetSfxVol, &AppController::sfxVol},
 };
 
-class AppControllerTest : public test::EngineFixture {
+class AppControllerTest : public test::GameFixture {
  protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
   AppController& LoadController(const std::string& fields = "", const std::string& scene = "test") {
     std::string comma = fields.empty() ? "" : ", ";
     EXPECT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "App", "components": [

@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "GameTypes.h"
 #include "audio/AudioSource.h"
 #include "core/AudioManager.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace rb {
 namespace {
 
-class AudioManagerTest : public test::EngineFixture {
- protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
-};
+class AudioManagerTest : public test::GameFixture {};
 
 TEST_F(AudioManagerTest, EntriesComeFromTheSceneAndNothingPlays) {
   ASSERT_TRUE(LoadSceneText(R"({"objects": [

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "GameTypes.h"
 #include "core/AppController.h"
 #include "core/CurrencyManager.h"
 #include "core/CurrencyUi.h"
 #include "store/PlayerPrefs.h"
 #include "store/PrefsStore.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "ui/Text.h"
 
 namespace rb {
@@ -30,12 +29,8 @@ struct EventProbe {
   std::function<std::string(const char*)> texts;
 };
 
-class CurrencyManagerTest : public test::EngineFixture {
+class CurrencyManagerTest : public test::GameFixture {
  protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
   void TearDown() override {
     CurrencyManager::coinsChangedEvent.Remove(&probe_, &EventProbe::OnCoins);
     EngineFixture::TearDown();

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "GameTypes.h"
 #include "core/EventManager.h"
 #include "core/Objects.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace rb {
 namespace {
@@ -26,11 +25,10 @@ class Ear : public Behaviour {
   }
 };
 
-class EventManagerTest : public test::EngineFixture {
+class EventManagerTest : public test::GameFixture {
  protected:
   void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
+    GameFixture::RegisterTypes(r);
     calls.clear();
   }
   Ear& AddEar(const std::string& name) { return CreateGameObject(name).AddComponent<Ear>(); }

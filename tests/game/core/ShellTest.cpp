@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "GameTypes.h"
 #include "core/AdaptQuality.h"
 #include "core/AppController.h"
 #include "core/CurrencyManager.h"
@@ -9,19 +8,13 @@
 #include "core/Objects.h"
 #include "effects/vossel.h"
 #include "store/PlayerPrefs.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "ui/Image.h"
 
 namespace rb {
 namespace {
 
-class ShellTest : public test::EngineFixture {
- protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
-};
+class ShellTest : public test::GameFixture {};
 
 TEST_F(ShellTest, WalletWritesDefaultAndLabelsFollowChanges) {
   ASSERT_TRUE(LoadSceneText(R"({"objects": [

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "GameTypes.h"
 #include "core/TestSpawner.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace rb {
 namespace {
 
-class TestSpawnerTest : public test::EngineFixture {
+class TestSpawnerTest : public test::GameFixture {
  protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
   void SetUp() override {
     EngineFixture::SetUp();
     WriteTemplate("Block", R"({"objects": [{"id": 1, "name": "Block"},

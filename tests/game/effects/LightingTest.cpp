@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "GameTypes.h"
 #include "effects/Lighting.h"
 #include "render/Light.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace rb {
 namespace {
 
-class LightingTest : public test::EngineFixture {
+class LightingTest : public test::GameFixture {
  protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
   /// A light with the given Lighting fields (a JSON fragment) and intensity.
   Light& Make(const std::string& fields, float intensity) {
     EXPECT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "Sky", "components": [

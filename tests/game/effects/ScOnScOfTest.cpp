@@ -3,20 +3,15 @@
 #include <string>
 
 #include "CameraDriver.h"
-#include "GameTypes.h"
 #include "core/Objects.h"
 #include "effects/ScOf.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace rb {
 namespace {
 
-class ScOnScOfTest : public test::EngineFixture {
+class ScOnScOfTest : public test::GameFixture {
  protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
   /// A scene with a main camera (unless `withCamera` is false), one virtual camera at x = 7 and
   /// the objects given as extra JSON.
   bool Load(const std::string& extraObjects, bool withCamera = true) {

@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "GameTypes.h"
 #include "anim/Animation.h"
 #include "anim/Animator.h"
 #include "core/Objects.h"
 #include "effects/customAction.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 
 namespace rb {
 namespace {
 
-class SceneUtilitiesTest : public test::EngineFixture {
- protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
-};
+class SceneUtilitiesTest : public test::GameFixture {};
 
 TEST_F(SceneUtilitiesTest, CustomActionRunsItsListOnceAfterTheWait) {
   ASSERT_TRUE(LoadSceneText(R"({"objects": [

@@ -4,26 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "GameTypes.h"
 #include "anim/Animation.h"
 #include "core/Objects.h"
 #include "effects/DestroyMenuItem.h"
 #include "effects/ParentNull.h"
 #include "effects/RotateCam.h"
 #include "effects/vossel.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "ui/Image.h"
 
 namespace rb {
 namespace {
 
-class SceneUtilityHooksTest : public test::EngineFixture {
- protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
-};
+class SceneUtilityHooksTest : public test::GameFixture {};
 
 struct SwitchOff {
   const char* name;

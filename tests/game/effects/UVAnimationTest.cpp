@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "GameTypes.h"
 #include "effects/UVAnimation.h"
 #include "render/MeshRenderer.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace rb {
 namespace {
 
-class UVAnimationTest : public test::EngineFixture {
+class UVAnimationTest : public test::GameFixture {
  protected:
-  void RegisterTypes(TypeRegistry& r) override {
-    EngineFixture::RegisterTypes(r);
-    RegisterGameTypes(r);
-  }
   void SetUp() override {
     frameTime = 0.05;
     EngineFixture::SetUp();

@@ -13,17 +13,17 @@ namespace rb {
 
 bool SdlWavLoader::Load(const std::filesystem::path& file, std::vector<float>& samples,
                         std::string& error) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec source;
   Uint8* raw = nullptr;
   Uint32 rawBytes = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &raw, &rawBytes)) {
+  if (!SDL_LoadWAV(file.c_str(), &source, &raw, &rawBytes)) {
     error = "cannot read sound " + file.string() + ": " + SDL_GetError();
     return false;
   }
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wav(raw, &SDL_FreeWAV);
 
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1,
+  if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_F32SYS, 1,
                         AudioClip::kSampleRate) < 0) {
     error = "cannot convert sound " + file.string() + ": " + SDL_GetError();
     return false;
