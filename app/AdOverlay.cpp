@@ -1,12 +1,12 @@
-#include "AdOverlay.h"
+#include "app/AdOverlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "input/InputState.h"
-#include "render/UiDrawList.h"
-#include "render/UiEventSystem.h"
+#include "engine/input/InputState.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace rb {
 namespace {
@@ -73,7 +73,8 @@ UiRect AdOverlay::BannerRect(const ShownBanner& banner) {
   const float width = std::min(static_cast<float>(banner.size.Width()), kScreenWidth);
   const float height = std::min(static_cast<float>(banner.size.Height()), kScreenHeight);
   const float left = 0.0f, centreX = (kScreenWidth - width) / 2.0f, right = kScreenWidth - width;
-  const float top = 0.0f, middleY = (kScreenHeight - height) / 2.0f, bottom = kScreenHeight - height;
+  const float top = 0.0f, middleY = (kScreenHeight - height) / 2.0f,
+              bottom = kScreenHeight - height;
   switch (banner.position) {
     case BannerPosition::Top:
       return {centreX, top, width, height};
@@ -109,7 +110,7 @@ void AdOverlay::OnAnimate(float) {
   }
 }
 
-void AdOverlay::AppendUi(UiDrawList& out) const {
+void AdOverlay::AppendUi(UiDrawList& out) {
   for (const ShownBanner& banner : banners_) {
     const UiRect rect = BannerRect(banner);
     out.Add(Solid(rect, {0.95f, 0.95f, 0.92f, 1.0f}));

@@ -2,10 +2,12 @@
 #include <optional>
 #include <vector>
 
-#include "AdsSdk.h"
-#include "core/EngineSystem.h"
-#include "render/UiOverlay.h"
-#include "render/UiRect.h"
+#include "engine/core/EngineSystem.h"
+
+#include "engine/render/UiOverlay.h"
+#include "engine/render/UiRect.h"
+
+#include "ads/AdsSdk.h"
 
 namespace rb {
 
@@ -26,7 +28,7 @@ class AdOverlay : public EngineSystem, public UiOverlay {
   /// Takes this frame's ads from the SDK and handles the close control.
   void OnAnimate(float deltaTime) override;
   /// Draws the banners and the full-screen ad.
-  void AppendUi(UiDrawList& out) const override;
+  void AppendUi(UiDrawList& out) override;
 
   /// Where the close control of a full-screen ad is (reference pixels, origin top-left).
   static UiRect CloseRect();

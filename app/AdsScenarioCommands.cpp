@@ -1,11 +1,12 @@
-#include "AdsScenarioCommands.h"
+#include "app/AdsScenarioCommands.h"
 
 #include <optional>
 #include <string>
 
-#include "AdFormat.h"
-#include "AdsHost.h"
-#include "ScenarioRunner.h"
+#include "ads/AdFormat.h"
+#include "ads/AdsHost.h"
+
+#include "app/ScenarioRunner.h"
 
 namespace rb {
 namespace {

@@ -1,6 +1,4 @@
-#include "Application.h"
-
-#include <unistd.h>
+#include "app/Application.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,13 +7,20 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
 
-#include "AdsProfile.h"
-#include "EngineTypes.h"
-#include "GameTypes.h"
-#include "GameWindow.h"
-#include "QuitSignal.h"
-#include "store/DataDirectory.h"
+#include "engine/backends/null/NullAudioDevice.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/SdlWavLoader.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/store/DataDirectory.h"
+
+#include "ads/AdsProfile.h"
+
+#include "game/GameTypes.h"
+
+#include "app/GameWindow.h"
+#include "app/QuitSignal.h"
 
 namespace rb {
 
@@ -77,7 +82,8 @@ bool Application::Start() {
   options.seed = commandLine_.seed;
   // Headless runs drive the wall clock with the frames so they repeat; the window follows the
   // machine's clock.
-  options.clock = commandLine_.headless ? WallClock::Manual(DateTime::SystemNow()) : WallClock::System();
+  options.clock =
+      commandLine_.headless ? WallClock::Manual(DateTime::SystemNow()) : WallClock::System();
   engine_ = std::make_unique<Engine>(std::move(options));
   if (commandLine_.quality) engine_->quality().Set(*commandLine_.quality, true);
   ads_ = std::make_unique<AdsHost>(std::move(*adsProfile), engine_->mainThread());
@@ -85,11 +91,16 @@ bool Application::Start() {
   // can close it earlier). In the window the player closes it on the overlay.
   ads_->sdk().SetAutoClose(!window_);
   engine_->AddSystem(*ads_);
-  audio_ = std::make_unique<AudioSystem>(window_ ? AudioOutput::Device : AudioOutput::Null);
+  audio_ =
+      std::make_unique<AudioSystem>(window_ ? &SdlAudioDevice::OpenOrNull : &NullAudioDevice::Open);
+  AudioClip::SetFileDecoder(&SdlWavLoader::Load);
   engine_->AddSystem(*audio_);
   uiEvents_ = std::make_unique<UiEventSystem>(engine_->world(), engine_->input());
   FrameSink& sink = window_ ? static_cast<FrameSink&>(*window_) : nullSink_;
-  sceneRenderer_ = std::make_unique<SceneRenderer>(*engine_, sink, uiEvents_.get());
+  sceneRenderer_ = std::make_unique<SceneRenderer>(engine_->context(), engine_->assets(), sink);
+  worldUi_ =
+      std::make_unique<UiFrameBuilder>(engine_->world(), sceneRenderer_->assets(), uiEvents_.get());
+  sceneRenderer_->AddOverlay(*worldUi_);
   if (window_) {
     adOverlay_ = std::make_unique<AdOverlay>(ads_->sdk(), engine_->input(), *uiEvents_);
     engine_->AddSystem(*adOverlay_);

@@ -2,17 +2,21 @@
 #include <filesystem>
 #include <memory>
 
-#include "AdOverlay.h"
-#include "AdsHost.h"
-#include "CommandLine.h"
-#include "assets/TypeRegistry.h"
-#include "audio/AudioSystem.h"
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "render/NullFrameSink.h"
-#include "render/SceneRenderer.h"
-#include "render/UiEventSystem.h"
-#include "store/PrefsStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/null/NullFrameSink.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/store/PrefsStore.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiFrameBuilder.h"
+
+#include "ads/AdsHost.h"
+
+#include "app/AdOverlay.h"
+#include "app/CommandLine.h"
 
 namespace rb {
 
@@ -74,6 +78,7 @@ class Application {
   std::unique_ptr<UiEventSystem> uiEvents_;
   std::unique_ptr<AdOverlay> adOverlay_;  // only with a window
   std::unique_ptr<SceneRenderer> sceneRenderer_;
+  std::unique_ptr<UiFrameBuilder> worldUi_;
   bool shutDown_ = false;
 };
 

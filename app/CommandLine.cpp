@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <charconv>
 
@@ -14,14 +14,16 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string CommandLine::Usage() {
-  return "usage: ringbound [--headless] [--scenario FILE] [--scene NAME|FILE.json] [--data-dir DIR]\n"
+  return "usage: ringbound [--headless] [--scenario FILE] [--scene NAME|FILE.json] [--data-dir "
+         "DIR]\n"
          "                 [--seed N] [--ads PROFILE] [--screenshot FILE.png] [--frames N]\n"
          "                 [--quality 0..5] [--window]\n"
          "  --screenshot writes frame N (--frames, default 1) of the window as a PNG and quits.\n"
          "  --window runs a scenario in the window instead of headless.\n";
 }
 
-std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
+                                              std::string& error) {
   CommandLine cl;
   bool explicitHeadless = false;
   for (size_t i = 0; i < args.size(); ++i) {

@@ -16,7 +16,7 @@ struct CommandLine {
   std::uint32_t seed = 1;
   std::string adsProfile = "fill";
   std::optional<std::filesystem::path> screenshot;
-  std::optional<int> frames;  // stop after this many frames
+  std::optional<int> frames;   // stop after this many frames
   std::optional<int> quality;  // start at this quality level (0..5)
   bool window = false;         // keep the window for a scenario run
   bool help = false;

@@ -1,13 +1,13 @@
-#include "GameWindow.h"
+#include "app/GameWindow.h"
 
-#include "input/InputState.h"
+#include "engine/input/InputState.h"
 
 namespace rb {
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
-  auto window = Window::Create(options);
+  auto window = SdlWindow::Create(options);
   if (!window) return nullptr;
-  auto renderer = GLRenderer::Create(*window);
+  auto renderer = GLRenderer::Create(window->DrawableSize());
   if (!renderer) return nullptr;
   return std::unique_ptr<GameWindow>(new GameWindow(std::move(window), std::move(renderer)));
 }

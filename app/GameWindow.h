@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "SdlInput.h"
-#include "render/FrameSink.h"
-#include "render/gl/GLRenderer.h"
-#include "render/gl/Window.h"
+#include "engine/backends/sdl/SdlInput.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/render/FrameSink.h"
+#include "engine/render_gl/GLRenderer.h"
 
 namespace rb {
 
@@ -36,11 +36,11 @@ class GameWindow : public FrameSink {
   int framesPresented() const { return presented_; }
 
  private:
-  GameWindow(std::unique_ptr<Window> window, std::unique_ptr<GLRenderer> renderer)
+  GameWindow(std::unique_ptr<SdlWindow> window, std::unique_ptr<GLRenderer> renderer)
       : window_(std::move(window)), renderer_(std::move(renderer)) {}
 
   // The window is declared first so the renderer's GL objects go while the context exists.
-  std::unique_ptr<Window> window_;
+  std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<GLRenderer> renderer_;
   SdlInput input_;
   bool cursorLocked_ = false;

@@ -1,4 +1,4 @@
-#include "QuitSignal.h"
+#include "app/QuitSignal.h"
 
 #include <csignal>
 

@@ -1,21 +1,23 @@
-#include "ScenarioRunner.h"
-
-#include <fmt/format.h>
+#include "app/ScenarioRunner.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fmt/format.h>
 #include <fstream>
 #include <functional>
 
-#include "AdsScenarioCommands.h"
-#include "Application.h"
-#include "assets/TypeRegistry.h"
-#include "core/GameObject.h"
-#include "store/PrefsStore.h"
-#include "ui/Button.h"
-#include "ui/InputField.h"
-#include "ui/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/store/PrefsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+#include "app/AdsScenarioCommands.h"
+#include "app/Application.h"
 
 namespace rb {
 namespace {
@@ -52,11 +54,13 @@ std::string DumpTree(const GameObject& go, int depth) {
   if (!go.activeSelf()) line += " (inactive)";
   std::string types;
   for (auto& c : go.components()) {
-    if (c->type() && c->type()->name != "Transform") types += (types.empty() ? "" : ", ") + c->type()->name;
+    if (c->type() && c->type()->name != "Transform")
+      types += (types.empty() ? "" : ", ") + c->type()->name;
   }
   if (!types.empty()) line += " [" + types + "]";
   std::string out = line + "\n";
-  for (Transform* child : go.transform().children()) out += DumpTree(child->gameObject(), depth + 1);
+  for (Transform* child : go.transform().children())
+    out += DumpTree(child->gameObject(), depth + 1);
   return out;
 }
 
@@ -152,7 +156,8 @@ void ScenarioRunner::AddBuiltins() {
   AddCommand("load", [this, &engine](const Words& w) -> std::string {
     if (w.size() != 2) return "usage: load SCENE (a build index, a name or a .json file)";
     int index = 0;
-    bool ok = ParseInt(w[1], index) ? engine.scenes().LoadScene(index) : engine.scenes().LoadScene(w[1]);
+    bool ok =
+        ParseInt(w[1], index) ? engine.scenes().LoadScene(index) : engine.scenes().LoadScene(w[1]);
     if (!ok) return "the scene could not be loaded: " + engine.failure();
     return RunFrames(1);  // the switch happens at the end of a frame
   });
@@ -286,7 +291,8 @@ void ScenarioRunner::AddBuiltins() {
   AddCommand("dump", [this, &engine, find](const Words& w) -> std::string {
     if (w.size() == 2 && w[1] == "prefs") {
       for (const auto& e : app_.store().Entries()) {
-        PrintLine(e.key + "\t" + (e.isInt ? "int\t" + std::to_string(e.intValue) : "string\t" + e.stringValue));
+        PrintLine(e.key + "\t" +
+                  (e.isInt ? "int\t" + std::to_string(e.intValue) : "string\t" + e.stringValue));
       }
       return "";
     }
@@ -308,7 +314,8 @@ void ScenarioRunner::AddBuiltins() {
   AddCommand("expect", [this, &engine, find, findComponent](const Words& w) -> std::string {
     if (w.size() < 2) return "usage: expect log|nolog|pref|active|inactive|text|field|scene ...";
     const std::string& what = w[1];
-    if (auto added = expectations_.find(what); added != expectations_.end()) return added->second(w);
+    if (auto added = expectations_.find(what); added != expectations_.end())
+      return added->second(w);
     if ((what == "log" || what == "nolog") && w.size() == 3) {
       bool seen = app_.log().Contains(w[2]);
       if (what == "log" && !seen) return "no log line contains \"" + w[2] + "\"";
@@ -319,7 +326,8 @@ void ScenarioRunner::AddBuiltins() {
       int n = 0;
       if (!ParseInt(w[2], n)) return "usage: expect logcount N \"TEXT\"";
       int actual = app_.log().Count(w[3]);
-      if (actual != n) return fmt::format("{} log lines contain \"{}\", expected {}", actual, w[3], n);
+      if (actual != n)
+        return fmt::format("{} log lines contain \"{}\", expected {}", actual, w[3], n);
       return "";
     }
     if (what == "pref" && w.size() == 4) {
@@ -339,7 +347,8 @@ void ScenarioRunner::AddBuiltins() {
       GameObject* go = nullptr;
       if (auto e = find(w[2], go); !e.empty()) return e;
       bool active = go->activeInHierarchy();
-      if (active != (what == "active")) return "'" + w[2] + "' is " + (active ? "active" : "inactive");
+      if (active != (what == "active"))
+        return "'" + w[2] + "' is " + (active ? "active" : "inactive");
       return "";
     }
     if (what == "text" && w.size() == 4) {
@@ -353,7 +362,8 @@ void ScenarioRunner::AddBuiltins() {
       } else {
         return "'" + w[2] + "' has no Text";
       }
-      if (actual != w[3]) return "text of '" + w[2] + "' is \"" + actual + "\", expected \"" + w[3] + "\"";
+      if (actual != w[3])
+        return "text of '" + w[2] + "' is \"" + actual + "\", expected \"" + w[3] + "\"";
       return "";
     }
     if (what == "field" && w.size() >= 5) {
@@ -376,8 +386,9 @@ void ScenarioRunner::AddBuiltins() {
       int n = 0;
       if (!ParseInt(w[2], n)) return "usage: expect scene N";
       int actual = engine.scenes().activeSceneIndex();
-      if (actual != n) return fmt::format("active scene is {} ('{}'), expected {}", actual,
-                                          engine.scenes().activeSceneName(), n);
+      if (actual != n)
+        return fmt::format("active scene is {} ('{}'), expected {}", actual,
+                           engine.scenes().activeSceneName(), n);
       return "";
     }
     return "unknown expectation: " + Join(w, 1);
@@ -404,7 +415,8 @@ int ScenarioRunner::Run(const std::filesystem::path& file) {
       error = it == commands_.end() ? "unknown command '" + words[0] + "'" : it->second(words);
     }
     if (!error.empty()) {
-      std::fprintf(stderr, "%s:%d: %s\n  -> %s\n", file.string().c_str(), number, line.c_str(), error.c_str());
+      std::fprintf(stderr, "%s:%d: %s\n  -> %s\n", file.string().c_str(), number, line.c_str(),
+                   error.c_str());
       return 1;
     }
   }

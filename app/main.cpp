@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "QuitSignal.h"
-#include "ScenarioRunner.h"
+#include "app/Application.h"
+#include "app/QuitSignal.h"
+#include "app/ScenarioRunner.h"
 
 int main(int argc, char** argv) {
   // Every line reaches a pipe or a log file at once, even if the run is cut short.
@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
   }
   if (!commandLine->headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
       !std::getenv("SDL_VIDEODRIVER")) {
-    std::puts("ringbound: no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER unset); running headless.");
+    std::puts(
+        "ringbound: no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER unset); running "
+        "headless.");
     commandLine->headless = true;
   }
   rb::Application app(*commandLine);

@@ -8,11 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "EngineTypes.h"
-#include "assets/TypeRegistry.h"
-#include "core/Behaviour.h"
-#include "core/Engine.h"
-#include "core/Objects.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Objects.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
 
 namespace rb {
 namespace {

@@ -9,9 +9,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "render/QualityLevels.h"
-#include "render/gl/GLRenderer.h"
-#include "render/gl/Window.h"
+#include "engine/backends/sdl/SdlWindow.h"
+#include "engine/render/QualityLevels.h"
+#include "engine/render_gl/GLRenderer.h"
 
 namespace rb {
 namespace {
@@ -88,15 +88,15 @@ RenderFrame ArenaFrame() {
 }
 
 struct BenchContext {
-  std::unique_ptr<Window> window;
+  std::unique_ptr<SdlWindow> window;
   std::unique_ptr<GLRenderer> renderer;
 };
 
 BenchContext MakeContext() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   BenchContext c;
-  c.window = Window::Create({"render bench", 1280, 720, false});
-  if (c.window) c.renderer = GLRenderer::Create(*c.window);
+  c.window = SdlWindow::Create({"render bench", 1280, 720, false});
+  if (c.window) c.renderer = GLRenderer::Create(c.window->DrawableSize());
   return c;
 }
 

@@ -1,14 +1,14 @@
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
-#include "store/PrefsStore.h"
+#include "engine/store/PrefsStore.h"
 
 namespace rb {
 namespace {

@@ -16,6 +16,8 @@ run_tests() {
   ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300
 }
 
+echo "== layering =="
+bash scripts/check-layers.sh
 mkdir -p build build-asan
 echo "== plain build =="
 build_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo

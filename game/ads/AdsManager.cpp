@@ -1,17 +1,22 @@
-#include "AdsManager.h"
+#include "game/ads/AdsManager.h"
 
 #include <fmt/format.h>
 
-#include "AdRequest.h"
-#include "AdSize.h"
-#include "AdsHost.h"
-#include "RewardedAdController.h"
-#include "assets/TypeRegistry.h"
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "core/Objects.h"
-#include "core/Time.h"
-#include "store/PlayerPrefs.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/WallClock.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/store/PlayerPrefs.h"
+
+#include "ads/AdRequest.h"
+#include "ads/AdSize.h"
+#include "ads/AdsHost.h"
+
+#include "game/ads/RewardedAdController.h"
 
 namespace rb {
 namespace {
@@ -229,7 +234,8 @@ void AdsManager::OnAppOpenLoaded(const std::shared_ptr<AppOpenAd>& ad,
   }
   Log::Info("App open ad loaded with response : ");
   _appOpenAd = ad;
-  _expireTime = Engine::Current().clock().Now().AddSeconds(static_cast<double>(TIMEOUT.count()));
+  _expireTime =
+      EngineContext::Current().clock->Now().AddSeconds(static_cast<double>(TIMEOUT.count()));
   RegisterAppOpenHandlers(*ad);
   if (isFirstOpen) {
     isFirstOpen = false;
@@ -243,7 +249,7 @@ void AdsManager::OnAppOpenLoaded(const std::shared_ptr<AppOpenAd>& ad,
 
 void AdsManager::ShowAppOpenAd() {
   if (GetRedDog()) return;
-  if (_appOpenAd && _appOpenAd->CanShow() && Engine::Current().clock().Now() < _expireTime) {
+  if (_appOpenAd && _appOpenAd->CanShow() && EngineContext::Current().clock->Now() < _expireTime) {
     Log::Info("Showing app open ad.");
     _appOpenAd->Show();
     return;

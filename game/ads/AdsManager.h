@@ -6,19 +6,21 @@
 #include <string>
 #include <string_view>
 
-#include "AdError.h"
-#include "AdValue.h"
-#include "AppOpenAd.h"
-#include "AppState.h"
-#include "AppStateNotifier.h"
-#include "BannerAd.h"
-#include "BannerPosition.h"
-#include "InterstitialAd.h"
-#include "TestAdUnits.h"
-#include "assets/FieldCodec.h"
-#include "core/Behaviour.h"
-#include "core/DateTime.h"
-#include "core/Ref.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Ref.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "ads/AdError.h"
+#include "ads/AdValue.h"
+#include "ads/AppOpenAd.h"
+#include "ads/AppState.h"
+#include "ads/AppStateNotifier.h"
+#include "ads/BannerAd.h"
+#include "ads/BannerPosition.h"
+#include "ads/InterstitialAd.h"
+#include "ads/TestAdUnits.h"
 
 namespace rb {
 

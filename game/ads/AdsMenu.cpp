@@ -1,8 +1,11 @@
-#include "AdsMenu.h"
+#include "game/ads/AdsMenu.h"
 
-#include "AdsManager.h"
-#include "assets/TypeRegistry.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "game/ads/AdsManager.h"
 
 namespace rb {
 namespace {

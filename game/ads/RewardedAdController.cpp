@@ -1,14 +1,18 @@
-#include "RewardedAdController.h"
+#include "game/ads/RewardedAdController.h"
 
 #include <fmt/format.h>
 
-#include "AdRequest.h"
-#include "AdValue.h"
-#include "AdsHost.h"
-#include "AdsManager.h"
-#include "assets/TypeRegistry.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "ads/AdRequest.h"
+#include "ads/AdValue.h"
+#include "ads/AdsHost.h"
+
+#include "game/ads/AdsManager.h"
 
 namespace rb {
 

@@ -3,13 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "AdError.h"
-#include "Reward.h"
-#include "RewardedAd.h"
-#include "TestAdUnits.h"
-#include "core/Behaviour.h"
-#include "core/EventList.h"
-#include "core/Ref.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EventList.h"
+#include "engine/core/Ref.h"
+
+#include "ads/AdError.h"
+#include "ads/Reward.h"
+#include "ads/RewardedAd.h"
+#include "ads/TestAdUnits.h"
 
 namespace rb {
 

@@ -1,10 +1,13 @@
-#include "RewardedCoinsOffer.h"
+#include "game/ads/RewardedCoinsOffer.h"
 
-#include "RewardedAdController.h"
-#include "assets/TypeRegistry.h"
-#include "core/CurrencyManager.h"
-#include "core/Log.h"
-#include "store/PlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/store/PlayerPrefs.h"
+
+#include "game/ads/RewardedAdController.h"
+#include "game/core/CurrencyManager.h"
 
 namespace rb {
 

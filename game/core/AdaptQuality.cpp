@@ -1,14 +1,17 @@
-#include "AdaptQuality.h"
-
-#include <fmt/format.h>
+#include "game/core/AdaptQuality.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
-#include "AppController.h"
-#include "assets/TypeRegistry.h"
-#include "core/Log.h"
-#include "core/Objects.h"
-#include "core/QualitySettings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "game/core/AppController.h"
 
 namespace rb {
 

@@ -1,7 +1,8 @@
 #pragma once
-#include "core/Behaviour.h"
-#include "core/Ref.h"
-#include "ui/Text.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+#include "engine/ui/Text.h"
 
 namespace rb {
 

@@ -1,10 +1,12 @@
-#include "AppController.h"
+#include "game/core/AppController.h"
 
-#include "assets/TypeRegistry.h"
-#include "core/Log.h"
-#include "core/Objects.h"
-#include "core/QualitySettings.h"
-#include "store/PlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace rb {
 

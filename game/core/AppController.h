@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "core/Behaviour.h"
-#include "core/Ref.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace rb {
 

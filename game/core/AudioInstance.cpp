@@ -1,4 +1,4 @@
-#include "AudioInstance.h"
+#include "game/core/AudioInstance.h"
 
 namespace rb {
 

@@ -2,10 +2,11 @@
 #include <memory>
 #include <string>
 
-#include "assets/FieldCodec.h"
-#include "audio/AudioClip.h"
-#include "audio/AudioSource.h"
-#include "core/Ref.h"
+#include "engine/core/Ref.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 namespace rb {
 

@@ -1,6 +1,8 @@
-#include "AudioManager.h"
+#include "game/core/AudioManager.h"
 
-#include "assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "AudioInstance.h"
-#include "core/Behaviour.h"
+#include "engine/core/Behaviour.h"
+
+#include "game/core/AudioInstance.h"
 
 namespace rb {
 

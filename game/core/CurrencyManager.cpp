@@ -1,13 +1,14 @@
-#include "CurrencyManager.h"
-
-#include <fmt/format.h>
+#include "game/core/CurrencyManager.h"
 
 #include <cstdint>
+#include <fmt/format.h>
 
-#include "assets/TypeRegistry.h"
-#include "core/Log.h"
-#include "core/Objects.h"
-#include "store/PlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace rb {
 

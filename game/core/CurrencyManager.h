@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "core/Behaviour.h"
-#include "core/Delegate.h"
-#include "core/Ref.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Ref.h"
 
 namespace rb {
 

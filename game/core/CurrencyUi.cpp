@@ -1,9 +1,12 @@
-#include "CurrencyUi.h"
+#include "game/core/CurrencyUi.h"
 
-#include "CurrencyManager.h"
-#include "assets/TypeRegistry.h"
-#include "core/Log.h"
-#include "store/PlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/store/PlayerPrefs.h"
+
+#include "game/core/CurrencyManager.h"
 
 namespace rb {
 namespace {

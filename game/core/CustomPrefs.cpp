@@ -1,6 +1,8 @@
-#include "CustomPrefs.h"
+#include "game/core/CustomPrefs.h"
 
-#include "assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -1,6 +1,8 @@
-#include "CutScene.h"
+#include "game/core/CutScene.h"
 
-#include "assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -1,9 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "core/Behaviour.h"
-#include "core/Ref.h"
-#include "ui/Image.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+#include "engine/ui/Image.h"
 
 namespace rb {
 

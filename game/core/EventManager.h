@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "core/Behaviour.h"
-#include "core/Delegate.h"
-#include "core/Ref.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Ref.h"
 
 namespace rb {
 

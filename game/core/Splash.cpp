@@ -1,14 +1,17 @@
-#include "Splash.h"
+#include "game/core/Splash.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "ads/AdsManager.h"
-#include "assets/TypeRegistry.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "scene/AsyncOperation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/SceneManager.h"
+
+#include "game/ads/AdsManager.h"
 
 namespace rb {
 namespace {
@@ -32,8 +35,7 @@ void Splash::Start() {
 }
 
 Sequence Splash::LoadMainScene() {
-  std::shared_ptr<AsyncOperation> loading =
-      Engine::Current().scenes().LoadSceneAsync(kMainSceneIndex);
+  std::shared_ptr<AsyncOperation> loading = SceneManager::Current().LoadSceneAsync(kMainSceneIndex);
   if (!loading) co_return;  // the engine has already failed with a message naming the scene
   loading->allowSceneActivation = false;
   bool reportedNoManager = false;

@@ -1,8 +1,9 @@
 #pragma once
-#include "core/Behaviour.h"
-#include "core/Ref.h"
-#include "core/Sequence.h"
-#include "ui/Slider.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+
+#include "engine/ui/Slider.h"
 
 namespace rb {
 

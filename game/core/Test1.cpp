@@ -1,6 +1,8 @@
-#include "Test1.h"
+#include "game/core/Test1.h"
 
-#include "assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

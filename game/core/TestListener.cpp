@@ -1,8 +1,11 @@
-#include "TestListener.h"
+#include "game/core/TestListener.h"
 
-#include "EventManager.h"
-#include "assets/TypeRegistry.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "game/core/EventManager.h"
 
 namespace rb {
 
@@ -11,7 +14,8 @@ void TestListener::Register(TypeRegistry& r) {
 }
 
 void TestListener::OnEnable() {
-  EventManager::StartListening("Test", EventManager::Event::Bind(this, &TestListener::SomeFunction));
+  EventManager::StartListening("Test",
+                               EventManager::Event::Bind(this, &TestListener::SomeFunction));
 }
 
 void TestListener::OnDisable() {

@@ -1,9 +1,10 @@
 #pragma once
 #include <memory>
 
-#include "assets/Template.h"
-#include "core/Behaviour.h"
-#include "core/MathTypes.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/MathTypes.h"
+
+#include "engine/assets/Template.h"
 
 namespace rb {
 

@@ -1,8 +1,11 @@
-#include "TestTrigger.h"
+#include "game/core/TestTrigger.h"
 
-#include "EventManager.h"
-#include "assets/TypeRegistry.h"
-#include "input/InputState.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/input/InputState.h"
+
+#include "game/core/EventManager.h"
 
 namespace rb {
 

@@ -1,9 +1,11 @@
-#include "AnimateTextOnChange.h"
+#include "game/effects/AnimateTextOnChange.h"
 
-#include "anim/Animator.h"
-#include "assets/TypeRegistry.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

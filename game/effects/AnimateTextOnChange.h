@@ -1,9 +1,10 @@
 #pragma once
 #include <string>
 
-#include "core/Behaviour.h"
-#include "core/Ref.h"
-#include "ui/Text.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+#include "engine/ui/Text.h"
 
 namespace rb {
 

@@ -1,13 +1,17 @@
-#include "Audience.h"
+#include "game/effects/Audience.h"
 
-#include "anim/Animation.h"
-#include "assets/TypeRegistry.h"
-#include "core/GameObject.h"
-#include "core/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 
-void Audience::Register(TypeRegistry& r) { r.Register<Audience>("Audience").Field("names", &Audience::names); }
+void Audience::Register(TypeRegistry& r) {
+  r.Register<Audience>("Audience").Field("names", &Audience::names);
+}
 
 void Audience::Start() {
   for (Animation* player : gameObject().GetComponentsInChildren<Animation>(true)) {

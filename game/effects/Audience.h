@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "core/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace rb {
 

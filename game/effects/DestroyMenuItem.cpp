@@ -1,12 +1,15 @@
-#include "DestroyMenuItem.h"
+#include "game/effects/DestroyMenuItem.h"
 
-#include "assets/TypeRegistry.h"
-#include "core/Objects.h"
+#include "engine/core/Objects.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 
 void DestroyMenuItem::Register(TypeRegistry& r) {
-  r.Register<DestroyMenuItem>("DestroyMenuItem").Field("MenuPanel3D", &DestroyMenuItem::MenuPanel3D);
+  r.Register<DestroyMenuItem>("DestroyMenuItem")
+      .Field("MenuPanel3D", &DestroyMenuItem::MenuPanel3D);
 }
 
 void DestroyMenuItem::OnDisable() {

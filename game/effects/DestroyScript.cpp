@@ -1,7 +1,9 @@
-#include "DestroyScript.h"
+#include "game/effects/DestroyScript.h"
 
-#include "assets/TypeRegistry.h"
-#include "core/Objects.h"
+#include "engine/core/Objects.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -1,9 +1,11 @@
-#include "Lighting.h"
+#include "game/effects/Lighting.h"
 
-#include "assets/TypeRegistry.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

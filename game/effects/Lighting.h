@@ -1,7 +1,8 @@
 #pragma once
-#include "core/Behaviour.h"
-#include "core/Ref.h"
-#include "render/Light.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+#include "engine/render/Light.h"
 
 namespace rb {
 

@@ -1,6 +1,8 @@
-#include "LightmapBase.h"
+#include "game/effects/LightmapBase.h"
 
-#include "assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

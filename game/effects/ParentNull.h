@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace rb {
 

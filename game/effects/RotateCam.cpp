@@ -1,9 +1,11 @@
-#include "RotateCam.h"
+#include "game/effects/RotateCam.h"
 
-#include "assets/TypeRegistry.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 
@@ -16,7 +18,8 @@ void RotateCam::Register(TypeRegistry& r) {
 
 void RotateCam::Start() {
   if (!target) {
-    Log::Error("RotateCam on '" + gameObject().name() + "' has no target; orbiting its start point");
+    Log::Error("RotateCam on '" + gameObject().name() +
+               "' has no target; orbiting its start point");
     point = transform().position() + transform().forward();
   } else {
     point = target->transform().position();

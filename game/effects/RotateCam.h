@@ -1,7 +1,7 @@
 #pragma once
-#include "core/Behaviour.h"
-#include "core/MathTypes.h"
-#include "core/Ref.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
 
 namespace rb {
 

@@ -1,9 +1,12 @@
-#include "ScOf.h"
+#include "game/effects/ScOf.h"
 
-#include "CameraDriver.h"
-#include "assets/TypeRegistry.h"
-#include "core/Log.h"
-#include "core/Objects.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "vcam/CameraDriver.h"
 
 namespace rb {
 

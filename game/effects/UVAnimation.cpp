@@ -1,9 +1,11 @@
-#include "UVAnimation.h"
+#include "game/effects/UVAnimation.h"
 
-#include "assets/TypeRegistry.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 
@@ -40,7 +42,8 @@ Sequence UVAnimation::Animate() {
   co_await seconds(Random::Range(minStartDelay, maxStartDelay));
   if (textureMatrix.x < 1 || textureMatrix.y < 1) {
     // A grid without rows or columns would spin without ever waiting; stop instead.
-    Log::Error("UVAnimation on '" + gameObject().name() + "' needs a textureMatrix of at least 1 x 1");
+    Log::Error("UVAnimation on '" + gameObject().name() +
+               "' needs a textureMatrix of at least 1 x 1");
     co_return;
   }
   while (true) {

@@ -1,8 +1,9 @@
 #pragma once
-#include "core/Behaviour.h"
-#include "core/MathTypes.h"
-#include "core/Ref.h"
-#include "render/MeshRenderer.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+
+#include "engine/render/MeshRenderer.h"
 
 namespace rb {
 

@@ -1,6 +1,8 @@
-#include "customAction.h"
+#include "game/effects/customAction.h"
 
-#include "assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Behaviour.h"
-#include "core/EventList.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EventList.h"
 
 namespace rb {
 

@@ -1,8 +1,10 @@
-#include "onenable.h"
+#include "game/effects/onenable.h"
 
-#include "assets/TypeRegistry.h"
-#include "core/Log.h"
-#include "core/Objects.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -1,7 +1,9 @@
-#include "parent.h"
+#include "game/effects/parent.h"
 
-#include "assets/TypeRegistry.h"
-#include "core/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

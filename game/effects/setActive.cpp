@@ -1,8 +1,10 @@
-#include "setActive.h"
+#include "game/effects/setActive.h"
 
-#include "assets/TypeRegistry.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Behaviour.h"
-#include "core/Ref.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace rb {
 

@@ -1,7 +1,8 @@
 #pragma once
-#include "core/Behaviour.h"
-#include "core/Ref.h"
-#include "ui/Image.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+#include "engine/ui/Image.h"
 
 namespace rb {
 

@@ -1,10 +1,10 @@
-#include "AdDispatcher.h"
+#include "ads/AdDispatcher.h"
 
 #include <cmath>
 #include <exception>
 #include <string>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 namespace rb {
 namespace {

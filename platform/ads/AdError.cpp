@@ -1,4 +1,4 @@
-#include "AdError.h"
+#include "ads/AdError.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "AdFormat.h"
+#include "ads/AdFormat.h"
 
 namespace rb {
 

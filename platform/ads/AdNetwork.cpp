@@ -1,11 +1,12 @@
-#include "AdNetwork.h"
+#include "ads/AdNetwork.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "FullScreenAd.h"
-#include "TestAdUnits.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+
+#include "ads/FullScreenAd.h"
+#include "ads/TestAdUnits.h"
 
 namespace rb {
 

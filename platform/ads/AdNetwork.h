@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "AdDispatcher.h"
-#include "AdError.h"
-#include "AdFormat.h"
-#include "AdRequest.h"
-#include "AdsProfile.h"
-#include "AppStateNotifier.h"
-#include "PresentedAdInfo.h"
-#include "Reward.h"
-#include "ShownBanner.h"
+#include "ads/AdDispatcher.h"
+#include "ads/AdError.h"
+#include "ads/AdFormat.h"
+#include "ads/AdRequest.h"
+#include "ads/AdsProfile.h"
+#include "ads/AppStateNotifier.h"
+#include "ads/PresentedAdInfo.h"
+#include "ads/Reward.h"
+#include "ads/ShownBanner.h"
 
 namespace rb {
 

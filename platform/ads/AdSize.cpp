@@ -1,10 +1,10 @@
-#include "AdSize.h"
+#include "ads/AdSize.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 namespace rb {
 

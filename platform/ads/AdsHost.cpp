@@ -1,4 +1,4 @@
-#include "AdsHost.h"
+#include "ads/AdsHost.h"
 
 #include <stdexcept>
 

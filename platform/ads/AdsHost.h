@@ -2,11 +2,12 @@
 #include <functional>
 #include <utility>
 
-#include "AdsProfile.h"
-#include "AdsSdk.h"
-#include "core/EngineSystem.h"
-#include "core/MainThreadQueue.h"
-#include "core/Ref.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Ref.h"
+
+#include "ads/AdsProfile.h"
+#include "ads/AdsSdk.h"
 
 namespace rb {
 

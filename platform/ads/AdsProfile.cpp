@@ -1,4 +1,4 @@
-#include "AdsProfile.h"
+#include "ads/AdsProfile.h"
 
 #include <cstddef>
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "AdFormat.h"
-#include "AdFormatProfile.h"
-#include "Reward.h"
+#include "ads/AdFormat.h"
+#include "ads/AdFormatProfile.h"
+#include "ads/Reward.h"
 
 namespace rb {
 

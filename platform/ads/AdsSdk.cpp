@@ -1,8 +1,8 @@
-#include "AdsSdk.h"
+#include "ads/AdsSdk.h"
 
 #include <utility>
 
-#include "AdNetwork.h"
+#include "ads/AdNetwork.h"
 
 namespace rb {
 

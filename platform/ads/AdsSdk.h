@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "AdFormat.h"
-#include "AdsProfile.h"
-#include "AppStateNotifier.h"
-#include "PresentedAdInfo.h"
-#include "ShownBanner.h"
+#include "ads/AdFormat.h"
+#include "ads/AdsProfile.h"
+#include "ads/AppStateNotifier.h"
+#include "ads/PresentedAdInfo.h"
+#include "ads/ShownBanner.h"
 
 namespace rb {
 

@@ -1,4 +1,4 @@
-#include "AppOpenAd.h"
+#include "ads/AppOpenAd.h"
 
 #include <utility>
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "AdError.h"
-#include "AdRequest.h"
-#include "FullScreenAd.h"
+#include "ads/AdError.h"
+#include "ads/AdRequest.h"
+#include "ads/FullScreenAd.h"
 
 namespace rb {
 

@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "ads/AppState.h"
 
 namespace rb {
 

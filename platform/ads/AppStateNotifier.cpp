@@ -1,10 +1,11 @@
-#include "AppStateNotifier.h"
+#include "ads/AppStateNotifier.h"
 
 #include <utility>
 #include <vector>
 
-#include "AdDispatcher.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+
+#include "ads/AdDispatcher.h"
 
 namespace rb {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "AppState.h"
+#include "ads/AppState.h"
 
 namespace rb {
 

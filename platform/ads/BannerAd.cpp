@@ -1,12 +1,13 @@
-#include "BannerAd.h"
+#include "ads/BannerAd.h"
 
 #include <mutex>
 #include <optional>
 #include <utility>
 
-#include "AdNetwork.h"
-#include "AdsSdk.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+
+#include "ads/AdNetwork.h"
+#include "ads/AdsSdk.h"
 
 namespace rb {
 
@@ -48,28 +49,27 @@ void BannerAd::Load(const AdRequest& request) {
   std::weak_ptr<State> weakState = state_;
   std::weak_ptr<AdNetwork> weakNetwork = network_;
   const ShownBanner shown{position_, size_};
-  network_->Load(
-      AdFormat::Banner, adUnitId_, request,
-      [weakState, weakNetwork, shown, id = id_](std::optional<std::string> responseInfo,
-                                                std::optional<AdError> error) {
-        std::shared_ptr<State> state = weakState.lock();
-        if (!state) return;
-        std::function<void()> onLoaded;
-        std::function<void(const AdError&)> onLoadFailed;
-        {
-          std::lock_guard lock(state->mutex);
-          if (state->destroyed) return;
-          if (responseInfo) {
-            state->loaded = true;
-            if (auto network = weakNetwork.lock()) network->ShowBanner(id, shown);
-            onLoaded = state->onLoaded;
-          } else if (error) {
-            onLoadFailed = state->onLoadFailed;
-          }
-        }
-        if (onLoaded) onLoaded();
-        if (onLoadFailed && error) onLoadFailed(*error);
-      });
+  network_->Load(AdFormat::Banner, adUnitId_, request,
+                 [weakState, weakNetwork, shown, id = id_](std::optional<std::string> responseInfo,
+                                                           std::optional<AdError> error) {
+                   std::shared_ptr<State> state = weakState.lock();
+                   if (!state) return;
+                   std::function<void()> onLoaded;
+                   std::function<void(const AdError&)> onLoadFailed;
+                   {
+                     std::lock_guard lock(state->mutex);
+                     if (state->destroyed) return;
+                     if (responseInfo) {
+                       state->loaded = true;
+                       if (auto network = weakNetwork.lock()) network->ShowBanner(id, shown);
+                       onLoaded = state->onLoaded;
+                     } else if (error) {
+                       onLoadFailed = state->onLoadFailed;
+                     }
+                   }
+                   if (onLoaded) onLoaded();
+                   if (onLoadFailed && error) onLoadFailed(*error);
+                 });
 }
 
 void BannerAd::Destroy() {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "AdError.h"
-#include "AdRequest.h"
-#include "AdSize.h"
-#include "BannerPosition.h"
+#include "ads/AdError.h"
+#include "ads/AdRequest.h"
+#include "ads/AdSize.h"
+#include "ads/BannerPosition.h"
 
 namespace rb {
 
@@ -15,9 +15,9 @@ class AdNetwork;
 class AdsSdk;
 
 /// A banner anchored at a screen position. It has no show step: once loaded it is on screen (the
-/// SDK lists it in ShownBanners, which the host draws) until destroyed. Handlers run on the SDK's worker thread;
-/// registering one replaces the previous one and is safe from any thread (a destroyed banner
-/// ignores it).
+/// SDK lists it in ShownBanners, which the host draws) until destroyed. Handlers run on the SDK's
+/// worker thread; registering one replaces the previous one and is safe from any thread (a
+/// destroyed banner ignores it).
 class BannerAd {
  public:
   /// A banner for `adUnitId`, of `size`, anchored at `position`; nothing is requested yet.

@@ -1,4 +1,4 @@
-#include "BannerPosition.h"
+#include "ads/BannerPosition.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "FullScreenAd.h"
+#include "ads/FullScreenAd.h"
 
 namespace rb {
 

@@ -6,14 +6,15 @@
 #include <string>
 #include <utility>
 
-#include "AdError.h"
-#include "AdFormat.h"
-#include "AdNetwork.h"
-#include "AdRequest.h"
-#include "AdValue.h"
-#include "AdsSdk.h"
-#include "Reward.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+
+#include "ads/AdError.h"
+#include "ads/AdFormat.h"
+#include "ads/AdNetwork.h"
+#include "ads/AdRequest.h"
+#include "ads/AdValue.h"
+#include "ads/AdsSdk.h"
+#include "ads/Reward.h"
 
 namespace rb {
 

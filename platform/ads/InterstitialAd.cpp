@@ -1,4 +1,4 @@
-#include "InterstitialAd.h"
+#include "ads/InterstitialAd.h"
 
 #include <utility>
 

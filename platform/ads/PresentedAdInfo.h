@@ -1,5 +1,5 @@
 #pragma once
-#include "AdFormat.h"
+#include "ads/AdFormat.h"
 
 namespace rb {
 

@@ -1,4 +1,4 @@
-#include "RewardedAd.h"
+#include "ads/RewardedAd.h"
 
 #include <utility>
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "AdError.h"
-#include "AdRequest.h"
-#include "FullScreenAd.h"
-#include "Reward.h"
+#include "ads/AdError.h"
+#include "ads/AdRequest.h"
+#include "ads/FullScreenAd.h"
+#include "ads/Reward.h"
 
 namespace rb {
 

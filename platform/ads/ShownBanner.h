@@ -1,6 +1,6 @@
 #pragma once
-#include "AdSize.h"
-#include "BannerPosition.h"
+#include "ads/AdSize.h"
+#include "ads/BannerPosition.h"
 
 namespace rb {
 

@@ -1,4 +1,4 @@
-#include "TestAdUnits.h"
+#include "ads/TestAdUnits.h"
 
 namespace rb {
 

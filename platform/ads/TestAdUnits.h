@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "AdFormat.h"
+#include "ads/AdFormat.h"
 
 namespace rb {
 

@@ -1,11 +1,14 @@
-#include "CameraDriver.h"
+#include "vcam/CameraDriver.h"
 
-#include "assets/TypeRegistry.h"
-#include "core/Engine.h"
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/World.h"
-#include "render/Camera.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SystemList.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/render/Camera.h"
 
 namespace rb {
 namespace {
@@ -21,18 +24,18 @@ void CameraDriver::OnEnable() {
   live_.reset();
   placed_ = false;
   blending_ = false;
-  if (!Engine::HasCurrent()) {
+  if (!EngineContext::IsInstalled()) {
     Log::Error("CameraDriver on \"" + gameObject().name() +
                "\": no engine is running, so the camera is not driven");
     return;
   }
-  engine_ = &Engine::Current();
-  engine_->AddSystem(*this);
+  systems_ = EngineContext::Current().systems;
+  systems_->Add(*this);
 }
 
 void CameraDriver::OnDisable() {
-  if (engine_) engine_->RemoveSystem(*this);
-  engine_ = nullptr;
+  if (systems_) systems_->Remove(*this);
+  systems_ = nullptr;
   blending_ = false;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-#include "VirtualCamera.h"
-#include "core/Behaviour.h"
-#include "core/EngineSystem.h"
-#include "core/MathTypes.h"
-#include "core/Ref.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+
+#include "vcam/VirtualCamera.h"
 
 namespace rb {
 
-class Engine;
+class SystemList;
 class TypeRegistry;
 
 /// Put on the main camera: after every LateUpdate of a frame it moves its own transform to the
@@ -40,7 +41,7 @@ class CameraDriver : public Behaviour, private EngineSystem {
   // Slow at both ends, fastest in the middle: 3t² − 2t³.
   static float EaseInOut(float t);
 
-  Engine* engine_ = nullptr;  // the engine this driver joined, while enabled
+  SystemList* systems_ = nullptr;  // the engine systems this driver joined, while enabled
   Ref<VirtualCamera> live_;
   bool placed_ = false;  // moved to some camera since it was enabled
   bool blending_ = false;

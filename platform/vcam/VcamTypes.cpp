@@ -1,8 +1,11 @@
-#include "VcamTypes.h"
+#include "vcam/VcamTypes.h"
 
-#include "CameraDriver.h"
-#include "VirtualCamera.h"
-#include "assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "vcam/CameraDriver.h"
+#include "vcam/VirtualCamera.h"
 
 namespace rb {
 

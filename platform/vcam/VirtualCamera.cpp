@@ -1,6 +1,8 @@
-#include "VirtualCamera.h"
+#include "vcam/VirtualCamera.h"
 
-#include "assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Behaviour.h"
-#include "core/MathTypes.h"
-#include "core/Ref.h"
-#include "core/Transform.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace rb {
 

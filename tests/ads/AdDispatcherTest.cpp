@@ -9,8 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "AdDispatcher.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+
+#include "ads/AdDispatcher.h"
 
 namespace rb {
 namespace {

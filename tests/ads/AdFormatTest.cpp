@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "AdFormat.h"
-#include "TestAdUnits.h"
+#include "ads/AdFormat.h"
+#include "ads/TestAdUnits.h"
 
 namespace rb {
 namespace {

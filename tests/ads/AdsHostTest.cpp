@@ -4,9 +4,10 @@
 #include <thread>
 #include <vector>
 
-#include "AdsHost.h"
-#include "core/MainThreadQueue.h"
-#include "core/Object.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Object.h"
+
+#include "ads/AdsHost.h"
 
 namespace rb {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AdsProfile.h"
+#include "ads/AdsProfile.h"
 
 namespace rb {
 namespace {

@@ -6,8 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "AdsSdk.h"
-#include "ads/AdsTestSupport.h"
+#include "ads/AdsSdk.h"
+
+#include "tests/ads/AdsTestSupport.h"
 
 namespace rb {
 namespace {

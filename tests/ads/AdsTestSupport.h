@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "AdError.h"
-#include "AdsSdk.h"
-#include "AppOpenAd.h"
-#include "FullScreenAd.h"
-#include "InterstitialAd.h"
-#include "RewardedAd.h"
-#include "TestAdUnits.h"
+#include "ads/AdError.h"
+#include "ads/AdsSdk.h"
+#include "ads/AppOpenAd.h"
+#include "ads/FullScreenAd.h"
+#include "ads/InterstitialAd.h"
+#include "ads/RewardedAd.h"
+#include "ads/TestAdUnits.h"
 
 namespace rb {
 

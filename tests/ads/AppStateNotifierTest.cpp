@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "AdsSdk.h"
-#include "AppStateNotifier.h"
-#include "ads/AdsTestSupport.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+
+#include "ads/AdsSdk.h"
+#include "ads/AppStateNotifier.h"
+
+#include "tests/ads/AdsTestSupport.h"
 
 namespace rb {
 namespace {

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "AdsSdk.h"
-#include "BannerAd.h"
-#include "TestAdUnits.h"
-#include "ads/AdsTestSupport.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+
+#include "ads/AdsSdk.h"
+#include "ads/BannerAd.h"
+#include "ads/TestAdUnits.h"
+
+#include "tests/ads/AdsTestSupport.h"
 
 namespace rb {
 namespace {

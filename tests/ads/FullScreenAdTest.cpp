@@ -6,10 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "AdsSdk.h"
-#include "FullScreenAd.h"
-#include "ads/AdsTestSupport.h"
-#include "core/Log.h"
+#include "engine/core/Log.h"
+
+#include "ads/AdsSdk.h"
+#include "ads/FullScreenAd.h"
+
+#include "tests/ads/AdsTestSupport.h"
 
 namespace rb {
 namespace {

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "AdsSdk.h"
-#include "RewardedAd.h"
-#include "ads/AdsTestSupport.h"
+#include "ads/AdsSdk.h"
+#include "ads/RewardedAd.h"
+
+#include "tests/ads/AdsTestSupport.h"
 
 namespace rb {
 namespace {

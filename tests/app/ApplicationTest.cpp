@@ -3,9 +3,10 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "Application.h"
-#include "QuitSignal.h"
-#include "store/PrefsStore.h"
+#include "engine/store/PrefsStore.h"
+
+#include "app/Application.h"
+#include "app/QuitSignal.h"
 
 namespace rb {
 namespace {

@@ -1,14 +1,15 @@
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
-#include "Application.h"
-#include "ScenarioRunner.h"
-#include "render/Texture.h"
-#include "ui/InputField.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/InputField.h"
+
+#include "app/Application.h"
+#include "app/ScenarioRunner.h"
 
 namespace rb {
 namespace {

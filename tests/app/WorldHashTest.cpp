@@ -5,8 +5,9 @@
 #include <string>
 #include <typeindex>
 
-#include "Application.h"
-#include "ui/Button.h"
+#include "engine/ui/Button.h"
+
+#include "app/Application.h"
 
 namespace rb {
 namespace {
@@ -28,8 +29,8 @@ class WorldHasher {
     Vector3 p = t.localPosition(), s = t.localScale();
     Quaternion q = t.localRotation();
     Mix(go.name() + "|" + go.tag() + "|" + (go.activeSelf() ? "1" : "0"));
-    Mix(fmt::format("{:.4f},{:.4f},{:.4f}|{:.4f},{:.4f},{:.4f},{:.4f}|{:.4f},{:.4f},{:.4f}", p.x, p.y,
-                    p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z));
+    Mix(fmt::format("{:.4f},{:.4f},{:.4f}|{:.4f},{:.4f},{:.4f},{:.4f}|{:.4f},{:.4f},{:.4f}", p.x,
+                    p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z));
     for (const auto& c : go.components()) {
       const TypeInfo* type = registry_.Find(std::type_index(typeid(*c)));
       if (!type) continue;
@@ -57,7 +58,8 @@ TEST(WorldHashTest, TheMainSceneRunsTheSameAsRecorded) {
   cl.headless = true;
   cl.scene = "main";
   cl.seed = 7;
-  cl.dataDir = std::filesystem::temp_directory_path() / ("rb-world-hash-" + std::to_string(::getpid()));
+  cl.dataDir =
+      std::filesystem::temp_directory_path() / ("rb-world-hash-" + std::to_string(::getpid()));
   std::filesystem::remove_all(*cl.dataDir);
   Application app(cl);
   ASSERT_TRUE(app.Start());

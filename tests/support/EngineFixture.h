@@ -6,11 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "EngineTypes.h"
-#include "assets/TypeRegistry.h"
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "store/PrefsStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/store/PrefsStore.h"
 
 namespace rb::test {
 
@@ -54,7 +55,8 @@ class EngineFixture : public ::testing::Test {
   }
   /// Writes the scene list (index → name).
   void WriteSceneList(const std::string& namesJsonArray) {
-    std::ofstream(contentDir_ / "scenes" / "scenes.json") << "{\"scenes\": " << namesJsonArray << "}";
+    std::ofstream(contentDir_ / "scenes" / "scenes.json")
+        << "{\"scenes\": " << namesJsonArray << "}";
   }
   /// Loads a scene given as JSON text and makes it active.
   bool LoadSceneText(const std::string& json, const std::string& name = "test") {

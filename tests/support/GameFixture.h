@@ -1,6 +1,7 @@
 #pragma once
-#include "GameTypes.h"
-#include "support/EngineFixture.h"
+#include "game/GameTypes.h"
+
+#include "tests/support/EngineFixture.h"
 
 namespace rb::test {
 

@@ -3,8 +3,9 @@
 #include <ostream>
 #include <vector>
 
-#include "render/Camera.h"
-#include "vcam/VcamFixture.h"
+#include "engine/render/Camera.h"
+
+#include "tests/vcam/VcamFixture.h"
 
 namespace rb {
 namespace {

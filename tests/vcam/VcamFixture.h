@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
 
-#include "CameraDriver.h"
-#include "VcamTypes.h"
-#include "VirtualCamera.h"
-#include "core/Objects.h"
-#include "support/EngineFixture.h"
+#include "engine/core/Objects.h"
+
+#include "vcam/CameraDriver.h"
+#include "vcam/VcamTypes.h"
+#include "vcam/VirtualCamera.h"
+
+#include "tests/support/EngineFixture.h"
 
 namespace rb::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vcam/VcamFixture.h"
+#include "tests/vcam/VcamFixture.h"
 
 namespace rb {
 namespace {

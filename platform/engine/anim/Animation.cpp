@@ -1,9 +1,11 @@
-#include "Animation.h"
+#include "engine/anim/Animation.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "../assets/FieldCodec.h"
-#include "../core/Behaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
 

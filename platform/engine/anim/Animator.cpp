@@ -1,9 +1,11 @@
-#include "Animator.h"
+#include "engine/anim/Animator.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 namespace {

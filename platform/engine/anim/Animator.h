@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "../core/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace rb {
 

@@ -45,6 +45,11 @@ class AssetCache {
 
   const std::filesystem::path& contentDir() const { return contentDir_; }
 
+  /// The running engine's cache; throws std::logic_error when no engine is running.
+  static AssetCache& Current();
+  /// Installs the running engine's cache (null when it stops).
+  static void SetCurrent(AssetCache* cache);
+
  private:
   std::filesystem::path contentDir_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets_;

@@ -1,6 +1,6 @@
-#include "FieldCodec.h"
+#include "engine/assets/FieldCodec.h"
 
-#include "TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace rb {
 namespace {
@@ -37,7 +37,9 @@ void FieldCodec<EventList>::Read(EventList& out, const nlohmann::json& v, LoadCo
   std::vector<PersistentCall> calls;
   for (size_t i = 0; i < v.size(); ++i) {
     const auto& c = v[i];
-    auto fail = [&](const std::string& why) { throw FieldError(fmt::format("call {}: {}", i, why)); };
+    auto fail = [&](const std::string& why) {
+      throw FieldError(fmt::format("call {}: {}", i, why));
+    };
     if (!c.is_object()) fail("wrong type (expected {\"target\", \"component\", \"method\"})");
     for (auto& [key, value] : c.items()) {
       if (key != "target" && key != "component" && key != "method" && key != "arg") {
@@ -59,7 +61,8 @@ void FieldCodec<EventList>::Read(EventList& out, const nlohmann::json& v, LoadCo
     call.type = ctx.registry().Find(typeName);
     if (!call.type) fail("unknown component type '" + typeName + "'");
     call.action = call.type->FindAction(c["method"].get<std::string>());
-    if (!call.action) fail("'" + typeName + "' has no action '" + c["method"].get<std::string>() + "'");
+    if (!call.action)
+      fail("'" + typeName + "' has no action '" + c["method"].get<std::string>() + "'");
     bool found = false;
     for (auto& comp : call.target->components()) found = found || comp->type() == call.type;
     if (!found) fail("dangling reference ('" + call.target->name() + "' has no " + typeName + ")");

@@ -9,21 +9,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "../core/EventList.h"
-#include "../core/GameObject.h"
-#include "../core/MathTypes.h"
-#include "../core/Ref.h"
-#include "LoadContext.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/EventList.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/LoadContext.h"
 
 namespace rb {
-
-/// Names of an enum's values, in value order from 0; specialise for every enum used as a field.
-template <class E>
-struct EnumNames;
-
-/// Reads one field type from scene JSON and writes it as text. Specialised per type.
-template <class T, class Enable = void>
-struct FieldCodec;
 
 namespace codec {
 inline std::string Float(double v) {
@@ -239,7 +234,7 @@ struct FieldCodec<EventList> {
 
 }  // namespace rb
 
-#include "AssetCache.h"
+#include "engine/assets/AssetCache.h"
 
 namespace rb {
 

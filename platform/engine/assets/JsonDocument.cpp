@@ -1,4 +1,4 @@
-#include "JsonDocument.h"
+#include "engine/assets/JsonDocument.h"
 
 #include <iterator>
 #include <vector>
@@ -40,9 +40,12 @@ class LineCountingIterator {
 std::string JsonDocument::Child(const std::string& pointer, std::string_view key) {
   std::string escaped;
   for (char c : key) {
-    if (c == '~') escaped += "~0";
-    else if (c == '/') escaped += "~1";
-    else escaped += c;
+    if (c == '~')
+      escaped += "~0";
+    else if (c == '/')
+      escaped += "~1";
+    else
+      escaped += c;
   }
   return pointer + "/" + escaped;
 }
@@ -144,8 +147,7 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
   LineCountingIterator first(text.data(), &line);
   LineCountingIterator last(text.data() + text.size(), &line);
   if (!nlohmann::json::sax_parse(first, last, &builder)) {
-    error = builder.error.empty() ? std::to_string(line) + ": not valid JSON"
-                                  : builder.error;
+    error = builder.error.empty() ? std::to_string(line) + ": not valid JSON" : builder.error;
     return std::nullopt;
   }
   return doc;

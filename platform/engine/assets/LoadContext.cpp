@@ -1,4 +1,4 @@
-#include "LoadContext.h"
+#include "engine/assets/LoadContext.h"
 
 namespace rb {
 

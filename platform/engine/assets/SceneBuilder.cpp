@@ -1,20 +1,20 @@
-#include "SceneBuilder.h"
+#include "engine/assets/SceneBuilder.h"
 
 #include <fmt/format.h>
-
 #include <set>
 
-#include "../core/Behaviour.h"
-#include "../core/GameObject.h"
-#include "../core/World.h"
-#include "TypeRegistry.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 namespace {
 
-const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",
-                                           "parent",   "position", "rotation", "scale",
-                                           "components"};
+const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",    "parent",
+                                           "position", "rotation", "scale", "components"};
 
 std::string ObjectPointer(size_t i) { return "/objects/" + std::to_string(i); }
 
@@ -49,24 +49,29 @@ float SceneBuilder::progress() const {
   if (phase_ == Phase::Done) return 1.0f;
   const auto& list = doc_->root()["objects"];
   size_t total = 2 * list.size() + 1;
-  size_t done = phase_ == Phase::Check ? 0 : phase_ == Phase::Create ? 1 + cursor_ : 1 + list.size() + cursor_;
+  size_t done = phase_ == Phase::Check    ? 0
+                : phase_ == Phase::Create ? 1 + cursor_
+                                          : 1 + list.size() + cursor_;
   return static_cast<float>(done) / static_cast<float>(total);
 }
 
 std::string SceneBuilder::Where(size_t i) const {
   const auto& o = doc_->root()["objects"][i];
-  std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
+  std::string name =
+      o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
   std::string id = o.contains("id") ? o["id"].dump() : "?";
   return fmt::format("object '{}' (id {})", name, id);
 }
 
-bool SceneBuilder::Fail(const std::string& pointer, size_t objectIndex, const std::string& component,
-                        const std::string& field, const std::string& message) {
+bool SceneBuilder::Fail(const std::string& pointer, size_t objectIndex,
+                        const std::string& component, const std::string& field,
+                        const std::string& message) {
   std::string where = objectIndex == static_cast<size_t>(-1) ? "" : Where(objectIndex);
   auto add = [&where](const std::string& part) { where += (where.empty() ? "" : ", ") + part; };
   if (!component.empty()) add("component '" + component + "'");
   if (!field.empty()) add("field '" + field + "'");
-  error_ = fmt::format("{}:{}: {}{}", file_, doc_->LineOf(pointer), where.empty() ? "" : where + ": ", message);
+  error_ = fmt::format("{}:{}: {}{}", file_, doc_->LineOf(pointer),
+                       where.empty() ? "" : where + ": ", message);
   phase_ = Phase::Failed;
   RemovePartial();
   return false;
@@ -75,7 +80,8 @@ bool SceneBuilder::Fail(const std::string& pointer, size_t objectIndex, const st
 bool SceneBuilder::CheckStructure() {
   const auto& root = doc_->root();
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
-    return Fail("", static_cast<size_t>(-1), "", "", "expected an object with an \"objects\" array");
+    return Fail("", static_cast<size_t>(-1), "", "",
+                "expected an object with an \"objects\" array");
   }
   for (auto& [key, value] : root.items()) {
     if (key != "objects") return Fail("/" + key, static_cast<size_t>(-1), "", key, "unknown field");
@@ -87,31 +93,41 @@ bool SceneBuilder::CheckStructure() {
     std::string at = ObjectPointer(i);
     if (!o.is_object()) return Fail(at, i, "", "", "wrong type (expected an object)");
     for (auto& [key, value] : o.items()) {
-      if (!kObjectKeys.count(key)) return Fail(JsonDocument::Child(at, key), i, "", key, "unknown field");
+      if (!kObjectKeys.count(key))
+        return Fail(JsonDocument::Child(at, key), i, "", key, "unknown field");
     }
     if (!o.contains("id") || !o["id"].is_number_integer()) {
-      return Fail(JsonDocument::Child(at, "id"), i, "", "id", "wrong type (expected an integer id)");
+      return Fail(JsonDocument::Child(at, "id"), i, "", "id",
+                  "wrong type (expected an integer id)");
     }
     if (!ids.insert(o["id"].get<long long>()).second) {
       return Fail(JsonDocument::Child(at, "id"), i, "", "id", "duplicate id");
     }
     auto expect = [&](const char* key, auto test, const char* what) {
       if (o.contains(key) && !test(o[key])) {
-        Fail(JsonDocument::Child(at, key), i, "", key, std::string("wrong type (expected ") + what + ")");
+        Fail(JsonDocument::Child(at, key), i, "", key,
+             std::string("wrong type (expected ") + what + ")");
         return false;
       }
       return true;
     };
     auto vec3 = [](const nlohmann::json& v) {
-      return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
+      return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() &&
+             v[2].is_number();
     };
-    if (!expect("name", [](auto& v) { return v.is_string(); }, "a string") ||
-        !expect("tag", [](auto& v) { return v.is_string(); }, "a string") ||
-        !expect("active", [](auto& v) { return v.is_boolean(); }, "true or false") ||
-        !expect("parent", [](auto& v) { return v.is_null() || v.is_number_integer(); }, "an object id or null") ||
-        !expect("position", vec3, "[x, y, z]") || !expect("rotation", vec3, "[x, y, z] in degrees") ||
-        !expect("scale", vec3, "[x, y, z]") ||
-        !expect("components", [](auto& v) { return v.is_array(); }, "an array")) {
+    if (!expect(
+            "name", [](auto& v) { return v.is_string(); }, "a string") ||
+        !expect(
+            "tag", [](auto& v) { return v.is_string(); }, "a string") ||
+        !expect(
+            "active", [](auto& v) { return v.is_boolean(); }, "true or false") ||
+        !expect(
+            "parent", [](auto& v) { return v.is_null() || v.is_number_integer(); },
+            "an object id or null") ||
+        !expect("position", vec3, "[x, y, z]") ||
+        !expect("rotation", vec3, "[x, y, z] in degrees") || !expect("scale", vec3, "[x, y, z]") ||
+        !expect(
+            "components", [](auto& v) { return v.is_array(); }, "an array")) {
       return false;
     }
   }
@@ -136,13 +152,16 @@ bool SceneBuilder::CreateObject(size_t i) {
     }
     std::string typeName = comp["type"].get<std::string>();
     const TypeInfo* type = world_.registry().Find(typeName);
-    if (!type) return Fail(JsonDocument::Child(cat, "type"), i, typeName, "", "unknown component type");
+    if (!type)
+      return Fail(JsonDocument::Child(cat, "type"), i, typeName, "", "unknown component type");
     if (!type->create) {
-      return Fail(JsonDocument::Child(cat, "type"), i, typeName, "", "this type cannot be placed in a scene");
+      return Fail(JsonDocument::Child(cat, "type"), i, typeName, "",
+                  "this type cannot be placed in a scene");
     }
     if (type->cppType == typeid(Transform)) {
-      return Fail(JsonDocument::Child(cat, "type"), i, typeName, "",
-                  "every object has a Transform already; set position, rotation and scale on the object");
+      return Fail(
+          JsonDocument::Child(cat, "type"), i, typeName, "",
+          "every object has a Transform already; set position, rotation and scale on the object");
     }
     go.Attach(type->create(), type);
   }
@@ -184,8 +203,10 @@ bool SceneBuilder::LinkObject(size_t i) {
       std::string fat = JsonDocument::Child(cat, key);
       if (key == "enabled") {
         auto* b = dynamic_cast<Behaviour*>(&component);
-        if (!b) return Fail(fat, i, type.name, key, "unknown field (only behaviours have \"enabled\")");
-        if (!value.is_boolean()) return Fail(fat, i, type.name, key, "wrong type (expected true or false)");
+        if (!b)
+          return Fail(fat, i, type.name, key, "unknown field (only behaviours have \"enabled\")");
+        if (!value.is_boolean())
+          return Fail(fat, i, type.name, key, "wrong type (expected true or false)");
         b->enabled_ = value.get<bool>();
         continue;
       }

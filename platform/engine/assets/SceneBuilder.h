@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "JsonDocument.h"
-#include "LoadContext.h"
+#include "engine/assets/JsonDocument.h"
+#include "engine/assets/LoadContext.h"
 
 namespace rb {
 
@@ -17,8 +17,8 @@ class World;
 /// removed and error() names file, line, object, component and field.
 class SceneBuilder {
  public:
-  SceneBuilder(World& world, AssetCache& assets, std::string file, std::shared_ptr<const JsonDocument> doc,
-               int scene);
+  SceneBuilder(World& world, AssetCache& assets, std::string file,
+               std::shared_ptr<const JsonDocument> doc, int scene);
   ~SceneBuilder();
   SceneBuilder(const SceneBuilder&) = delete;
   SceneBuilder& operator=(const SceneBuilder&) = delete;

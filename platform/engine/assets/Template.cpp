@@ -1,13 +1,15 @@
-#include "Template.h"
+#include "engine/assets/Template.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "../core/GameObject.h"
-#include "../core/Log.h"
-#include "../core/World.h"
-#include "AssetCache.h"
-#include "SceneBuilder.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include "engine/assets/AssetCache.h"
+#include "engine/assets/SceneBuilder.h"
 
 namespace rb {
 
@@ -23,7 +25,8 @@ std::shared_ptr<Template> Template::FromText(const std::string& name, const std:
       new Template(name, name, std::make_shared<const JsonDocument>(std::move(*doc))));
 }
 
-std::shared_ptr<Template> Template::Load(AssetCache& cache, const std::string& name, std::string& error) {
+std::shared_ptr<Template> Template::Load(AssetCache& cache, const std::string& name,
+                                         std::string& error) {
   std::filesystem::path file = cache.contentDir() / "templates" / (name + ".json");
   std::ifstream in(file);
   if (!in) {
@@ -66,6 +69,12 @@ GameObject* Template::Instantiate(World& world, AssetCache& assets, const Vector
   if (parent) root->transform().SetParent(parent, true);
   world.StartLifecycle(objects);
   return root;
+}
+
+GameObject* Instantiate(const Template& original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+  return original.Instantiate(*EngineContext::Current().world, AssetCache::Current(), position,
+                              rotation, parent);
 }
 
 }  // namespace rb

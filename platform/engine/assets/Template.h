@@ -2,8 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "../core/MathTypes.h"
-#include "JsonDocument.h"
+#include "engine/core/MathTypes.h"
+
+#include "engine/assets/JsonDocument.h"
 
 namespace rb {
 
@@ -17,9 +18,11 @@ class World;
 class Template {
  public:
   /// Loads content/templates/`name`.json; nullptr with `error` set when missing or broken.
-  static std::shared_ptr<Template> Load(AssetCache& cache, const std::string& name, std::string& error);
+  static std::shared_ptr<Template> Load(AssetCache& cache, const std::string& name,
+                                        std::string& error);
   /// A template made from JSON text (used by tests and generated content).
-  static std::shared_ptr<Template> FromText(const std::string& name, const std::string& text, std::string& error);
+  static std::shared_ptr<Template> FromText(const std::string& name, const std::string& text,
+                                            std::string& error);
 
   const std::string& name() const { return name_; }
 
@@ -35,5 +38,10 @@ class Template {
   std::string file_;
   std::shared_ptr<const JsonDocument> doc_;
 };
+
+/// A copy of `original` at `position`/`rotation` (under `parent`, keeping the world placement), in
+/// the running engine's world; nullptr with a logged error when it cannot be built.
+GameObject* Instantiate(const Template& original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent = nullptr);
 
 }  // namespace rb

@@ -2,7 +2,8 @@
 #include <array>
 #include <string_view>
 
-#include "../assets/FieldCodec.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
 

@@ -1,12 +1,16 @@
-#include "AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 #include <filesystem>
 
-#include "../assets/AssetCache.h"
-#include "ClipGenerator.h"
-#include "sdl/SdlWavLoader.h"
+#include "engine/assets/AssetCache.h"
+#include "engine/audio/ClipGenerator.h"
 
 namespace rb {
+namespace {
+AudioClip::FileDecoder decoder = nullptr;
+}
+
+void AudioClip::SetFileDecoder(FileDecoder fileDecoder) { decoder = fileDecoder; }
 
 std::shared_ptr<AudioClip> AudioClip::Load(AssetCache& cache, const std::string& name,
                                            std::string& error) {
@@ -15,7 +19,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(AssetCache& cache, const std::string&
   std::error_code ec;
   std::vector<float> samples;
   if (std::filesystem::is_regular_file(file, ec)) {
-    if (!SdlWavLoader::Load(file, samples, error)) return nullptr;
+    if (!decoder) {
+      error = "sound file " + file.string() + " cannot be read: no sound file decoder is installed";
+      return nullptr;
+    }
+    if (!decoder(file, samples, error)) return nullptr;
   } else if (!ClipGenerator::Generate(name, samples, error)) {
     error = "sound '" + name + "' not found (no " + file.string() + "; " + error + ")";
     return nullptr;

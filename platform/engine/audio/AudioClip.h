@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@ class AudioClip {
   static constexpr int kSampleRate = 44100;
 
   /// The clip named `name` (asset loader); nullptr with `error` set when it cannot be had.
+  /// Decodes a sound file into clip samples (mono float at kSampleRate); false with `error`
+  /// naming the file when it cannot be read.
+  using FileDecoder = bool (*)(const std::filesystem::path& file, std::vector<float>& samples,
+                               std::string& error);
+  /// Sets how recorded sound files are read (the platform's decoder; none until the app sets it).
+  static void SetFileDecoder(FileDecoder decoder);
+
   static std::shared_ptr<AudioClip> Load(AssetCache& cache, const std::string& name,
                                          std::string& error);
 

@@ -1,4 +1,4 @@
-#include "AudioMixer.h"
+#include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
 #include <atomic>

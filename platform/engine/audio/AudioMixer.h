@@ -6,8 +6,8 @@
 #include <mutex>
 #include <vector>
 
-#include "AudioBus.h"
-#include "AudioClip.h"
+#include "engine/audio/AudioBus.h"
+#include "engine/audio/AudioClip.h"
 
 namespace rb {
 

@@ -1,12 +1,14 @@
-#include "AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 #include <algorithm>
 #include <string>
 
-#include "../assets/TypeRegistry.h"
-#include "../core/GameObject.h"
-#include "../core/Log.h"
-#include "AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace rb {
 

@@ -2,10 +2,11 @@
 #include <memory>
 #include <vector>
 
-#include "../core/Behaviour.h"
-#include "AudioBus.h"
-#include "AudioClip.h"
-#include "AudioMixer.h"
+#include "engine/core/Behaviour.h"
+
+#include "engine/audio/AudioBus.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace rb {
 

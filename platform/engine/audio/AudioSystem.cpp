@@ -1,25 +1,16 @@
-#include "AudioSystem.h"
+#include "engine/audio/AudioSystem.h"
 
 #include <stdexcept>
-#include <string>
-
-#include "../core/Log.h"
-#include "NullAudioDevice.h"
-#include "sdl/SdlAudioDevice.h"
 
 namespace rb {
 namespace {
 AudioSystem* current = nullptr;
 }
 
-AudioSystem::AudioSystem(AudioOutput output) {
+AudioSystem::AudioSystem(const DeviceOpener& open) {
   if (current) throw std::logic_error("only one AudioSystem may run at a time");
-  if (output == AudioOutput::Device) {
-    std::string error;
-    device_ = SdlAudioDevice::Open(mixer_, error);
-    if (!device_) Log::Info("audio: " + error + "; playing without sound");
-  }
-  if (!device_) device_ = std::make_unique<NullAudioDevice>(mixer_);
+  device_ = open(mixer_);
+  if (!device_) throw std::logic_error("the audio device opener returned no device");
   current = this;
 }
 

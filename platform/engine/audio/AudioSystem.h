@@ -1,23 +1,23 @@
 #pragma once
+#include <functional>
 #include <memory>
 
-#include "../core/EngineSystem.h"
-#include "AudioDevice.h"
-#include "AudioMixer.h"
+#include "engine/core/EngineSystem.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace rb {
-
-/// Which output an AudioSystem opens.
-enum class AudioOutput {
-  Device,  // the sound card, or the null output when none can be opened
-  Null,    // no sound at all (headless runs, tests)
-};
 
 /// The engine's sound: owns the mixer and its output device and, while alive, is the one
 /// AudioSource components play through. Add it to the engine so the null output keeps time.
 class AudioSystem : public EngineSystem {
  public:
-  explicit AudioSystem(AudioOutput output);
+  /// Opens the output for the mixer: the platform's sound card, or the null output that only
+  /// keeps time (headless runs, tests, or when the card cannot be opened). Never null.
+  using DeviceOpener = std::function<std::unique_ptr<AudioDevice>(AudioMixer& mixer)>;
+
+  explicit AudioSystem(const DeviceOpener& open);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;

@@ -1,4 +1,4 @@
-#include "ClipGenerator.h"
+#include "engine/audio/ClipGenerator.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 namespace rb {
 namespace {
@@ -78,8 +78,8 @@ bool Tone(std::string_view params, std::vector<float>& out, std::string& error) 
   size_t colon = params.find(':');
   double hertz = 0, seconds = 0;
   if (colon == std::string_view::npos || !ParseNumber(params.substr(0, colon), hertz) ||
-      !ParseNumber(params.substr(colon + 1), seconds) || hertz < 1 || hertz > 20000 || seconds <= 0 ||
-      seconds > 60 || FramesFor(seconds) == 0) {
+      !ParseNumber(params.substr(colon + 1), seconds) || hertz < 1 || hertz > 20000 ||
+      seconds <= 0 || seconds > 60 || FramesFor(seconds) == 0) {
     error = "bad tone: expected tone:HERTZ:SECONDS with 1..20000 Hz and 0..60 s";
     return false;
   }

@@ -1,9 +1,9 @@
-#include "Behaviour.h"
+#include "engine/core/Behaviour.h"
 
-#include "GameObject.h"
-#include "Log.h"
-#include "Scheduler.h"
-#include "World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/World.h"
 
 namespace rb {
 
@@ -19,9 +19,7 @@ void Behaviour::SetEnabled(bool value) {
   }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && gameObject().activeInHierarchy();
-}
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
 SequenceId Behaviour::StartCoroutine(Sequence sequence) {
   if (!gameObject().activeInHierarchy()) {

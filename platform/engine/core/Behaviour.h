@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "Component.h"
-#include "Sequence.h"
+#include "engine/core/Component.h"
+#include "engine/core/Sequence.h"
 
 namespace rb {
 

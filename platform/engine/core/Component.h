@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "Object.h"
-#include "Ref.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace rb {
 

@@ -1,4 +1,4 @@
-#include "DateTime.h"
+#include "engine/core/DateTime.h"
 
 #include <chrono>
 #include <cmath>
@@ -81,7 +81,9 @@ double DateTime::SecondsSince(const DateTime& other) const {
 }
 
 int DateTime::year() const { return static_cast<int>(CivilOf(ticks_).year()); }
-int DateTime::month() const { return static_cast<int>(static_cast<unsigned>(CivilOf(ticks_).month())); }
+int DateTime::month() const {
+  return static_cast<int>(static_cast<unsigned>(CivilOf(ticks_).month()));
+}
 int DateTime::day() const { return static_cast<int>(static_cast<unsigned>(CivilOf(ticks_).day())); }
 int DateTime::hour() const { return static_cast<int>(SecondsOfDay(ticks_) / 3600); }
 int DateTime::minute() const { return static_cast<int>(SecondsOfDay(ticks_) / 60 % 60); }

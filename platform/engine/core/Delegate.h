@@ -48,9 +48,13 @@ class Delegate {
     }
   }
   template <class T>
-  void Add(T* object, void (T::*method)(Args...)) { Add(Bind(object, method)); }
+  void Add(T* object, void (T::*method)(Args...)) {
+    Add(Bind(object, method));
+  }
   template <class T>
-  void Remove(T* object, void (T::*method)(Args...)) { Remove(Bind(object, method)); }
+  void Remove(T* object, void (T::*method)(Args...)) {
+    Remove(Bind(object, method));
+  }
 
   /// Calls every handler in the order added. Handlers may add or remove handlers meanwhile:
   /// one added during the call waits for the next, one removed during the call is skipped.

@@ -1,6 +1,6 @@
-#include "EventList.h"
+#include "engine/core/EventList.h"
 
-#include "Log.h"
+#include "engine/core/Log.h"
 
 namespace rb {
 

@@ -2,9 +2,9 @@
 #include <functional>
 #include <vector>
 
-#include "../assets/TypeInfo.h"
-#include "GameObject.h"
-#include "Ref.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
 
 namespace rb {
 

@@ -1,8 +1,8 @@
-#include "GameObject.h"
+#include "engine/core/GameObject.h"
 
-#include "../assets/TypeRegistry.h"
-#include "Behaviour.h"
-#include "World.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
 
 namespace rb {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Component.h"
-#include "Object.h"
-#include "Transform.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 
 namespace rb {
 
@@ -58,7 +58,8 @@ class GameObject : public Object {
   std::vector<C*> GetComponents() const {
     std::vector<C*> out;
     for (auto& c : components_) {
-      if (auto* typed = dynamic_cast<C*>(c.get()); typed && !c->destroyQueued_) out.push_back(typed);
+      if (auto* typed = dynamic_cast<C*>(c.get()); typed && !c->destroyQueued_)
+        out.push_back(typed);
     }
     return out;
   }
@@ -109,7 +110,7 @@ class GameObject : public Object {
   bool destroyQueued_ = false;
   bool lifecycleStarted_ = false;  // false while a scene or template is still being built
   int scene_;
-  std::size_t worldSlot_ = 0;  // position in the world's creation order
+  std::size_t worldSlot_ = 0;               // position in the world's creation order
   SequenceState* firstSequence_ = nullptr;  // the running sequences of its behaviours
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,4 +1,4 @@
-#include "MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 
 namespace rb {
 

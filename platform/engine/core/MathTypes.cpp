@@ -1,4 +1,4 @@
-#include "MathTypes.h"
+#include "engine/core/MathTypes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Object.h"
+#include "engine/core/Object.h"
 
 #include <atomic>
 

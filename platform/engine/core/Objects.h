@@ -3,11 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/World.h"
 
 namespace rb {
-
-class Template;
 
 // Object operations of the running engine, for behaviours.
 
@@ -20,10 +19,6 @@ void DestroyImmediate(GameObject& object);
 void DestroyImmediate(Component& component);
 /// Keeps the object's hierarchy alive across scene loads.
 void DontDestroyOnLoad(GameObject& object);
-/// A copy of `original` at `position`/`rotation` (under `parent`, keeping the world placement);
-/// nullptr with a logged error when it cannot be built.
-GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent = nullptr);
 /// A new, empty, active object.
 GameObject& CreateGameObject(std::string name);
 /// First active object with the tag.
@@ -34,12 +29,12 @@ std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 /// First component of type C on an active object.
 template <class C>
 C* FindObjectOfType(bool includeInactive = false) {
-  return Engine::Current().world().FindObjectOfType<C>(includeInactive);
+  return EngineContext::Current().world->FindObjectOfType<C>(includeInactive);
 }
 /// Every component of type C on active objects.
 template <class C>
 std::vector<C*> FindObjectsOfType(bool includeInactive = false) {
-  return Engine::Current().world().FindObjectsOfType<C>(includeInactive);
+  return EngineContext::Current().world->FindObjectsOfType<C>(includeInactive);
 }
 
 }  // namespace rb

@@ -1,7 +1,7 @@
-#include "QualitySettings.h"
+#include "engine/core/QualitySettings.h"
 
-#include "Engine.h"
-#include "Log.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/Log.h"
 
 namespace rb {
 
@@ -17,9 +17,9 @@ void QualityLevelState::Set(int index, bool applyExpensiveChanges) {
 }
 
 void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
-  Engine::Current().quality().Set(index, applyExpensiveChanges);
+  EngineContext::Current().quality->Set(index, applyExpensiveChanges);
 }
 
-int QualitySettings::GetQualityLevel() { return Engine::Current().quality().level(); }
+int QualitySettings::GetQualityLevel() { return EngineContext::Current().quality->level(); }
 
 }  // namespace rb

@@ -1,6 +1,6 @@
-#include "Random.h"
+#include "engine/core/Random.h"
 
-#include "Engine.h"
+#include "engine/core/EngineContext.h"
 
 namespace rb {
 namespace {
@@ -54,10 +54,14 @@ Vector3 RandomGenerator::InsideUnitSphere() {
   }
 }
 
-int Random::Range(int min, int maxExclusive) { return Engine::Current().random().Range(min, maxExclusive); }
-float Random::Range(float min, float max) { return Engine::Current().random().Range(min, max); }
-float Random::value() { return Engine::Current().random().Value(); }
-Vector3 Random::insideUnitSphere() { return Engine::Current().random().InsideUnitSphere(); }
-void Random::InitState(std::uint32_t seed) { Engine::Current().random().Seed(seed); }
+int Random::Range(int min, int maxExclusive) {
+  return EngineContext::Current().random->Range(min, maxExclusive);
+}
+float Random::Range(float min, float max) {
+  return EngineContext::Current().random->Range(min, max);
+}
+float Random::value() { return EngineContext::Current().random->Value(); }
+Vector3 Random::insideUnitSphere() { return EngineContext::Current().random->InsideUnitSphere(); }
+void Random::InitState(std::uint32_t seed) { EngineContext::Current().random->Seed(seed); }
 
 }  // namespace rb

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "MathTypes.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "Object.h"
+#include "engine/core/Object.h"
 
 namespace rb {
 

@@ -1,12 +1,12 @@
-#include "Scheduler.h"
+#include "engine/core/Scheduler.h"
 
 #include <algorithm>
 
-#include "../assets/TypeInfo.h"
-#include "Behaviour.h"
-#include "GameObject.h"
-#include "Log.h"
-#include "Time.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeInfo.h"
 
 namespace rb {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Ref.h"
-#include "Sequence.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
 
 namespace rb {
 

@@ -1,7 +1,7 @@
-#include "Sequence.h"
+#include "engine/core/Sequence.h"
 
-#include "Scheduler.h"
-#include "Time.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
 
 namespace rb {
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "Ref.h"
+#include "engine/core/Ref.h"
 
 namespace rb {
 
@@ -47,9 +47,9 @@ struct SequenceState {
 class Sequence {
  public:
   struct promise_type {
-    SequenceState* state = nullptr;         // the running top-level sequence this frame belongs to
-    SequenceState own;                      // used when this frame is the top-level one
-    std::coroutine_handle<> parent;         // set while awaited by another sequence
+    SequenceState* state = nullptr;  // the running top-level sequence this frame belongs to
+    SequenceState own;               // used when this frame is the top-level one
+    std::coroutine_handle<> parent;  // set while awaited by another sequence
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {

@@ -1,11 +1,11 @@
-#include "Transform.h"
+#include "engine/core/Transform.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "GameObject.h"
-#include "World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace rb {
 

@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Component.h"
-#include "MathTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
 

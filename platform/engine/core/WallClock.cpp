@@ -1,4 +1,4 @@
-#include "WallClock.h"
+#include "engine/core/WallClock.h"
 
 namespace rb {
 

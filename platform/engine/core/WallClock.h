@@ -1,5 +1,5 @@
 #pragma once
-#include "DateTime.h"
+#include "engine/core/DateTime.h"
 
 namespace rb {
 

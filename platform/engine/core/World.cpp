@@ -1,10 +1,10 @@
-#include "World.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
-#include "Behaviour.h"
-#include "Scheduler.h"
-#include "Time.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
 
 namespace rb {
 
@@ -40,7 +40,9 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
   return go;
 }
 
-GameObject& World::CreateStaged(std::string name, int scene) { return Create(std::move(name), scene, true); }
+GameObject& World::CreateStaged(std::string name, int scene) {
+  return Create(std::move(name), scene, true);
+}
 
 void World::OnComponentAttached(GameObject& owner, Component& component) {
   auto* b = dynamic_cast<Behaviour*>(&component);
@@ -71,7 +73,8 @@ void World::StartLifecycle(const std::vector<GameObject*>& staged) {
     GameObject* go = ref.get();
     if (!go) continue;
     Transform* parent = go->transform().parent();
-    bool stagedParent = parent && std::find(staged.begin(), staged.end(), &parent->gameObject()) != staged.end();
+    bool stagedParent =
+        parent && std::find(staged.begin(), staged.end(), &parent->gameObject()) != staged.end();
     if (stagedParent) continue;
     if (!parent || parent->gameObject().activeInHierarchy_) MarkActive(*go, order);
   }
@@ -224,7 +227,8 @@ void World::RunTeardownHooks(GameObject& object) {
   }
   if (!ref) return;
   std::vector<Ref<GameObject>> children;
-  for (Transform* child : object.transform().children()) children.emplace_back(&child->gameObject());
+  for (Transform* child : object.transform().children())
+    children.emplace_back(&child->gameObject());
   for (auto& child : children) {
     if (GameObject* go = child.get()) RunTeardownHooks(*go);
   }
@@ -277,8 +281,7 @@ void World::FlushDestroys() {
   for (auto& d : delayedDestroys_) {
     if (d.object && time_.gameTime + 1e-6 >= d.dueTime) Destroy(*d.object);
   }
-  std::erase_if(delayedDestroys_,
-                [&](auto& d) { return !d.object || d.object->destroyQueued_; });
+  std::erase_if(delayedDestroys_, [&](auto& d) { return !d.object || d.object->destroyQueued_; });
   // Hooks may destroy more; keep going until nothing is queued.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     auto components = std::move(componentDestroyQueue_);
@@ -310,7 +313,8 @@ void World::CompactSlots() {
 
 void World::SetSceneRecursive(GameObject& object, int scene) {
   object.scene_ = scene;
-  for (Transform* child : object.transform().children()) SetSceneRecursive(child->gameObject(), scene);
+  for (Transform* child : object.transform().children())
+    SetSceneRecursive(child->gameObject(), scene);
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
@@ -337,7 +341,8 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (auto& go : objects_) {
-    if (go && go->tag_ == tag && go->activeInHierarchy_ && !go->destroyQueued_) out.push_back(go.get());
+    if (go && go->tag_ == tag && go->activeInHierarchy_ && !go->destroyQueued_)
+      out.push_back(go.get());
   }
   return out;
 }

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "GameObject.h"
-#include "Ref.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 namespace rb {
 

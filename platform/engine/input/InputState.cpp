@@ -1,9 +1,8 @@
-#include "InputState.h"
+#include "engine/input/InputState.h"
 
 #include <algorithm>
 #include <cctype>
-
-#include "../core/Engine.h"
+#include <stdexcept>
 
 namespace rb {
 
@@ -30,8 +29,12 @@ void InputState::Channel::Apply() {
   queue.clear();
 }
 
-void InputState::QueueKey(std::string_view key, bool down) { keys_.queue.push_back({Normalize(key), down}); }
-void InputState::QueueButton(std::string_view b, bool down) { buttons_.queue.push_back({std::string(b), down}); }
+void InputState::QueueKey(std::string_view key, bool down) {
+  keys_.queue.push_back({Normalize(key), down});
+}
+void InputState::QueueButton(std::string_view b, bool down) {
+  buttons_.queue.push_back({std::string(b), down});
+}
 void InputState::QueuePointerButton(int button, bool down) {
   pointerButtons_.queue.push_back({std::to_string(button), down});
 }
@@ -46,20 +49,38 @@ void InputState::BeginFrame() {
 bool InputState::GetKey(std::string_view k) const { return keys_.held.count(Normalize(k)) > 0; }
 bool InputState::GetKeyDown(std::string_view k) const { return keys_.down.count(Normalize(k)) > 0; }
 bool InputState::GetKeyUp(std::string_view k) const { return keys_.up.count(Normalize(k)) > 0; }
-bool InputState::GetButton(std::string_view b) const { return buttons_.held.count(std::string(b)) > 0; }
-bool InputState::GetButtonDown(std::string_view b) const { return buttons_.down.count(std::string(b)) > 0; }
-bool InputState::GetButtonUp(std::string_view b) const { return buttons_.up.count(std::string(b)) > 0; }
-bool InputState::GetMouseButton(int b) const { return pointerButtons_.held.count(std::to_string(b)) > 0; }
-bool InputState::GetMouseButtonDown(int b) const { return pointerButtons_.down.count(std::to_string(b)) > 0; }
-bool InputState::GetMouseButtonUp(int b) const { return pointerButtons_.up.count(std::to_string(b)) > 0; }
+bool InputState::GetButton(std::string_view b) const {
+  return buttons_.held.count(std::string(b)) > 0;
+}
+bool InputState::GetButtonDown(std::string_view b) const {
+  return buttons_.down.count(std::string(b)) > 0;
+}
+bool InputState::GetButtonUp(std::string_view b) const {
+  return buttons_.up.count(std::string(b)) > 0;
+}
+bool InputState::GetMouseButton(int b) const {
+  return pointerButtons_.held.count(std::to_string(b)) > 0;
+}
+bool InputState::GetMouseButtonDown(int b) const {
+  return pointerButtons_.down.count(std::to_string(b)) > 0;
+}
+bool InputState::GetMouseButtonUp(int b) const {
+  return pointerButtons_.up.count(std::to_string(b)) > 0;
+}
 float InputState::GetAxis(std::string_view axis) const {
   auto it = axes_.find(axis);
   return it == axes_.end() ? 0.0f : it->second;
 }
 
 namespace {
-InputState& Current() { return Engine::Current().input(); }
+InputState* current = nullptr;
+InputState& Current() {
+  if (!current) throw std::logic_error("no Engine is running");
+  return *current;
+}
 }  // namespace
+
+void InputState::SetCurrent(InputState* state) { current = state; }
 
 bool Input::GetKey(std::string_view k) { return Current().GetKey(k); }
 bool Input::GetKeyDown(std::string_view k) { return Current().GetKeyDown(k); }

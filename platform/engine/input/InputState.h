@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../core/MathTypes.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
 
@@ -15,6 +15,9 @@ namespace rb {
 /// uses them ("Horizontal", "Vertical", "Mouse X", "Mouse Y").
 class InputState {
  public:
+  /// Installs the running engine's input, which the Input facade reads (null when it stops).
+  static void SetCurrent(InputState* state);
+
   void QueueKey(std::string_view key, bool down);
   void QueueButton(std::string_view button, bool down);
   /// Pointer button 0 is the primary one.

@@ -1,7 +1,10 @@
-#include "Camera.h"
+#include "engine/render/Camera.h"
 
-#include "../assets/TypeRegistry.h"
-#include "../core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 
@@ -14,8 +17,8 @@ void Camera::Register(TypeRegistry& r) {
 }
 
 Camera* Camera::main() {
-  if (!Engine::HasCurrent()) return nullptr;
-  for (GameObject* go : Engine::Current().world().FindGameObjectsWithTag("MainCamera")) {
+  if (!EngineContext::IsInstalled()) return nullptr;
+  for (GameObject* go : EngineContext::Current().world->FindGameObjectsWithTag("MainCamera")) {
     for (Camera* camera : go->GetComponents<Camera>()) {
       if (camera->enabled()) return camera;
     }

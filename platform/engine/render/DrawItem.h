@@ -2,8 +2,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "Material.h"
-#include "Mesh.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace rb {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "QualityLevel.h"
-#include "RenderFrame.h"
+#include "engine/render/QualityLevel.h"
+#include "engine/render/RenderFrame.h"
 
 namespace rb {
 

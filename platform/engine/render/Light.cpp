@@ -1,8 +1,10 @@
-#include "Light.h"
+#include "engine/render/Light.h"
 
 #include <algorithm>
 
-#include "../assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -2,11 +2,13 @@
 #include <array>
 #include <string_view>
 
-#include "../assets/FieldCodec.h"
-#include "../core/Behaviour.h"
-#include "../core/MathTypes.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
+
+class TypeRegistry;
 
 /// What kind of light a Light component casts.
 enum class LightType { Directional, Point };

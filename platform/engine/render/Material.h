@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "Texture.h"
+#include "engine/render/Texture.h"
 
 namespace rb {
 

@@ -1,10 +1,10 @@
-#include "Mesh.h"
+#include "engine/render/Mesh.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <string>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 namespace rb {
 namespace {

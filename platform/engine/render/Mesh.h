@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "ResourceStamp.h"
+#include "engine/render/ResourceStamp.h"
 
 namespace rb {
 

@@ -1,4 +1,4 @@
-#include "MeshLibrary.h"
+#include "engine/render/MeshLibrary.h"
 
 namespace rb {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "../assets/AssetCache.h"
-#include "Mesh.h"
+#include "engine/assets/AssetCache.h"
+#include "engine/render/Mesh.h"
 
 namespace rb {
 

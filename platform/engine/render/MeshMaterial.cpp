@@ -1,4 +1,4 @@
-#include "MeshMaterial.h"
+#include "engine/render/MeshMaterial.h"
 
 namespace rb {
 

@@ -2,8 +2,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "../assets/FieldCodec.h"
-#include "../core/MathTypes.h"
+#include "engine/core/MathTypes.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -1,6 +1,8 @@
-#include "MeshRenderer.h"
+#include "engine/render/MeshRenderer.h"
 
-#include "../assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

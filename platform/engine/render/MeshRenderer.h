@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "../core/Behaviour.h"
-#include "Mesh.h"
-#include "MeshMaterial.h"
+#include "engine/core/Behaviour.h"
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshMaterial.h"
 
 namespace rb {
 

@@ -1,10 +1,12 @@
-#include "ParticleSystem.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
 
-#include "../assets/TypeRegistry.h"
-#include "../core/GameObject.h"
-#include "../core/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "../core/Behaviour.h"
-#include "../core/MathTypes.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
 

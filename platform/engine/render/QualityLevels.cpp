@@ -1,9 +1,9 @@
-#include "QualityLevels.h"
+#include "engine/render/QualityLevels.h"
 
 #include <algorithm>
 #include <string>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 namespace rb {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "QualityLevel.h"
+#include "engine/render/QualityLevel.h"
 
 namespace rb {
 

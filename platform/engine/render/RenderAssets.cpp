@@ -1,8 +1,9 @@
-#include "RenderAssets.h"
+#include "engine/render/RenderAssets.h"
 
-#include "../core/Log.h"
-#include "MeshLibrary.h"
-#include "TextureLibrary.h"
+#include "engine/core/Log.h"
+
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/TextureLibrary.h"
 
 namespace rb {
 

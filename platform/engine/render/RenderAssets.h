@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "../assets/AssetCache.h"
-#include "Mesh.h"
-#include "Texture.h"
+#include "engine/assets/AssetCache.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 
 namespace rb {
 

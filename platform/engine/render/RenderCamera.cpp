@@ -1,4 +1,4 @@
-#include "RenderCamera.h"
+#include "engine/render/RenderCamera.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

@@ -2,13 +2,13 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "DirectionalLight.h"
-#include "DrawItem.h"
-#include "LinearFog.h"
-#include "Particle.h"
-#include "PointLight.h"
-#include "RenderCamera.h"
-#include "UiDrawList.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/LinearFog.h"
+#include "engine/render/Particle.h"
+#include "engine/render/PointLight.h"
+#include "engine/render/RenderCamera.h"
+#include "engine/render/UiDrawList.h"
 
 namespace rb {
 

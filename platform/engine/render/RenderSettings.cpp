@@ -1,7 +1,10 @@
-#include "RenderSettings.h"
+#include "engine/render/RenderSettings.h"
 
-#include "../assets/TypeRegistry.h"
-#include "../core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 
@@ -17,8 +20,8 @@ void RenderSettings::Register(TypeRegistry& r) {
 }
 
 RenderSettings* RenderSettings::active() {
-  if (!Engine::HasCurrent()) return nullptr;
-  return Engine::Current().world().FindObjectOfType<RenderSettings>();
+  if (!EngineContext::IsInstalled()) return nullptr;
+  return EngineContext::Current().world->FindObjectOfType<RenderSettings>();
 }
 
 }  // namespace rb

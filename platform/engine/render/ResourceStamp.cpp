@@ -1,4 +1,4 @@
-#include "ResourceStamp.h"
+#include "engine/render/ResourceStamp.h"
 
 #include <atomic>
 

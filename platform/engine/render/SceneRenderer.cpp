@@ -1,14 +1,18 @@
-#include "SceneRenderer.h"
+#include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
 
-#include "../core/Engine.h"
-#include "Camera.h"
-#include "Light.h"
-#include "MeshRenderer.h"
-#include "ParticleSystem.h"
-#include "QualityLevels.h"
-#include "RenderSettings.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualityLevels.h"
+#include "engine/render/RenderSettings.h"
 
 namespace rb {
 namespace {
@@ -18,18 +22,18 @@ glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(Engine& engine, FrameSink& sink, const UiEventSystem* events)
-    : engine_(engine), sink_(sink), assets_(engine.assets()), ui_(assets_, events) {}
+SceneRenderer::SceneRenderer(const EngineContext& context, AssetCache& assets, FrameSink& sink)
+    : context_(context), world_(*context.world), sink_(sink), assets_(assets) {}
 
 void SceneRenderer::OnAnimate(float deltaTime) {
-  for (ParticleSystem* system : engine_.world().FindObjectsOfType<ParticleSystem>()) {
-    if (system->enabled()) system->Simulate(deltaTime, engine_.random());
+  for (ParticleSystem* system : world_.FindObjectsOfType<ParticleSystem>()) {
+    if (system->enabled()) system->Simulate(deltaTime, *context_.random);
   }
 }
 
 void SceneRenderer::OnRender() {
   Build(frame_);
-  sink_.Present(frame_, QualityLevels::Get(engine_.quality().level()));
+  sink_.Present(frame_, QualityLevels::Get(context_.quality->level()));
 }
 
 void SceneRenderer::Build(RenderFrame& frame) {
@@ -38,13 +42,13 @@ void SceneRenderer::Build(RenderFrame& frame) {
   BuildSettings(frame);
   BuildItems(frame);
   BuildParticles(frame);
-  ui_.Build(engine_.world(), frame.ui);
-  for (const UiOverlay* overlay : overlays_) overlay->AppendUi(frame.ui);
+  frame.ui.Clear();
+  for (UiOverlay* overlay : overlays_) overlay->AppendUi(frame.ui);
 }
 
 void SceneRenderer::BuildCamera(RenderFrame& frame) {
   frame.camera = RenderCamera{};
-  for (GameObject* go : engine_.world().FindGameObjectsWithTag("MainCamera")) {
+  for (GameObject* go : world_.FindGameObjectsWithTag("MainCamera")) {
     for (Camera* camera : go->GetComponents<Camera>()) {
       if (!camera->enabled()) continue;
       frame.camera.position = go->transform().position();
@@ -63,7 +67,7 @@ void SceneRenderer::BuildLights(RenderFrame& frame) {
   frame.directionalLight.enabled = false;
   frame.pointLights.clear();
   bool haveSun = false;
-  for (Light* light : engine_.world().FindObjectsOfType<Light>()) {
+  for (Light* light : world_.FindObjectsOfType<Light>()) {
     if (!light->enabled()) continue;
     const Transform& t = light->transform();
     if (light->lightType == LightType::Directional) {
@@ -96,7 +100,7 @@ void SceneRenderer::BuildSettings(RenderFrame& frame) {
   frame.ambientColor = defaults.ambientColor;
   frame.ambientIntensity = defaults.ambientIntensity;
   frame.reflectionIntensity = defaults.reflectionIntensity;
-  auto* settings = engine_.world().FindObjectOfType<RenderSettings>();
+  auto* settings = world_.FindObjectOfType<RenderSettings>();
   if (!settings) return;
   frame.fog.enabled = settings->fog;
   frame.fog.start = settings->fogStartDistance;
@@ -109,7 +113,7 @@ void SceneRenderer::BuildSettings(RenderFrame& frame) {
 
 void SceneRenderer::BuildItems(RenderFrame& frame) {
   frame.items.clear();
-  for (MeshRenderer* renderer : engine_.world().FindObjectsOfType<MeshRenderer>()) {
+  for (MeshRenderer* renderer : world_.FindObjectsOfType<MeshRenderer>()) {
     if (!renderer->enabled()) continue;
     std::shared_ptr<const Mesh> mesh = renderer->runtimeMesh();
     if (!mesh && !renderer->meshName().empty()) mesh = assets_.MeshNamed(renderer->meshName());
@@ -139,7 +143,7 @@ void SceneRenderer::BuildItems(RenderFrame& frame) {
 
 void SceneRenderer::BuildParticles(RenderFrame& frame) {
   frame.particles.clear();
-  for (ParticleSystem* system : engine_.world().FindObjectsOfType<ParticleSystem>()) {
+  for (ParticleSystem* system : world_.FindObjectsOfType<ParticleSystem>()) {
     if (!system->enabled()) continue;
     for (const ParticleSystem::Particle& p : system->particles()) {
       frame.particles.push_back({p.position, system->startSize, Rgba(system->ColorOf(p))});

@@ -2,40 +2,43 @@
 #include <cstdint>
 #include <vector>
 
-#include "../core/EngineSystem.h"
-#include "FrameSink.h"
-#include "RenderAssets.h"
-#include "RenderFrame.h"
-#include "UiFrameBuilder.h"
-#include "UiOverlay.h"
+#include "engine/core/EngineSystem.h"
+
+#include "engine/render/FrameSink.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/UiOverlay.h"
 
 namespace rb {
 
-class Engine;
-class UiEventSystem;
+class AssetCache;
+class World;
+struct EngineContext;
 
 /// The engine's render system. Each frame it advances every active particle system (animation
 /// step) and then builds a RenderFrame from the world (main camera, lights, render settings, mesh
-/// renderers, particles and the UI) and hands it to the sink with the current quality level.
+/// renderers, particles and the UI layers) and hands it to the sink with the current quality level.
 class SceneRenderer : public EngineSystem {
  public:
-  /// Builds frames from `engine`'s world for `sink`; button tints come from `events` when given.
-  /// None of them is owned; all must outlive this system.
-  SceneRenderer(Engine& engine, FrameSink& sink, const UiEventSystem* events = nullptr);
+  /// Builds frames from the world of `context` for `sink`, loading meshes and textures through
+  /// `assets`. None of them is owned; all must outlive this system.
+  SceneRenderer(const EngineContext& context, AssetCache& assets, FrameSink& sink);
 
   /// Advances the particle systems by the frame's game time.
   void OnAnimate(float deltaTime) override;
   /// Builds the frame and presents it.
   void OnRender() override;
 
-  /// Draws `overlay` above the UI of every later frame, after the overlays added before it. Not
-  /// owned; it must outlive this system.
-  void AddOverlay(const UiOverlay& overlay) { overlays_.push_back(&overlay); }
+  /// Draws `overlay` into the UI of every later frame, above the layers added before it (the
+  /// world's UI first, then the ads on screen, say). Not owned; it must outlive this system.
+  void AddOverlay(UiOverlay& overlay) { overlays_.push_back(&overlay); }
 
   /// Fills `frame` from the world as it is now.
   void Build(RenderFrame& frame);
   /// The frame built last.
   const RenderFrame& frame() const { return frame_; }
+  /// The meshes and textures frames draw with (UI layers look their sprites up here).
+  RenderAssets& assets() { return assets_; }
 
  private:
   void BuildCamera(RenderFrame& frame);
@@ -44,12 +47,12 @@ class SceneRenderer : public EngineSystem {
   void BuildItems(RenderFrame& frame);
   void BuildParticles(RenderFrame& frame);
 
-  Engine& engine_;
+  const EngineContext& context_;
+  World& world_;
   FrameSink& sink_;
   RenderAssets assets_;
-  UiFrameBuilder ui_;
   RenderFrame frame_;
-  std::vector<const UiOverlay*> overlays_;
+  std::vector<UiOverlay*> overlays_;
 };
 
 }  // namespace rb

@@ -1,8 +1,8 @@
-#include "Texture.h"
+#include "engine/render/Texture.h"
 
 #include <stb_image.h>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 namespace rb {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ResourceStamp.h"
+#include "engine/render/ResourceStamp.h"
 
 namespace rb {
 

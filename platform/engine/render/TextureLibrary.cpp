@@ -1,4 +1,4 @@
-#include "TextureLibrary.h"
+#include "engine/render/TextureLibrary.h"
 
 #include <algorithm>
 #include <cmath>

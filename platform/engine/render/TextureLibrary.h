@@ -2,9 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "../assets/AssetCache.h"
-#include "../core/MathTypes.h"
-#include "Texture.h"
+#include "engine/core/MathTypes.h"
+
+#include "engine/assets/AssetCache.h"
+#include "engine/render/Texture.h"
 
 namespace rb {
 

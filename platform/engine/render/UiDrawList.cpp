@@ -1,4 +1,4 @@
-#include "UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace rb {
 

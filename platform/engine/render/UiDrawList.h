@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "UiQuad.h"
-#include "UiText.h"
+#include "engine/render/UiQuad.h"
+#include "engine/render/UiText.h"
 
 namespace rb {
 

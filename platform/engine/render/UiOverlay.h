@@ -1,14 +1,15 @@
 #pragma once
-#include "UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace rb {
 
-/// Something drawn above the scene's UI that is not part of the world (the ads on screen, say).
+/// A layer of the frame's UI: the world's canvases, or something not part of the world (the ads on
+/// screen, say). The renderer asks each layer in order, so later layers draw above earlier ones.
 class UiOverlay {
  public:
   virtual ~UiOverlay() = default;
-  /// Appends this frame's quads and text after the scene's UI.
-  virtual void AppendUi(UiDrawList& out) const = 0;
+  /// Appends this frame's quads and text.
+  virtual void AppendUi(UiDrawList& out) = 0;
 };
 
 }  // namespace rb

@@ -1,4 +1,4 @@
-#include "UiQuad.h"
+#include "engine/render/UiQuad.h"
 
 #include <algorithm>
 

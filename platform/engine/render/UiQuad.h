@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "Texture.h"
-#include "UiRect.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiRect.h"
 
 namespace rb {
 

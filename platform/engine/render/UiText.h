@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "UiRect.h"
+#include "engine/render/UiRect.h"
 
 namespace rb {
 

@@ -1,4 +1,4 @@
-#include "Viewport.h"
+#include "engine/render/Viewport.h"
 
 #include <algorithm>
 #include <cmath>

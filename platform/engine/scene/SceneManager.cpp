@@ -1,14 +1,17 @@
-#include "SceneManager.h"
+#include "engine/scene/SceneManager.h"
 
 #include <fmt/format.h>
-
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
-#include "../assets/JsonDocument.h"
-#include "../assets/SceneBuilder.h"
-#include "../core/Engine.h"
-#include "../core/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include "engine/assets/AssetCache.h"
+#include "engine/assets/JsonDocument.h"
+#include "engine/assets/SceneBuilder.h"
 
 namespace rb {
 
@@ -20,30 +23,43 @@ struct SceneManager::Pending {
   bool async = false;
 };
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+namespace {
+SceneManager* current = nullptr;
+}
+
+SceneManager::SceneManager(World& world, AssetCache& assets, const TimeState& time,
+                           FailHandler fail)
+    : world_(world), assets_(assets), time_(time), fail_(std::move(fail)) {}
 SceneManager::~SceneManager() = default;
 
+SceneManager& SceneManager::Current() {
+  if (!current) throw std::logic_error("no Engine is running");
+  return *current;
+}
+
+void SceneManager::SetCurrent(SceneManager* manager) { current = manager; }
+
 std::optional<std::filesystem::path> SceneManager::ResolveIndex(int index, std::string& name) {
-  std::filesystem::path listFile = engine_.assets().contentDir() / "scenes" / "scenes.json";
+  std::filesystem::path listFile = assets_.contentDir() / "scenes" / "scenes.json";
   auto doc = Read(listFile);
   if (!doc) return std::nullopt;
   const auto& root = doc->root();
   if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {
-    engine_.Fail(fmt::format("{}:1: expected {{\"scenes\": [names...]}}", listFile.string()));
+    fail_(fmt::format("{}:1: expected {{\"scenes\": [names...]}}", listFile.string()));
     return std::nullopt;
   }
   const auto& scenes = root["scenes"];
   if (index < 0 || index >= static_cast<int>(scenes.size()) || !scenes[index].is_string()) {
-    engine_.Fail(fmt::format("Scene index {} is not in the scene list {} ({} scenes)", index,
-                             listFile.string(), scenes.size()));
+    fail_(fmt::format("Scene index {} is not in the scene list {} ({} scenes)", index,
+                      listFile.string(), scenes.size()));
     return std::nullopt;
   }
   name = scenes[index].get<std::string>();
-  return engine_.assets().contentDir() / "scenes" / (name + ".json");
+  return assets_.contentDir() / "scenes" / (name + ".json");
 }
 
 int SceneManager::sceneCount() const {
-  std::ifstream in(engine_.assets().contentDir() / "scenes" / "scenes.json");
+  std::ifstream in(assets_.contentDir() / "scenes" / "scenes.json");
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
@@ -55,7 +71,7 @@ int SceneManager::sceneCount() const {
 std::shared_ptr<const JsonDocument> SceneManager::Read(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) {
-    engine_.Fail("Cannot open scene file " + file.string());
+    fail_("Cannot open scene file " + file.string());
     return nullptr;
   }
   std::stringstream text;
@@ -63,7 +79,7 @@ std::shared_ptr<const JsonDocument> SceneManager::Read(const std::filesystem::pa
   std::string error;
   auto doc = JsonDocument::Parse(text.str(), error);
   if (!doc) {
-    engine_.Fail(file.string() + ":" + error);
+    fail_(file.string() + ":" + error);
     return nullptr;
   }
   return std::make_shared<const JsonDocument>(std::move(*doc));
@@ -78,15 +94,15 @@ bool SceneManager::BeginLoad(const std::filesystem::path& file, const std::strin
   pending_->index = index;
   pending_->handle = nextSceneHandle_++;
   pending_->async = async;
-  pending_->builder = std::make_unique<SceneBuilder>(engine_.world(), engine_.assets(), file.string(),
-                                                     doc, pending_->handle);
+  pending_->builder =
+      std::make_unique<SceneBuilder>(world_, assets_, file.string(), doc, pending_->handle);
   if (async) return true;
   if (!pending_->builder->Finish()) {
-    engine_.Fail(pending_->builder->error());
+    fail_(pending_->builder->error());
     pending_.reset();
     return false;
   }
-  if (engine_.time().frameCount == 0) Activate();  // the first scene starts before any frame
+  if (time_.frameCount == 0) Activate();  // the first scene starts before any frame
   return true;
 }
 
@@ -100,7 +116,7 @@ bool SceneManager::LoadScene(int index) {
 bool SceneManager::LoadScene(const std::string& nameOrFile) {
   std::filesystem::path file = nameOrFile;
   std::string name = file.stem().string();
-  if (file.extension() != ".json") file = engine_.assets().contentDir() / "scenes" / (nameOrFile + ".json");
+  if (file.extension() != ".json") file = assets_.contentDir() / "scenes" / (nameOrFile + ".json");
   operation_.reset();
   return BeginLoad(file, name, -1, false);
 }
@@ -120,7 +136,7 @@ void SceneManager::Advance() {
   if (builder.done()) return;
   if (!builder.Step(kObjectsPerFrame)) {
     operation_->failed = true;
-    engine_.Fail(builder.error());
+    fail_(builder.error());
     pending_.reset();
     return;
   }
@@ -136,7 +152,7 @@ void SceneManager::ApplyPendingSwitch() {
 
 void SceneManager::Activate() {
   std::unique_ptr<Pending> pending = std::move(pending_);
-  World& world = engine_.world();
+  World& world = world_;
   std::vector<Ref<GameObject>> doomed;
   for (GameObject* root : world.Roots()) {
     if (root->scene() != World::kPersistentScene) doomed.emplace_back(root);

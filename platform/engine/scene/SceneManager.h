@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "AsyncOperation.h"
+#include "engine/scene/AsyncOperation.h"
 
 namespace rb {
 
-class Engine;
+class AssetCache;
 class JsonDocument;
 class SceneBuilder;
+class World;
+struct TimeState;
 
 /// Loads scenes by index (through content/scenes/scenes.json, a list of scene names), by name,
 /// or from a file. A load replaces every object that is not kept across loads.
@@ -21,8 +23,16 @@ class SceneManager {
   /// Objects built per frame by a background load.
   static constexpr int kObjectsPerFrame = 4;
 
-  explicit SceneManager(Engine& engine);
+  /// Reports a load that cannot go on (the run ends with the message).
+  using FailHandler = std::function<void(std::string message)>;
+
+  SceneManager(World& world, AssetCache& assets, const TimeState& time, FailHandler fail);
   ~SceneManager();
+
+  /// The running engine's scene manager; throws std::logic_error when no engine is running.
+  static SceneManager& Current();
+  /// Installs the running engine's scene manager (null when it stops).
+  static void SetCurrent(SceneManager* manager);
 
   /// Loads `index` now and switches at the end of this frame (or at once before the first frame).
   /// False (and the engine fails with a clear message) when the scene cannot be loaded.
@@ -52,7 +62,10 @@ class SceneManager {
   bool BeginLoad(const std::filesystem::path& file, const std::string& name, int index, bool async);
   void Activate();
 
-  Engine& engine_;
+  World& world_;
+  AssetCache& assets_;
+  const TimeState& time_;
+  FailHandler fail_;
   std::unique_ptr<Pending> pending_;
   std::shared_ptr<AsyncOperation> operation_;
   int activeIndex_ = -1;

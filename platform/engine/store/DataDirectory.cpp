@@ -1,9 +1,8 @@
-#include "store/DataDirectory.h"
-
-#include <pwd.h>
-#include <unistd.h>
+#include "engine/store/DataDirectory.h"
 
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace rb {
 namespace {

@@ -1,8 +1,8 @@
-#include "store/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
 
 #include <fmt/format.h>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 namespace rb {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "store/PrefsStore.h"
+#include "engine/store/PrefsStore.h"
 
 namespace rb {
 

@@ -1,15 +1,14 @@
-#include "store/PrefsStore.h"
-
-#include <fmt/format.h>
-#include <sqlite3.h>
+#include "engine/store/PrefsStore.h"
 
 #include <algorithm>
 #include <ctime>
+#include <fmt/format.h>
 #include <limits>
+#include <sqlite3.h>
 #include <system_error>
 #include <utility>
 
-#include "core/Log.h"
+#include "engine/core/Log.h"
 
 namespace rb {
 namespace {

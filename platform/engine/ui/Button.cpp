@@ -1,7 +1,9 @@
-#include "Button.h"
+#include "engine/ui/Button.h"
 
-#include "../assets/TypeRegistry.h"
-#include "../core/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

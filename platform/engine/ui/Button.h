@@ -1,7 +1,7 @@
 #pragma once
-#include "../core/Behaviour.h"
-#include "../core/EventList.h"
-#include "../core/MathTypes.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EventList.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
 

@@ -1,6 +1,8 @@
-#include "Canvas.h"
+#include "engine/ui/Canvas.h"
 
-#include "../assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

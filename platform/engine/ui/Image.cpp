@@ -1,8 +1,10 @@
-#include "Image.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 
-#include "../assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

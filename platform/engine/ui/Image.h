@@ -3,10 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "../assets/FieldCodec.h"
-#include "../core/Behaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
+
+class TypeRegistry;
 
 /// How an image is drawn: whole, or only the part given by its fill amount.
 enum class ImageType { Simple, Filled };

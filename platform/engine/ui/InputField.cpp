@@ -1,6 +1,8 @@
-#include "InputField.h"
+#include "engine/ui/InputField.h"
 
-#include "../assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 namespace {
@@ -16,7 +18,8 @@ std::string Cut(const std::string& s, int limit) {
   if (limit <= 0) return s;
   size_t count = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && count++ == static_cast<size_t>(limit)) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 &&
+        count++ == static_cast<size_t>(limit)) {
       return s.substr(0, i);
     }
   }

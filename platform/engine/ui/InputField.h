@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "../core/Behaviour.h"
-#include "../core/EventList.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EventList.h"
 
 namespace rb {
 

@@ -1,6 +1,8 @@
-#include "Outline.h"
+#include "engine/ui/Outline.h"
 
-#include "../assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

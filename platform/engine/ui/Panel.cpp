@@ -1,7 +1,9 @@
-#include "Panel.h"
+#include "engine/ui/Panel.h"
 
-#include "../assets/TypeRegistry.h"
-#include "../core/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

@@ -1,7 +1,9 @@
-#include "RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
-#include "../assets/TypeRegistry.h"
-#include "../core/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 
@@ -30,7 +32,8 @@ Rect RectTransform::RectIn(const Rect& parent) const {
 Rect RectTransform::CanvasRect() const {
   Rect parentRect{0, 0, 1280, 720};
   if (Transform* parent = transform().parent()) {
-    if (auto* rt = parent->gameObject().GetComponent<RectTransform>()) parentRect = rt->CanvasRect();
+    if (auto* rt = parent->gameObject().GetComponent<RectTransform>())
+      parentRect = rt->CanvasRect();
   }
   return RectIn(parentRect);
 }

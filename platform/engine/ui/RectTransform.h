@@ -1,6 +1,6 @@
 #pragma once
-#include "../core/Component.h"
-#include "../core/MathTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
 

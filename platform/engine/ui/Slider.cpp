@@ -1,9 +1,11 @@
-#include "Slider.h"
+#include "engine/ui/Slider.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

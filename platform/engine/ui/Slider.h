@@ -1,6 +1,6 @@
 #pragma once
-#include "../core/Behaviour.h"
-#include "../core/MathTypes.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
 

@@ -1,6 +1,8 @@
-#include "Text.h"
+#include "engine/ui/Text.h"
 
-#include "../assets/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
 
 namespace rb {
 

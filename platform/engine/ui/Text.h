@@ -3,19 +3,31 @@
 #include <string>
 #include <string_view>
 
-#include "../assets/FieldCodec.h"
-#include "../core/Behaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/MathTypes.h"
 
 namespace rb {
 
+class TypeRegistry;
+
 /// Where text sits inside its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 template <>
 struct EnumNames<TextAnchor> {
   static constexpr std::array<std::string_view, 9> names = {
-      "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+      "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+      "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 };
 
 /// A UI label.

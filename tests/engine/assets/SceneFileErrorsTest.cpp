@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/EngineFixture.h"
-#include "ui/Button.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include "tests/support/EngineFixture.h"
 
 namespace rb {
 namespace {
@@ -32,25 +33,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenScene{"syntax", "{\"objects\": [\n  {\"id\": 1,,}\n]}", "broken.json:2:"},
         BrokenScene{"unknown type",
-                    "{\"objects\": [\n {\"id\": 1, \"name\": \"A\",\n  \"components\": [{\"type\": \"Nope\"}]}]}",
+                    "{\"objects\": [\n {\"id\": 1, \"name\": \"A\",\n  \"components\": [{\"type\": "
+                    "\"Nope\"}]}]}",
                     "broken.json:3: object 'A' (id 1), component 'Nope': unknown component type"},
-        BrokenScene{"unknown field",
-                    "{\"objects\": [{\"id\": 1, \"name\": \"L\", \"components\": [\n"
-                    "  {\"type\": \"Text\",\n   \"txet\": \"hi\"}]}]}",
-                    "broken.json:3: object 'L' (id 1), component 'Text', field 'txet': unknown field"},
-        BrokenScene{"wrong type",
-                    "{\"objects\": [{\"id\": 7, \"name\": \"L\", \"components\": [\n"
-                    "  {\"type\": \"Text\", \"fontSize\": \"big\"}]}]}",
-                    "broken.json:2: object 'L' (id 7), component 'Text', field 'fontSize': wrong type"},
-        BrokenScene{"dangling parent", "{\"objects\": [{\"id\": 1, \"name\": \"C\", \"parent\": 9}]}",
+        BrokenScene{
+            "unknown field",
+            "{\"objects\": [{\"id\": 1, \"name\": \"L\", \"components\": [\n"
+            "  {\"type\": \"Text\",\n   \"txet\": \"hi\"}]}]}",
+            "broken.json:3: object 'L' (id 1), component 'Text', field 'txet': unknown field"},
+        BrokenScene{
+            "wrong type",
+            "{\"objects\": [{\"id\": 7, \"name\": \"L\", \"components\": [\n"
+            "  {\"type\": \"Text\", \"fontSize\": \"big\"}]}]}",
+            "broken.json:2: object 'L' (id 7), component 'Text', field 'fontSize': wrong type"},
+        BrokenScene{"dangling parent",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"C\", \"parent\": 9}]}",
                     "field 'parent': dangling reference"},
-        BrokenScene{"dangling event target",
-                    "{\"objects\": [{\"id\": 1, \"name\": \"B\", \"components\": [{\"type\": \"Button\",\n"
-                    "  \"onClick\": [{\"target\": 5, \"component\": \"Slider\", \"method\": \"SetValue\", \"arg\": 1}]}]}]}",
-                    "field 'onClick': call 0: dangling reference"},
+        BrokenScene{
+            "dangling event target",
+            "{\"objects\": [{\"id\": 1, \"name\": \"B\", \"components\": [{\"type\": \"Button\",\n"
+            "  \"onClick\": [{\"target\": 5, \"component\": \"Slider\", \"method\": \"SetValue\", "
+            "\"arg\": 1}]}]}]}",
+            "field 'onClick': call 0: dangling reference"},
         BrokenScene{"event arg of wrong kind",
-                    "{\"objects\": [{\"id\": 1, \"name\": \"B\", \"components\": [{\"type\": \"Slider\"}, {\"type\": \"Button\",\n"
-                    "  \"onClick\": [{\"target\": 1, \"component\": \"Slider\", \"method\": \"SetValue\", \"arg\": \"x\"}]}]}]}",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"B\", \"components\": [{\"type\": "
+                    "\"Slider\"}, {\"type\": \"Button\",\n"
+                    "  \"onClick\": [{\"target\": 1, \"component\": \"Slider\", \"method\": "
+                    "\"SetValue\", \"arg\": \"x\"}]}]}]}",
                     "\"arg\" must be a number"},
         BrokenScene{"duplicate id", "{\"objects\": [{\"id\": 1}, {\"id\": 1}]}", "duplicate id"},
         BrokenScene{"object key typo", "{\"objects\": [{\"id\": 1, \"nmae\": \"x\"}]}",

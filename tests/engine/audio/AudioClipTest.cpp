@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-#include "assets/AssetCache.h"
-#include "audio/AudioClip.h"
+#include "engine/assets/AssetCache.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/backends/sdl/SdlWavLoader.h"
 
 namespace rb {
 namespace {
@@ -21,7 +22,8 @@ float Peak(const AudioClip& clip) {
   return peak;
 }
 
-/// A private content folder with a sounds/ directory and a cache over it.
+/// A private content folder with a sounds/ directory and a cache over it; recorded sounds are
+/// read with the SDL decoder, as the game reads them.
 class AudioClipTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,8 +33,12 @@ class AudioClipTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "sounds");
     cache_ = std::make_unique<AssetCache>(dir_);
+    AudioClip::SetFileDecoder(&SdlWavLoader::Load);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    AudioClip::SetFileDecoder(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
 
   /// Writes sounds/NAME.wav as 16-bit PCM with interleaved `samples`.
   void WriteWav(const std::string& name, int channels, int rate,

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio/AudioMixer.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace rb {
 namespace {

@@ -4,10 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "audio/AudioSource.h"
-#include "audio/AudioSystem.h"
-#include "core/Objects.h"
-#include "support/EngineFixture.h"
+#include "engine/core/Objects.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/null/NullAudioDevice.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+
+#include "tests/support/EngineFixture.h"
 
 namespace rb {
 namespace {
@@ -17,7 +21,7 @@ class AudioSourceTest : public test::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    audio_ = std::make_unique<AudioSystem>(AudioOutput::Null);
+    audio_ = std::make_unique<AudioSystem>(&NullAudioDevice::Open);
     engine_->AddSystem(*audio_);
   }
   void TearDown() override {
@@ -171,7 +175,7 @@ TEST_F(AudioSourceTest, WithoutAnAudioSystemSourcesAreSilent) {
 TEST_F(AudioSourceTest, DeviceOutputFallsBackToNullWithOneLineWhenNoneOpens) {
   RemoveAudio();
   ASSERT_EQ(setenv("SDL_AUDIODRIVER", "rb-no-such-driver", 1), 0);  // no real device is touched
-  audio_ = std::make_unique<AudioSystem>(AudioOutput::Device);
+  audio_ = std::make_unique<AudioSystem>(&SdlAudioDevice::OpenOrNull);
   unsetenv("SDL_AUDIODRIVER");
   engine_->AddSystem(*audio_);
   EXPECT_EQ(audio_->device().name(), "null");
@@ -188,7 +192,7 @@ TEST_F(AudioSourceTest, DeviceOutputFallsBackToNullWithOneLineWhenNoneOpens) {
 TEST_F(AudioSourceTest, DeviceOutputOpensThroughSdl) {
   RemoveAudio();
   ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);
-  audio_ = std::make_unique<AudioSystem>(AudioOutput::Device);
+  audio_ = std::make_unique<AudioSystem>(&SdlAudioDevice::OpenOrNull);
   unsetenv("SDL_AUDIODRIVER");
   engine_->AddSystem(*audio_);
   EXPECT_EQ(audio_->device().name(), "sdl");

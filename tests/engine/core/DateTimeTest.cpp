@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/DateTime.h"
-#include "core/WallClock.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/WallClock.h"
 
 namespace rb {
 namespace {
@@ -11,7 +11,8 @@ TEST(DateTimeTest, ParsesFormatsAndRejectsGarbage) {
   ASSERT_TRUE(t);
   EXPECT_EQ(t->ToString(), "2026/12/23 23:59:30");
   EXPECT_EQ(t->AddSeconds(45).ToString(), "2026/12/24 00:00:15");
-  EXPECT_EQ(DateTime::Parse("2024/02/29 00:00:00")->AddSeconds(86400).ToString(), "2024/03/01 00:00:00");
+  EXPECT_EQ(DateTime::Parse("2024/02/29 00:00:00")->AddSeconds(86400).ToString(),
+            "2024/03/01 00:00:00");
   for (const char* bad : {"", "2026-12-23 10:00:00", "2026/13/01 00:00:00", "2026/02/30 00:00:00",
                           "2026/12/23 24:00:00", "2026/12/23 10:00", "abcd/ef/gh ij:kl:mn"}) {
     EXPECT_FALSE(DateTime::Parse(bad)) << bad;

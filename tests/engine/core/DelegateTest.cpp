@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Delegate.h"
+#include "engine/core/Delegate.h"
 
 namespace rb {
 namespace {
@@ -22,10 +22,10 @@ TEST(DelegateTest, HandlersRemovedOrAddedDuringACallWaitForTheirTurnCorrectly) {
   Listener added{&log, "added"};
   // The first handler unsubscribes and frees the second one, and subscribes a third.
   event.Add(Delegate<int>::Handler{nullptr, {}, [&](int) {
-    event.Remove(late.get(), &Listener::Heard);
-    late.reset();
-    event.Add(&added, &Listener::Heard);
-  }});
+                                     event.Remove(late.get(), &Listener::Heard);
+                                     late.reset();
+                                     event.Add(&added, &Listener::Heard);
+                                   }});
   event.Add(late.get(), &Listener::Heard);
 
   event.Invoke(1);

@@ -2,10 +2,11 @@
 
 #include <functional>
 
-#include "core/Behaviour.h"
-#include "core/Objects.h"
-#include "core/Random.h"
-#include "support/EngineFixture.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Random.h"
+
+#include "tests/support/EngineFixture.h"
 
 namespace rb {
 namespace {
@@ -16,8 +17,10 @@ class Wanderer : public Behaviour {
  public:
   void Start() override { StartCoroutine(Hop()); }
   void Update() override {
-    transform().Translate(Vector3(Random::Range(-1.0f, 1.0f), 0, Random::Range(-1.0f, 1.0f)) * Time::deltaTime());
-    if (Input::GetKeyDown("space")) transform().Rotate(Vector3(0, static_cast<float>(Random::Range(0, 360)), 0));
+    transform().Translate(Vector3(Random::Range(-1.0f, 1.0f), 0, Random::Range(-1.0f, 1.0f)) *
+                          Time::deltaTime());
+    if (Input::GetKeyDown("space"))
+      transform().Rotate(Vector3(0, static_cast<float>(Random::Range(0, 360)), 0));
   }
   Sequence Hop() {
     while (true) {
@@ -42,7 +45,8 @@ class DeterminismTest : public test::EngineFixture {
     std::string objects;
     for (int i = 1; i <= 8; ++i) {
       objects += (i > 1 ? "," : "") + std::string("{\"id\": ") + std::to_string(i) +
-                 ", \"name\": \"w" + std::to_string(i) + "\", \"components\": [{\"type\": \"Wanderer\"}]}";
+                 ", \"name\": \"w" + std::to_string(i) +
+                 "\", \"components\": [{\"type\": \"Wanderer\"}]}";
     }
     EXPECT_TRUE(LoadSceneText("{\"objects\": [" + objects + "]}", "wander" + std::to_string(seed)));
     for (int frame = 0; frame < 300; ++frame) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/Behaviour.h"
-#include "core/Objects.h"
-#include "support/EngineFixture.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Objects.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "tests/support/EngineFixture.h"
 
 namespace rb {
 namespace {
@@ -13,7 +16,9 @@ std::vector<std::string> calls;
 class Recorder : public Behaviour {
  public:
   static void Register(TypeRegistry& r) {
-    r.Register<Recorder>("Recorder").Field("label", &Recorder::label).Action("Ping", &Recorder::Ping);
+    r.Register<Recorder>("Recorder")
+        .Field("label", &Recorder::label)
+        .Action("Ping", &Recorder::Ping);
   }
   void Awake() override { calls.push_back(label + ":Awake"); }
   void OnEnable() override { calls.push_back(label + ":OnEnable"); }
@@ -53,7 +58,9 @@ class Stepper : public Behaviour {
 /// On Awake, notes whether it can already see a Recorder (one that comes later in the scene file).
 class Seeker : public Behaviour {
  public:
-  void Awake() override { calls.push_back(FindObjectOfType<Recorder>() ? "seeker:found" : "seeker:missing"); }
+  void Awake() override {
+    calls.push_back(FindObjectOfType<Recorder>() ? "seeker:found" : "seeker:missing");
+  }
 };
 
 /// Counts the frames its sequence has seen.
@@ -89,7 +96,8 @@ TEST_F(LifecycleTest, SceneObjectsRunHooksInFrameOrder) {
   EXPECT_EQ(calls, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
   calls.clear();
   Frames(1);  // 0.02 s: one physics step
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
 
   calls.clear();
   Find("B")->SetActive(true);  // first activation wakes it
@@ -109,7 +117,8 @@ TEST_F(LifecycleTest, AwakeSeesObjectsLaterInTheSameScene) {
 }
 
 TEST_F(LifecycleTest, EndOfRunDisablesAndDestroysEveryObject) {
-  ASSERT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Recorder", "label": "a"}]}]})"));
+  ASSERT_TRUE(LoadSceneText(
+      R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Recorder", "label": "a"}]}]})"));
   Frames(1);
   calls.clear();
   engine_.reset();
@@ -234,7 +243,8 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentObjects) {
 
 TEST_F(LifecycleTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   std::string objects;
-  for (int i = 1; i <= 10; ++i) objects += (i > 1 ? "," : "") + std::string("{\"id\": ") + std::to_string(i) + "}";
+  for (int i = 1; i <= 10; ++i)
+    objects += (i > 1 ? "," : "") + std::string("{\"id\": ") + std::to_string(i) + "}";
   WriteSceneList(R"(["a", "b"])");
   WriteScene("a", R"({"objects": []})");
   WriteScene("b", "{\"objects\": [" + objects + "]}");

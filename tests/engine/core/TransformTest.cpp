@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Objects.h"
-#include "support/EngineFixture.h"
+#include "engine/core/Objects.h"
+
+#include "tests/support/EngineFixture.h"
 
 namespace rb {
 namespace {
@@ -13,7 +14,8 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
 }
 
 TEST(RotationTest, EulerRoundTripsAndAppliesZThenXThenY) {
-  for (Vector3 e : {Vector3(10, 20, 30), Vector3(0, 270, 0), Vector3(45, 0, 90), Vector3(350, 5, 180)}) {
+  for (Vector3 e :
+       {Vector3(10, 20, 30), Vector3(0, 270, 0), Vector3(45, 0, 90), Vector3(350, 5, 180)}) {
     Quaternion q = Rotation::Euler(e);
     Quaternion back = Rotation::Euler(Rotation::ToEuler(q));
     EXPECT_LT(Rotation::Angle(q, back), 0.01f) << e.x << "," << e.y << "," << e.z;

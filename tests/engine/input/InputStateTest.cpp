@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "input/InputState.h"
+#include "engine/input/InputState.h"
 
 namespace rb {
 namespace {

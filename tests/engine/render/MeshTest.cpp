@@ -2,8 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "core/Log.h"
-#include "render/Mesh.h"
+#include "engine/core/Log.h"
+
+#include "engine/render/Mesh.h"
 
 namespace rb {
 namespace {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/Random.h"
-#include "render/ParticleSystem.h"
-#include "support/EngineFixture.h"
+#include "engine/core/Random.h"
+
+#include "engine/render/ParticleSystem.h"
+
+#include "tests/support/EngineFixture.h"
 
 namespace rb {
 namespace {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Log.h"
-#include "render/QualityLevels.h"
+#include "engine/core/Log.h"
+
+#include "engine/render/QualityLevels.h"
 
 namespace rb {
 namespace {

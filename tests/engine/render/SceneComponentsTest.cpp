@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "assets/Template.h"
-#include "render/Camera.h"
-#include "render/Light.h"
-#include "render/MeshLibrary.h"
-#include "render/MeshRenderer.h"
-#include "render/RenderSettings.h"
-#include "support/EngineFixture.h"
+#include "engine/assets/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+#include "tests/support/EngineFixture.h"
 
 namespace rb {
 namespace {

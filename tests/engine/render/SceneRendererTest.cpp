@@ -2,16 +2,18 @@
 
 #include <vector>
 
-#include "render/Light.h"
-#include "render/MeshRenderer.h"
-#include "render/NullFrameSink.h"
-#include "render/ParticleSystem.h"
-#include "render/SceneRenderer.h"
-#include "support/EngineFixture.h"
-#include "ui/Canvas.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "ui/Text.h"
+#include "engine/backends/null/NullFrameSink.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TestRenderer.h"
 
 namespace rb {
 namespace {
@@ -83,7 +85,8 @@ class SceneRendererTest : public test::EngineFixture {};
 TEST_F(SceneRendererTest, WorldPartsReachTheFrame) {
   ASSERT_TRUE(LoadSceneText(kWorldScene));
   CaptureSink sink;
-  SceneRenderer renderer(*engine_, sink);
+  test::TestRenderer rig(*engine_, sink);
+  SceneRenderer& renderer = rig.renderer;
   engine_->AddSystem(renderer);
   engine_->quality().Set(2, true);
   Frames(10);  // 0.2 s at 50 particles a second
@@ -125,7 +128,8 @@ TEST_F(SceneRendererTest, WorldPartsReachTheFrame) {
 TEST_F(SceneRendererTest, SwitchingALightOffOrRemovingSettingsFallsBackToDefaults) {
   ASSERT_TRUE(LoadSceneText(kWorldScene));
   NullFrameSink sink;
-  SceneRenderer renderer(*engine_, sink);
+  test::TestRenderer rig(*engine_, sink);
+  SceneRenderer& renderer = rig.renderer;
   engine_->AddSystem(renderer);
   Find("Sun")->GetComponent<Light>()->SetEnabled(false);
   Find("Env")->SetActive(false);
@@ -145,7 +149,8 @@ TEST_F(SceneRendererTest, UnknownMeshesAndTexturesAreLoggedOnceAndSkipped) {
     {"id": 2, "name": "Box", "components": [
       {"type": "MeshRenderer", "mesh": "Cube", "materials": [{"texture": "nope"}]}]}]})"));
   NullFrameSink sink;
-  SceneRenderer renderer(*engine_, sink);
+  test::TestRenderer rig(*engine_, sink);
+  SceneRenderer& renderer = rig.renderer;
   engine_->AddSystem(renderer);
   Frames(3);
   EXPECT_EQ(log_.Count("unknown mesh 'Teapot'"), 1);
@@ -165,7 +170,8 @@ TEST_F(SceneRendererTest, SeveralMaterialsDrawOneSubMeshEach) {
   r.materials[0].color = {1, 0, 0, 1};
   r.materials[1].color = {0, 1, 0, 1};
   NullFrameSink sink;
-  SceneRenderer renderer(*engine_, sink);
+  test::TestRenderer rig(*engine_, sink);
+  SceneRenderer& renderer = rig.renderer;
   RenderFrame f;
   renderer.Build(f);
   ASSERT_EQ(f.items.size(), 3u);
@@ -203,7 +209,8 @@ TEST_F(SceneRendererTest, UiEntriesFollowCanvasOrderAndHierarchyWithTopLeftRects
   // An Image's "type" key would collide with the component's own "type" key in a scene file.
   Find("Hud/Bar")->GetComponent<Image>()->type = ImageType::Filled;
   NullFrameSink sink;
-  SceneRenderer renderer(*engine_, sink);
+  test::TestRenderer rig(*engine_, sink);
+  SceneRenderer& renderer = rig.renderer;
   RenderFrame f;
   renderer.Build(f);
   UiEntries e = Entries(f.ui);
@@ -261,7 +268,8 @@ TEST_F(SceneRendererTest, TextAnchorsMapToBothAlignments) {
       {TextAnchor::MiddleRight, UiTextAlign::Right, UiTextVerticalAlign::Middle},
   };
   NullFrameSink sink;
-  SceneRenderer renderer(*engine_, sink);
+  test::TestRenderer rig(*engine_, sink);
+  SceneRenderer& renderer = rig.renderer;
   for (const Case& c : cases) {
     text.alignment = c.anchor;
     RenderFrame f;

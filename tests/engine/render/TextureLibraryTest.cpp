@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <set>
+#include <stb_image_write.h>
 #include <vector>
 
-#include "render/TextureLibrary.h"
-#include "support/EngineFixture.h"
+#include "engine/render/TextureLibrary.h"
+
+#include "tests/support/EngineFixture.h"
 
 namespace rb {
 namespace {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Log.h"
-#include "render/Texture.h"
+#include "engine/core/Log.h"
+
+#include "engine/render/Texture.h"
 
 namespace rb {
 namespace {

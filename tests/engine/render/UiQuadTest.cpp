@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/UiQuad.h"
+#include "engine/render/UiQuad.h"
 
 namespace rb {
 namespace {

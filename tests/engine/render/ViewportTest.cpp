@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/Viewport.h"
+#include "engine/render/Viewport.h"
 
 namespace rb {
 namespace {

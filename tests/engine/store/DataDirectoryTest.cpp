@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "store/DataDirectory.h"
+#include "engine/store/DataDirectory.h"
 
 namespace rb {
 namespace {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Log.h"
-#include "store/PlayerPrefs.h"
+#include "engine/core/Log.h"
+
+#include "engine/store/PlayerPrefs.h"
 
 namespace rb {
 namespace {

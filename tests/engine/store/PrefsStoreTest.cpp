@@ -1,23 +1,24 @@
-#include <fcntl.h>
-#include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <random>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "core/Log.h"
-#include "store/PrefsStore.h"
+#include "engine/core/Log.h"
+
+#include "engine/store/PrefsStore.h"
 
 namespace rb {
 namespace {

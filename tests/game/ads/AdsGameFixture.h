@@ -3,10 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "AdsHost.h"
-#include "AdsProfile.h"
-#include "ads/AdsManager.h"
-#include "support/GameFixture.h"
+#include "ads/AdsHost.h"
+#include "ads/AdsProfile.h"
+
+#include "game/ads/AdsManager.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb::test {
 

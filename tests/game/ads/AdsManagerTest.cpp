@@ -3,12 +3,15 @@
 #include <functional>
 #include <string>
 
-#include "AdSize.h"
-#include "ads/AdsManager.h"
-#include "ads/AdsMenu.h"
-#include "ads/RewardedAdController.h"
-#include "core/Objects.h"
-#include "game/ads/AdsGameFixture.h"
+#include "engine/core/Objects.h"
+
+#include "ads/AdSize.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/ads/AdsMenu.h"
+#include "game/ads/RewardedAdController.h"
+
+#include "tests/game/ads/AdsGameFixture.h"
 
 namespace rb {
 namespace {

@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "ads/AdsManager.h"
-#include "ads/RewardedAdController.h"
-#include "core/CurrencyManager.h"
-#include "core/GameObject.h"
-#include "game/ads/AdsGameFixture.h"
+#include "engine/core/GameObject.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/ads/RewardedAdController.h"
+#include "game/core/CurrencyManager.h"
+
+#include "tests/game/ads/AdsGameFixture.h"
 
 namespace rb {
 namespace {

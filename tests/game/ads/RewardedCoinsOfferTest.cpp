@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ads/RewardedAdController.h"
-#include "ads/RewardedCoinsOffer.h"
-#include "core/CurrencyManager.h"
-#include "game/ads/AdsGameFixture.h"
+#include "game/ads/RewardedAdController.h"
+#include "game/ads/RewardedCoinsOffer.h"
+#include "game/core/CurrencyManager.h"
+
+#include "tests/game/ads/AdsGameFixture.h"
 
 namespace rb {
 namespace {

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/AdaptQuality.h"
-#include "support/GameFixture.h"
-#include "ui/Text.h"
+#include "engine/ui/Text.h"
+
+#include "game/core/AdaptQuality.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {

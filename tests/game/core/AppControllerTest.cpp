@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/AppController.h"
-#include "store/PlayerPrefs.h"
-#include "store/PrefsStore.h"
-#include "support/GameFixture.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/PrefsStore.h"
+
+#include "game/core/AppController.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {

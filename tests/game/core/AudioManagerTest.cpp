@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "audio/AudioSource.h"
-#include "core/AudioManager.h"
-#include "support/GameFixture.h"
+#include "engine/audio/AudioSource.h"
+
+#include "game/core/AudioManager.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {

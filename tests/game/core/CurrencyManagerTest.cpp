@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/AppController.h"
-#include "core/CurrencyManager.h"
-#include "core/CurrencyUi.h"
-#include "store/PlayerPrefs.h"
-#include "store/PrefsStore.h"
-#include "support/GameFixture.h"
-#include "ui/Text.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/PrefsStore.h"
+#include "engine/ui/Text.h"
+
+#include "game/core/AppController.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/CurrencyUi.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {

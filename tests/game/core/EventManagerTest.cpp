@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/EventManager.h"
-#include "core/Objects.h"
-#include "support/GameFixture.h"
+#include "engine/core/Objects.h"
+
+#include "game/core/EventManager.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {

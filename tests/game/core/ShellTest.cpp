@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "core/AdaptQuality.h"
-#include "core/AppController.h"
-#include "core/CurrencyManager.h"
-#include "core/CurrencyUi.h"
-#include "core/TestSpawner.h"
-#include "core/Objects.h"
-#include "effects/vossel.h"
-#include "store/PlayerPrefs.h"
-#include "support/GameFixture.h"
-#include "ui/Image.h"
+#include "engine/core/Objects.h"
+
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+
+#include "game/core/AdaptQuality.h"
+#include "game/core/AppController.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/CurrencyUi.h"
+#include "game/core/TestSpawner.h"
+#include "game/effects/vossel.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {
@@ -42,11 +45,14 @@ TEST_F(ShellTest, WalletWritesDefaultAndLabelsFollowChanges) {
 }
 
 TEST_F(ShellTest, SecondWalletDestroysItselfButStillWritesTheDefault) {
-  ASSERT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "W1", "components": [{"type": "CurrencyManager"}]}]})", "a"));
+  ASSERT_TRUE(LoadSceneText(
+      R"({"objects": [{"id": 1, "name": "W1", "components": [{"type": "CurrencyManager"}]}]})",
+      "a"));
   Ref<CurrencyManager> first = CurrencyManager::instance;
   store_->SetInt("Other", 0);
   ASSERT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "W2", "components": [
-    {"type": "CurrencyManager", "_coinsPref": "Gems", "_coinsDefaultValue": 7}]}]})", "b"));
+    {"type": "CurrencyManager", "_coinsPref": "Gems", "_coinsDefaultValue": 7}]}]})",
+                            "b"));
   Frames(1);
   EXPECT_EQ(CurrencyManager::instance, first);
   EXPECT_EQ(Find("W2"), nullptr);
@@ -77,7 +83,8 @@ TEST_P(AdaptQualityBands, DecisionFollowsStrictBands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AdaptQualityBands,
-                         ::testing::Values(Band{19.9f, 1}, Band{20.0f, 3}, Band{39.9f, 3}, Band{40.0f, 5}));
+                         ::testing::Values(Band{19.9f, 1}, Band{20.0f, 3}, Band{39.9f, 3},
+                                           Band{40.0f, 5}));
 
 TEST_F(ShellTest, AdaptQualityDecidesEveryIntervalOnTheLastSecond) {
   ASSERT_TRUE(LoadSceneText(R"({"objects": [

@@ -2,10 +2,13 @@
 
 #include <string>
 
-#include "ads/AdsManager.h"
-#include "core/GameObject.h"
-#include "game/ads/AdsGameFixture.h"
-#include "ui/Slider.h"
+#include "engine/core/GameObject.h"
+
+#include "engine/ui/Slider.h"
+
+#include "game/ads/AdsManager.h"
+
+#include "tests/game/ads/AdsGameFixture.h"
 
 namespace rb {
 namespace {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/TestSpawner.h"
-#include "support/GameFixture.h"
+#include "game/core/TestSpawner.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {

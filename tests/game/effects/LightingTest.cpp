@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "effects/Lighting.h"
-#include "render/Light.h"
-#include "support/GameFixture.h"
+#include "engine/render/Light.h"
+
+#include "game/effects/Lighting.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {
@@ -12,7 +14,8 @@ class LightingTest : public test::GameFixture {
   /// A light with the given Lighting fields (a JSON fragment) and intensity.
   Light& Make(const std::string& fields, float intensity) {
     EXPECT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "Sky", "components": [
-      {"type": "Light", "lightType": "Point"}, {"type": "Lighting")" + fields + "}]}]}"));
+      {"type": "Light", "lightType": "Point"}, {"type": "Lighting")" +
+                              fields + "}]}]}"));
     Light& light = *Find("Sky")->GetComponent<Light>();
     light.SetIntensity(intensity);
     return light;
@@ -37,7 +40,8 @@ TEST_F(LightingTest, FadesAtTheRateUntilDark) {
 }
 
 TEST_F(LightingTest, FlickerBouncesBetweenTheBounds) {
-  Light& light = Make(R"(, "flashingFlg": true, "minLight": 0.2, "maxLight": 1.5, "lighting": 3)", 0.5f);
+  Light& light =
+      Make(R"(, "flashingFlg": true, "minLight": 0.2, "maxLight": 1.5, "lighting": 3)", 0.5f);
   auto trace = Trace(light, 200);
   float lo = *std::min_element(trace.begin() + 20, trace.end());
   float hi = *std::max_element(trace.begin() + 20, trace.end());
@@ -47,7 +51,8 @@ TEST_F(LightingTest, FlickerBouncesBetweenTheBounds) {
 
 TEST_F(LightingTest, FlickerEndsWithAFinalBurstThenFades) {
   Light& light = Make(R"(, "flashingFlg": true, "minLight": 0.2, "maxLight": 1.5, "lighting": 3,
-                        "flashingOff": 2, "flashingOffPower": 0.5, "flashingOffIntensity": 4)", 0.5f);
+                        "flashingOff": 2, "flashingOffPower": 0.5, "flashingOffIntensity": 4)",
+                      0.5f);
   RunFor(2.02);
   EXPECT_NEAR(light.intensity(), 4.0f, 0.02f);
   RunFor(1.0);

@@ -2,10 +2,13 @@
 
 #include <string>
 
-#include "CameraDriver.h"
-#include "core/Objects.h"
-#include "effects/ScOf.h"
-#include "support/GameFixture.h"
+#include "engine/core/Objects.h"
+
+#include "vcam/CameraDriver.h"
+
+#include "game/effects/ScOf.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "anim/Animation.h"
-#include "anim/Animator.h"
-#include "core/Objects.h"
-#include "effects/customAction.h"
-#include "support/GameFixture.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
+#include "engine/core/Objects.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include "game/effects/customAction.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {
@@ -63,7 +66,8 @@ TEST_F(SceneUtilitiesTest, TextChangeFiresGoOncePerChange) {
 }
 
 TEST_F(SceneUtilitiesTest, DestroyScriptRemovesItsObjectAfterTheDelay) {
-  ASSERT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "Puff", "components": [{"type": "DestroyScript"}]}]})"));
+  ASSERT_TRUE(LoadSceneText(
+      R"({"objects": [{"id": 1, "name": "Puff", "components": [{"type": "DestroyScript"}]}]})"));
   RunFor(0.48);
   EXPECT_NE(Find("Puff"), nullptr);
   RunFor(0.06);
@@ -73,12 +77,16 @@ TEST_F(SceneUtilitiesTest, DestroyScriptRemovesItsObjectAfterTheDelay) {
 TEST_F(SceneUtilitiesTest, AudienceLoopsOneOfTheFirstFiveClipsAtARandomTime) {
   std::string members;
   for (int i = 2; i < 42; ++i) {
-    members += ",{\"id\": " + std::to_string(i) + ", \"parent\": 1, \"components\": [{\"type\": \"Animation\", "
-               "\"clips\": [\"idle\", \"applause\", \"applause2\", \"celebration\", \"celebration2\", \"celebration3\"],"
+    members += ",{\"id\": " + std::to_string(i) +
+               ", \"parent\": 1, \"components\": [{\"type\": \"Animation\", "
+               "\"clips\": [\"idle\", \"applause\", \"applause2\", \"celebration\", "
+               "\"celebration2\", \"celebration3\"],"
                " \"clipLengths\": [4, 4, 4, 4, 4, 4]}]}";
   }
-  ASSERT_TRUE(LoadSceneText("{\"objects\": [{\"id\": 1, \"name\": \"Crowd\", \"components\": [{\"type\": \"Audience\"}]}" +
-                            members + "]}"));
+  ASSERT_TRUE(
+      LoadSceneText("{\"objects\": [{\"id\": 1, \"name\": \"Crowd\", \"components\": [{\"type\": "
+                    "\"Audience\"}]}" +
+                    members + "]}"));
   Frames(1);
   std::set<std::string> chosen;
   for (Animation* a : Find("Crowd")->GetComponentsInChildren<Animation>()) {

@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "anim/Animation.h"
-#include "core/Objects.h"
-#include "effects/DestroyMenuItem.h"
-#include "effects/ParentNull.h"
-#include "effects/RotateCam.h"
-#include "effects/vossel.h"
-#include "support/GameFixture.h"
-#include "ui/Image.h"
+#include "engine/core/Objects.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/ui/Image.h"
+
+#include "game/effects/DestroyMenuItem.h"
+#include "game/effects/ParentNull.h"
+#include "game/effects/RotateCam.h"
+#include "game/effects/vossel.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {

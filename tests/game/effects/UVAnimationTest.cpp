@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "effects/UVAnimation.h"
-#include "render/MeshRenderer.h"
-#include "support/GameFixture.h"
+#include "engine/render/MeshRenderer.h"
+
+#include "game/effects/UVAnimation.h"
+
+#include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {
@@ -16,7 +18,8 @@ class UVAnimationTest : public test::GameFixture {
   MeshRenderer& Crowd(const std::string& extra = "") {
     EXPECT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "Crowd", "components": [
       {"type": "MeshRenderer", "mesh": "Quad"},
-      {"type": "UVAnimation", "textureMatrix": [4, 2], "animateCrowd": true)" + extra + "}]}]}"));
+      {"type": "UVAnimation", "textureMatrix": [4, 2], "animateCrowd": true)" +
+                              extra + "}]}]}"));
     return *Find("Crowd")->GetComponent<MeshRenderer>();
   }
 };
@@ -33,7 +36,7 @@ TEST_F(UVAnimationTest, WalksTheGridRowByRowAfterTwoStartDelays) {
   }
   ASSERT_GE(changes.size(), 8u);
   EXPECT_NEAR(changes[0].first, 1.1, 0.051) << "two 0.5 s delays, then one frame";
-  std::vector<Vector2> expected = {{0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {0, -0.5f},
+  std::vector<Vector2> expected = {{0.25f, 0},     {0.5f, 0},     {0.75f, 0},     {0, -0.5f},
                                    {0.25f, -0.5f}, {0.5f, -0.5f}, {0.75f, -0.5f}, {0, 0}};
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_NEAR(changes[i].second.x, expected[i].x, 1e-5) << i;

@@ -1,0 +1,188 @@
+#include "engine/backends/sdl/SdlInput.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+#include "engine/input/InputState.h"
+
+namespace rb {
+namespace {
+
+constexpr float kStickDeadZone = 0.2f;
+constexpr float kMouseAxisScale = 0.1f;
+
+std::string LowerName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
+float Stick(Sint16 raw) {
+  float v = std::clamp(raw / 32767.0f, -1.0f, 1.0f);
+  if (std::abs(v) < kStickDeadZone) return 0.0f;
+  // Rescale so the axis starts from 0 at the edge of the dead zone.
+  return std::copysign((std::abs(v) - kStickDeadZone) / (1.0f - kStickDeadZone), v);
+}
+
+// Window coordinates → drawable pixels → reference pixels with the origin at the bottom-left.
+Vector2 ToReference(SDL_Window* window, const Viewport& viewport, int x, int y) {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  glm::vec2 drawable{x * static_cast<float>(dw) / std::max(ww, 1),
+                     y * static_cast<float>(dh) / std::max(wh, 1)};
+  glm::vec2 ref = viewport.ToReference(drawable);
+  return {ref.x, Viewport::kReferenceHeight - ref.y};
+}
+
+}  // namespace
+
+SdlInput::SdlInput() {
+  controllerReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllerReady_) {
+    Log::Error(std::string("Input: gamepads unavailable: ") + SDL_GetError());
+    return;
+  }
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
+  }
+}
+
+SdlInput::~SdlInput() {
+  if (controllerReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlInput::BeginEvents() { mouseDelta_ = {0, 0}; }
+
+void SdlInput::Key(const std::string& name, bool down, InputState& input) {
+  if (down == (held_.count(name) > 0)) return;
+  if (down) {
+    held_.insert(name);
+  } else {
+    held_.erase(name);
+  }
+  input.QueueKey(name, down);
+}
+
+WindowRequest SdlInput::Handle(const SDL_Event& e, SDL_Window* window, const Viewport& viewport,
+                               InputState& input) {
+  switch (e.type) {
+    case SDL_QUIT:
+      return WindowRequest::Quit;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          return WindowRequest::Quit;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          return WindowRequest::Resized;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return WindowRequest::FocusGained;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          return WindowRequest::FocusLost;
+        default:
+          return WindowRequest::None;
+      }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Keycode sym = e.key.keysym.sym;
+      if (down && e.key.repeat == 0 &&
+          (sym == SDLK_F11 || ((sym == SDLK_RETURN) && (e.key.keysym.mod & KMOD_ALT)))) {
+        return WindowRequest::ToggleFullscreen;
+      }
+      Key(LowerName(sym), down, input);
+      if (sym == SDLK_SPACE) input.QueueButton("Jump", down);
+      if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) input.QueueButton("Submit", down);
+      if (sym == SDLK_ESCAPE) input.QueueButton("Cancel", down);
+      return WindowRequest::None;
+    }
+    case SDL_MOUSEMOTION: {
+      const Vector2 now = ToReference(window, viewport, e.motion.x, e.motion.y);
+      const Vector2 before =
+          ToReference(window, viewport, e.motion.x - e.motion.xrel, e.motion.y - e.motion.yrel);
+      mouseDelta_ += now - before;
+      input.SetPointer(now);
+      return WindowRequest::None;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      input.SetPointer(ToReference(window, viewport, e.button.x, e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT) input.QueuePointerButton(0, down);
+      if (e.button.button == SDL_BUTTON_RIGHT) {
+        input.QueuePointerButton(1, down);
+        input.QueueButton("Fire2", down);
+      }
+      if (e.button.button == SDL_BUTTON_MIDDLE) input.QueuePointerButton(2, down);
+      return WindowRequest::None;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(e.cdevice.which))) {
+        SDL_GameControllerOpen(e.cdevice.which);
+      }
+      return WindowRequest::None;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) {
+        SDL_GameControllerClose(pad);
+      }
+      stickX_ = stickY_ = 0;
+      return WindowRequest::None;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      PadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, input);
+      return WindowRequest::None;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = Stick(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = Stick(e.caxis.value);
+      return WindowRequest::None;
+    default:
+      return WindowRequest::None;
+  }
+}
+
+void SdlInput::PadButton(int button, bool down, InputState& input) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      input.QueueButton("Jump", down);
+      input.QueueButton("Submit", down);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      input.QueueButton("Fire2", down);
+      input.QueueButton("Cancel", down);
+      Key("escape", down, input);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      Key("up", down, input);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      Key("down", down, input);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      Key("left", down, input);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      Key("right", down, input);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlInput::EndEvents(InputState& input) {
+  auto held = [this](const char* a, const char* b) {
+    return held_.count(a) > 0 || held_.count(b) > 0 ? 1.0f : 0.0f;
+  };
+  const float horizontal = held("right", "d") - held("left", "a") + stickX_;
+  // SDL's stick y grows downwards; the game's Vertical grows upwards.
+  const float vertical = held("up", "w") - held("down", "s") - stickY_;
+  input.SetAxis("Horizontal", std::clamp(horizontal, -1.0f, 1.0f));
+  input.SetAxis("Vertical", std::clamp(vertical, -1.0f, 1.0f));
+  input.SetAxis("Mouse X", mouseDelta_.x * kMouseAxisScale);
+  input.SetAxis("Mouse Y", mouseDelta_.y * kMouseAxisScale);
+}
+
+}  // namespace rb

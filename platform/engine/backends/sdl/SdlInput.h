@@ -1,0 +1,52 @@
+#pragma once
+#include <SDL2/SDL.h>
+#include <set>
+#include <string>
+
+#include "engine/core/MathTypes.h"
+
+#include "engine/render/Viewport.h"
+
+namespace rb {
+
+class InputState;
+
+/// What a window event asks of the application, besides input.
+enum class WindowRequest { None, Quit, ToggleFullscreen, Resized, FocusGained, FocusLost };
+
+/// Turns SDL keyboard, mouse and gamepad events into the engine's input:
+/// - keys by their lower-case SDL names ("space", "return", "left", "a");
+/// - buttons "Jump" (space, gamepad A), "Fire2" (right mouse, gamepad B), "Submit" (Enter,
+///   gamepad A) and "Cancel" (Escape, gamepad B); gamepad B also taps the "escape" key (back) and
+///   the D-pad holds the arrow keys;
+/// - axes "Horizontal" and "Vertical" from the arrows, WASD and the left stick, and "Mouse X" /
+///   "Mouse Y" from the pointer's movement during the frame (reference pixels × 0.1);
+/// - the pointer in 1280×720 reference pixels with the origin at the bottom-left.
+/// F11 and Alt+Enter ask for a fullscreen switch.
+class SdlInput {
+ public:
+  /// Opens SDL's game controller support and every pad already plugged in.
+  SdlInput();
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  /// Starts a frame's event batch (clears the mouse movement).
+  void BeginEvents();
+  /// Feeds one event; `window` gives pixel sizes, `viewport` the 16:9 drawing area.
+  WindowRequest Handle(const SDL_Event& event, SDL_Window* window, const Viewport& viewport,
+                       InputState& input);
+  /// Ends the batch: sets the movement axes from the held keys, stick and mouse.
+  void EndEvents(InputState& input);
+
+ private:
+  void Key(const std::string& name, bool down, InputState& input);
+  void PadButton(int button, bool down, InputState& input);
+
+  std::set<std::string> held_;
+  float stickX_ = 0, stickY_ = 0;
+  Vector2 mouseDelta_{0, 0};
+  bool controllerReady_ = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,47 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace rb {
+
+/// How to open the game window.
+struct WindowOptions {
+  std::string title = "Ringbound";
+  int width = 1280;  ///< window size in screen coordinates
+  int height = 720;
+  bool fullscreen = false;  ///< desktop-resolution fullscreen
+};
+
+/// The SDL2 window with its OpenGL 3.3 core context (current on the creating thread, vsync off).
+/// It pumps no events: the input layer owns the event loop and tells the renderer new sizes.
+/// It must outlive every GLRenderer made for it. SDL video and the GL driver stay loaded once the
+/// first window opens; shutting SDL down at exit is the application's call.
+class SdlWindow {
+ public:
+  /// Opens the window and its context; logs and returns null when either cannot be made.
+  static std::unique_ptr<SdlWindow> Create(const WindowOptions& options = {});
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// The SDL window, for the input layer's event handling.
+  SDL_Window* Handle() const { return window_; }
+  /// Current drawable size in pixels (may differ from the window size on high-DPI screens).
+  glm::ivec2 DrawableSize() const;
+  /// Switches between windowed and desktop fullscreen; logs and returns false on failure.
+  bool SetFullscreen(bool fullscreen);
+  /// True while in fullscreen.
+  bool IsFullscreen() const;
+  /// Presents the back buffer.
+  void Swap();
+
+ private:
+  SdlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}
+  SDL_Window* window_;
+  void* context_;
+};
+
+}  // namespace rb

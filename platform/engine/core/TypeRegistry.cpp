@@ -1,0 +1,53 @@
+#include "engine/core/TypeRegistry.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rb {
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+  for (const FieldInfo& f : fields) {
+    if (f.name == field) return &f;
+  }
+  return nullptr;
+}
+
+const ActionInfo* TypeInfo::FindAction(std::string_view action) const {
+  for (const ActionInfo& a : actions) {
+    if (a.name == action) return &a;
+  }
+  return nullptr;
+}
+
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
+  if (byName_.count(name) || byType_.count(type)) {
+    throw std::logic_error("component type registered twice: " + name);
+  }
+  auto info = std::make_unique<TypeInfo>();
+  info->name = std::move(name);
+  info->cppType = type;
+  TypeInfo& ref = *info;
+  byName_[ref.name] = &ref;
+  byType_[type] = &ref;
+  types_.push_back(std::move(info));
+  return ref;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
+  std::vector<std::string> names;
+  for (auto& t : types_) names.push_back(t->name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace rb

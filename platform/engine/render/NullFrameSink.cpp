@@ -1,7 +1,0 @@
-#include "NullFrameSink.h"
-
-namespace rb {
-
-void NullFrameSink::Present(const RenderFrame&, const QualityLevel&) { ++frames_; }
-
-}  // namespace rb

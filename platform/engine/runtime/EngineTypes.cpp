@@ -1,0 +1,47 @@
+#include "engine/runtime/EngineTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/FieldCodec.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace rb {
+
+void RegisterEngineTypes(TypeRegistry& r) {
+  r.Register<Transform>("Transform");
+  RectTransform::Register(r);
+  Canvas::Register(r);
+  Text::Register(r);
+  Image::Register(r);
+  Slider::Register(r);
+  Button::Register(r);
+  InputField::Register(r);
+  Outline::Register(r);
+  Panel::Register(r);
+  Animator::Register(r);
+  Animation::Register(r);
+  AudioSource::Register(r);
+  Camera::Register(r);
+  Light::Register(r);
+  MeshRenderer::Register(r);
+  RenderSettings::Register(r);
+  ParticleSystem::Register(r);
+}
+
+}  // namespace rb

@@ -1,0 +1,156 @@
+#include "engine/ui/UiEventSystem.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/World.h"
+
+#include "engine/input/InputState.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiOrder.h"
+
+namespace rb {
+namespace {
+
+bool Usable(const Button* b) { return b && b->interactable && b->isActiveAndEnabled(); }
+
+Vector2 Centre(const Button& b) {
+  auto* rt = b.GetComponent<RectTransform>();
+  if (!rt) return {0, 0};
+  Rect r = rt->CanvasRect();
+  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+}  // namespace
+
+GameObject* UiEventSystem::HitAt(Vector2 point) const {
+  std::vector<GameObject*> elements = UiOrder::Elements(world_);
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    GameObject& go = **it;
+    auto* rt = go.GetComponent<RectTransform>();
+    if (!rt || (!go.GetComponent<Image>() && !go.GetComponent<Button>() &&
+                !go.GetComponent<InputField>())) {
+      continue;
+    }
+    Rect r = rt->CanvasRect();
+    if (point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height) {
+      return &go;
+    }
+  }
+  return nullptr;
+}
+
+Button* UiEventSystem::ButtonAt(Vector2 point) const {
+  GameObject* hit = HitAt(point);
+  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+    if (auto* button = t->gameObject().GetComponent<Button>()) {
+      return Usable(button) ? button : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+InputField* UiEventSystem::FieldAt(Vector2 point) const {
+  GameObject* hit = HitAt(point);
+  auto* field = hit ? hit->GetComponent<InputField>() : nullptr;
+  return field && field->interactable && field->isActiveAndEnabled() ? field : nullptr;
+}
+
+void UiEventSystem::TypeText(const std::string& text) {
+  if (blocked_) return;
+  if (InputField* field = focused_.get()) field->Append(text);
+}
+
+void UiEventSystem::EndEdit() {
+  InputField* field = focused_.get();
+  focused_ = nullptr;
+  if (field) field->EndEdit();
+}
+
+void UiEventSystem::SetBlocked(bool blocked) {
+  if (blocked == blocked_) return;
+  blocked_ = blocked;
+  if (blocked) {
+    // Nothing stays hovered or half-pressed under the thing that took the input.
+    hovered_ = nullptr;
+    held_ = nullptr;
+  }
+}
+
+void UiEventSystem::OnAnimate(float) {
+  if (blocked_) return;
+  if (!Usable(selected_.get())) selected_ = nullptr;
+  if (InputField* field = focused_.get(); field && !field->isActiveAndEnabled()) focused_ = nullptr;
+  hovered_ = ButtonAt(input_.pointer());
+  if (input_.GetMouseButtonDown(0)) {
+    held_ = hovered_;
+    InputField* field = FieldAt(input_.pointer());
+    if (field != focused_.get()) {
+      EndEdit();
+      focused_ = field;
+    }
+  }
+  if (input_.GetMouseButtonUp(0)) {
+    Button* held = held_.get();
+    held_ = nullptr;
+    if (held && held == hovered_.get()) {
+      selected_ = held;
+      held->Press();
+    }
+  }
+  if (InputField* field = focused_.get()) {
+    // While typing, the keys edit the text instead of driving the selection.
+    if (input_.GetKeyDown("backspace")) field->Backspace();
+    if (input_.GetButtonDown("Submit") || input_.GetButtonDown("Cancel")) EndEdit();
+    return;
+  }
+  if (input_.GetKeyDown("up")) Navigate({0, 1});
+  if (input_.GetKeyDown("down")) Navigate({0, -1});
+  if (input_.GetKeyDown("left")) Navigate({-1, 0});
+  if (input_.GetKeyDown("right")) Navigate({1, 0});
+  if (input_.GetButtonDown("Submit") && Usable(selected_.get())) selected_->Press();
+  if (input_.GetButtonDown("Cancel")) selected_ = nullptr;
+}
+
+void UiEventSystem::Navigate(Vector2 direction) {
+  std::vector<Button*> candidates;
+  for (GameObject* go : UiOrder::Elements(world_)) {
+    if (auto* b = go->GetComponent<Button>(); Usable(b)) candidates.push_back(b);
+  }
+  if (candidates.empty()) return;
+  Button* current = selected_.get();
+  if (!current) {
+    selected_ = candidates.front();
+    return;
+  }
+  const Vector2 from = Centre(*current);
+  Button* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Button* b : candidates) {
+    if (b == current) continue;
+    const Vector2 delta = Centre(*b) - from;
+    const float along = glm::dot(delta, direction);
+    if (along <= 0.5f) continue;
+    // Straight ahead beats off to the side: sideways distance counts double.
+    const float across = std::abs(delta.x * direction.y - delta.y * direction.x);
+    const float score = along + 2.0f * across;
+    if (score < bestScore) {
+      bestScore = score;
+      best = b;
+    }
+  }
+  if (best) selected_ = best;
+}
+
+ButtonVisual UiEventSystem::VisualOf(const Button& button) const {
+  if (!button.interactable) return ButtonVisual::Disabled;
+  if (held_.get() == &button && hovered_.get() == &button && input_.GetMouseButton(0)) {
+    return ButtonVisual::Pressed;
+  }
+  if (hovered_.get() == &button || selected_.get() == &button) return ButtonVisual::Highlighted;
+  return ButtonVisual::Normal;
+}
+
+}  // namespace rb

@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+
+namespace rb {
+
+class GameObject;
+class InputState;
+class World;
+
+/// How a button looks this frame.
+enum class ButtonVisual { Normal, Highlighted, Pressed, Disabled };
+
+/// Pointer and keyboard/gamepad interaction with UI buttons, once a frame after every Update.
+/// Pointer: the topmost element under the pointer that has an Image or a Button takes the hit
+/// (an image on top blocks what is below); a button on it or on one of its ancestors is hovered,
+/// held while the primary button is down on it, and pressed when released over it.
+/// Navigation: the "up"/"down"/"left"/"right" keys move the selection to the nearest active,
+/// interactable button in that direction (the first one when nothing is selected yet); the
+/// "Submit" button presses the selected one; the "Cancel" button backs out of the selection.
+/// Text: clicking an interactable InputField focuses it; typed text (TypeText) and the
+/// "backspace" key edit it; "Submit", "Cancel" or a click elsewhere ends the edit (onEndEdit
+/// runs).
+class UiEventSystem : public EngineSystem {
+ public:
+  /// Reads `input` and walks `world`'s UI; neither is owned.
+  UiEventSystem(World& world, const InputState& input) : world_(world), input_(input) {}
+
+  /// While blocked (something above the UI, such as a full-screen ad, has the input), the UI
+  /// ignores pointer, navigation and text input.
+  void SetBlocked(bool blocked);
+  bool blocked() const { return blocked_; }
+
+  /// Handles this frame's pointer and navigation input.
+  void OnAnimate(float deltaTime) override;
+
+  /// The button under the pointer, or null.
+  Button* hovered() const { return hovered_.get(); }
+  /// The button selected by navigation, or null.
+  Button* selected() const { return selected_.get(); }
+  /// Selects `button` (null clears the selection).
+  void Select(Button* button) { selected_ = button; }
+  /// The input field being typed into, or null.
+  InputField* focusedField() const { return focused_.get(); }
+  /// Adds typed text (UTF-8) to the focused input field, if any.
+  void TypeText(const std::string& text);
+  /// How `button` should be tinted now.
+  ButtonVisual VisualOf(const Button& button) const;
+
+  /// The button the pointer at `point` (reference pixels, origin bottom-left) would hit, or null.
+  Button* ButtonAt(Vector2 point) const;
+  /// The interactable input field the pointer at `point` would hit, or null.
+  InputField* FieldAt(Vector2 point) const;
+
+ private:
+  GameObject* HitAt(Vector2 point) const;
+  void Navigate(Vector2 direction);
+  void EndEdit();
+
+  World& world_;
+  const InputState& input_;
+  Ref<Button> hovered_;
+  Ref<Button> held_;  // where the primary pointer button went down
+  Ref<Button> selected_;
+  Ref<InputField> focused_;
+  bool blocked_ = false;
+};
+
+}  // namespace rb
