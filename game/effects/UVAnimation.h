@@ -15,7 +15,7 @@ class TypeRegistry;
 class UVAnimation : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
-  /// Waits out the start delay once this behaviour is enabled again.
+  /// Switched on again before its start delay was over: begins again with a fresh delay.
   void OnEnable() override;
   void Start() override;
   void Update() override;
