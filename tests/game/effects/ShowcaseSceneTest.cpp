@@ -30,24 +30,33 @@ class ShowcaseSceneTest : public test::GameFixture {
 };
 
 TEST_F(ShowcaseSceneTest, EveryFanOfTheCrowdStepsThroughTheSheet) {
+  std::vector<GameObject*> fans;
+  for (int fan = 0; fan < 4; ++fan) {
+    fans.push_back(Find("Crowd/Fan " + std::to_string(fan)));
+    ASSERT_NE(fans.back(), nullptr) << fan;
+    ASSERT_NE(fans.back()->GetComponent<Animation>(), nullptr) << fan;
+  }
   RunFor(2.5);  // past the two start delays of every fan
-  std::vector<std::set<std::pair<float, float>>> offsets(4);
+  std::vector<std::set<std::pair<float, float>>> offsets(fans.size());
   for (int frame = 0; frame < 3 * 60; ++frame) {
     Frames(1);
-    for (int fan = 0; fan < 4; ++fan) {
-      std::string path = "Crowd/Fan " + std::to_string(fan);
-      Vector2 offset = Find(path)->GetComponent<MeshRenderer>()->material().textureOffset;
+    for (size_t fan = 0; fan < fans.size(); ++fan) {
+      Vector2 offset = fans[fan]->GetComponent<MeshRenderer>()->material().textureOffset;
       offsets[fan].insert({offset.x, offset.y});
     }
   }
-  for (int fan = 0; fan < 4; ++fan) {
-    Animation& cheer = *Find("Crowd/Fan " + std::to_string(fan))->GetComponent<Animation>();
-    EXPECT_TRUE(cheer.isPlaying()) << "fan " << fan << " was put on a cheer";
+  for (size_t fan = 0; fan < fans.size(); ++fan) {
+    EXPECT_TRUE(fans[fan]->GetComponent<Animation>()->isPlaying())
+        << "fan " << fan << " was put on a cheer";
     EXPECT_EQ(offsets[fan].size(), 8u) << "fan " << fan << " shows every frame of the 4 x 2 sheet";
   }
 }
 
 TEST_F(ShowcaseSceneTest, LampFlickersLightningFadesAndTheCameraOrbits) {
+  for (const char* path : {"Red Lamp", "Lightning"}) {
+    ASSERT_TRUE(Find(path) && Find(path)->GetComponent<Light>()) << path;
+  }
+  ASSERT_NE(Find("Stage Centre"), nullptr);
   Transform& camera = Find("Main Camera")->transform();
   const Vector3 centre = Find("Stage Centre")->transform().position();
   Frames(1);
