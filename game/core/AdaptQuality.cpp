@@ -1,6 +1,5 @@
 #include "game/core/AdaptQuality.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -72,7 +71,9 @@ Sequence AdaptQuality::Adapt() {
     } else {
       QualitySettings::SetQualityLevel(c->HighIndex, true);
     }
-    co_await seconds(std::max(interval - 1.0f, 0.0f));
+    // A wait always lasts at least a frame, so an interval of 1 s or less skips it: the next
+    // decision then follows a second after this one, not a frame later.
+    if (interval > 1) co_await seconds(interval - 1.0f);
     numberOfDataPoints = 0;
     currentAverageFps = 0;
   }

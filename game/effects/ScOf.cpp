@@ -1,5 +1,6 @@
 #include "game/effects/ScOf.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/TypeRegistry.h"
@@ -15,6 +16,8 @@ void ScOf::Register(TypeRegistry& r) { r.Register<ScOf>("ScOf"); }
 void ScOf::OnDisable() {
   GameObject* camera = FindWithTag("MainCamera");
   if (!camera) {
+    // When the scene or the run ends, the camera may simply have gone first: not a fault.
+    if (gameObject().world().tearingDown()) return;
     Log::Error("ScOf on \"" + gameObject().name() +
                "\": no active object is tagged MainCamera, so no camera driver was removed");
     return;

@@ -6,7 +6,8 @@ namespace rb {
 class TypeRegistry;
 
 /// When it is disabled or its object deactivated, removes the camera driver from the main
-/// camera, handing the camera back to whatever else moves it.
+/// camera, handing the camera back to whatever else moves it. A missing main camera is logged
+/// as a wiring fault, except while the scene or the run is ending.
 class ScOf : public Behaviour {
  public:
   /// Registers the class.

@@ -19,7 +19,19 @@ void UVAnimation::Register(TypeRegistry& r) {
       .Field("animateCrowd", &UVAnimation::animateCrowd);
 }
 
-void UVAnimation::Start() { StartCoroutine(Begin()); }
+void UVAnimation::OnEnable() {
+  if (beginning_) StartCoroutine(Begin());
+}
+
+void UVAnimation::Start() {
+  beginning_ = true;
+  StartCoroutine(Begin());
+}
+
+void UVAnimation::OnDisable() {
+  StopAllCoroutines();
+  animate = false;
+}
 
 Sequence UVAnimation::Begin() {
   _renderer = GetComponent<MeshRenderer>();
@@ -27,6 +39,7 @@ Sequence UVAnimation::Begin() {
   animate = true;
   _xOffset = 1.0f / textureMatrix.x;
   _yOffset = 1.0f / textureMatrix.y;
+  beginning_ = false;
   begun_ = true;
   StartCoroutine(Animate());
 }

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scheduler.h"
@@ -17,13 +18,21 @@ World::~World() {
   while (!objects_.empty()) objects_.pop_back();
 }
 
-void World::DestroyAll() {
+void World::TearDownRoots(bool keepPersistent) {
   std::vector<Ref<GameObject>> roots;
-  for (GameObject* root : Roots()) roots.emplace_back(root);
+  for (GameObject* root : Roots()) {
+    if (!keepPersistent || root->scene() != kPersistentScene) roots.emplace_back(root);
+  }
+  const bool wasTearingDown = std::exchange(tearingDown_, true);
   for (auto& ref : roots) {
     if (GameObject* go = ref.get()) DestroyImmediate(*go);
   }
+  tearingDown_ = wasTearingDown;
 }
+
+void World::DestroyAll() { TearDownRoots(false); }
+
+void World::UnloadScenes() { TearDownRoots(true); }
 
 GameObject& World::Create(std::string name, int scene, bool staged) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene)));
@@ -319,16 +328,6 @@ void World::SetSceneRecursive(GameObject& object, int scene) {
 
 void World::DontDestroyOnLoad(GameObject& object) {
   SetSceneRecursive(object.transform().root().gameObject(), kPersistentScene);
-}
-
-void World::UnloadScene(int scene) {
-  std::vector<Ref<GameObject>> doomed;
-  for (GameObject* root : Roots()) {
-    if (root->scene() == scene) doomed.emplace_back(root);
-  }
-  for (auto& ref : doomed) {
-    if (GameObject* go = ref.get()) DestroyImmediate(*go);
-  }
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {

@@ -46,8 +46,11 @@ class World {
 
   /// Destroys every object at once, with their hooks (the end of the run).
   void DestroyAll();
-  /// Destroys at once every object of `scene` (used when a scene is replaced).
-  void UnloadScene(int scene);
+  /// Destroys at once every object that is not kept across scene loads (a scene is replaced).
+  void UnloadScenes();
+  /// True while DestroyAll or UnloadScenes runs: the hooks called then (OnDisable, OnDestroy)
+  /// come from everything going away, so the objects they look for may already be gone.
+  bool tearingDown() const { return tearingDown_; }
   /// The scene new objects go to.
   int currentScene() const { return currentScene_; }
   void SetCurrentScene(int scene) { currentScene_ = scene; }
@@ -121,6 +124,9 @@ class World {
   void Erase(GameObject& object);
   void RemoveFromUpdates(Component& component);
   void SetSceneRecursive(GameObject& object, int scene);
+  /// Destroys at once, in creation order, every root (but the persistent ones when
+  /// `keepPersistent`), with tearingDown() true meanwhile.
+  void TearDownRoots(bool keepPersistent);
 
   Scheduler& scheduler_;
   const TimeState& time_;
@@ -136,6 +142,7 @@ class World {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   int currentScene_ = 0;
+  bool tearingDown_ = false;
 };
 
 }  // namespace rb

@@ -153,13 +153,7 @@ void SceneManager::ApplyPendingSwitch() {
 void SceneManager::Activate() {
   std::unique_ptr<Pending> pending = std::move(pending_);
   World& world = world_;
-  std::vector<Ref<GameObject>> doomed;
-  for (GameObject* root : world.Roots()) {
-    if (root->scene() != World::kPersistentScene) doomed.emplace_back(root);
-  }
-  for (auto& ref : doomed) {
-    if (GameObject* go = ref.get()) world.DestroyImmediate(*go);
-  }
+  world.UnloadScenes();
   world.SetCurrentScene(pending->handle);
   activeIndex_ = pending->index;
   activeName_ = pending->name;

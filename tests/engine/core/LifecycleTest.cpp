@@ -76,6 +76,15 @@ class Ticker : public Behaviour {
   int ticks = 0;
 };
 
+/// Notes, on each OnDisable, whether the world said it was tearing down.
+class TearDownProbe : public Behaviour {
+ public:
+  void OnDisable() override {
+    calls.push_back(gameObject().name() +
+                    (gameObject().world().tearingDown() ? ":teardown" : ":play"));
+  }
+};
+
 class LifecycleTest : public test::EngineFixture {
  protected:
   void RegisterTypes(TypeRegistry& r) override {
@@ -84,6 +93,7 @@ class LifecycleTest : public test::EngineFixture {
     r.Register<Stepper>("Stepper");
     r.Register<Seeker>("Seeker");
     r.Register<Ticker>("Ticker");
+    r.Register<TearDownProbe>("TearDownProbe");
     calls.clear();
   }
 };
@@ -239,6 +249,23 @@ TEST_F(LifecycleTest, SceneLoadKeepsOnlyPersistentObjects) {
   EXPECT_EQ(Find("Drop"), nullptr);
   EXPECT_NE(Find("New"), nullptr);
   EXPECT_EQ(engine_->scenes().activeSceneIndex(), 1);
+}
+
+TEST_F(LifecycleTest, HooksKnowWhenASceneOrTheRunIsEnding) {
+  const std::string scene = R"({"objects": [
+    {"id": 1, "name": "A", "components": [{"type": "TearDownProbe"}]},
+    {"id": 2, "name": "B", "components": [{"type": "TearDownProbe"}]}]})";
+  ASSERT_TRUE(LoadSceneText(scene, "one"));
+  Frames(1);
+  Find("A")->SetActive(false);
+  Destroy(*Find("B"));
+  Frames(1);
+  ASSERT_TRUE(LoadSceneText(scene, "two"));
+  ASSERT_TRUE(LoadSceneText(scene, "three"));
+  Find("A")->SetActive(false);
+  engine_.reset();
+  EXPECT_EQ(calls, (std::vector<std::string>{"A:play", "B:play", "A:teardown", "B:teardown",
+                                             "A:play", "B:teardown"}));
 }
 
 TEST_F(LifecycleTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {

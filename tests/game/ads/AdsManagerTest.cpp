@@ -5,6 +5,9 @@
 
 #include "engine/core/Objects.h"
 
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/PrefsStore.h"
+
 #include "ads/AdSize.h"
 
 #include "game/ads/AdsManager.h"
@@ -188,6 +191,17 @@ TEST_F(AdsManagerTest, RedDogDropsTheBannerAtOnceAndKeepsLoadedAdsUnshown) {
   EXPECT_FALSE(sdk().PresentedAd());
   EXPECT_TRUE(ads._interstitialAd && ads._appOpenAd) << "loaded ads stay loaded";
   EXPECT_FALSE(log_.Contains("Showing"));
+}
+
+TEST_F(AdsManagerTest, RedDogSavesTheFlagAtOnce) {
+  auto disk = PrefsStore::Open(contentDir_ / "data");
+  PlayerPrefs::Use(disk.get());
+  AdsManager& ads = LoadManager();
+  RunFor(0.5);
+  ads.REDDOG();
+  // Read back as the next run would, without anything else saving first.
+  EXPECT_EQ(PrefsStore::Open(contentDir_ / "data")->GetInt("rrr", 0), 1);
+  PlayerPrefs::Use(store_.get());
 }
 
 TEST_F(AdsManagerTest, MenuActionsReachTheLiveManagerFromAnyScene) {

@@ -105,6 +105,26 @@ INSTANTIATE_TEST_SUITE_P(Paid, RewardedLeftEarly,
                                            LeftEarly{"PaidOnImpression", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RewardedAdControllerTest, AdLeftEarlyAfterAWatchedOneShowsTheSkippedPanel) {
+  AdsProfile profile;
+  profile.paidOnImpression = false;  // a paid event would count as earned
+  UseProfile(profile);
+  RewardedAdController& controller = Start();
+  Offer(controller);
+  RunFor(6.8);  // watched to the end, closed, and checked 1 s after the close
+  ASSERT_EQ(payouts, 1);
+  ASSERT_FALSE(Active("Skipped"));
+  ASSERT_TRUE(controller._rewardedAd && controller._rewardedAd->CanShow());
+
+  sdk().SetRewardedWatch(false);
+  Offer(controller);
+  RunFor(2.7);
+  ASSERT_EQ(log_.Count("Rewarded ad full screen content closed."), 2);
+  RunFor(1.2);
+  EXPECT_TRUE(Active("Skipped")) << "the earlier reward does not count for this ad";
+  EXPECT_EQ(payouts, 1);
+}
+
 TEST_F(RewardedAdControllerTest, ShowAdWithNothingLoadedShowsTheNotAvailablePanelAndLoads) {
   sdk().SetFill(AdFormat::Rewarded, false);
   sdk().SetFill(AdFormat::AppOpen, false);

@@ -160,5 +160,34 @@ TEST_F(AdaptQualityTest, MissingSettingsControllerIsLoggedAndTheLevelKept) {
   EXPECT_EQ(log_.Count("AdaptQuality needs a published AppController"), 2);
 }
 
+// An interval of 1 s or less leaves no wait between a decision and the reset: at 60 fps the
+// decisions come every 60 frames, not 61.
+class AdaptQualityShortInterval : public AdaptQualityTest,
+                                  public ::testing::WithParamInterface<float> {};
+
+TEST_P(AdaptQualityShortInterval, DecidesEverySecondAtSixtyFramesASecond) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "App", "components": [{"type": "AppController"}]},
+    {"id": 2, "name": "Q", "components": [{"type": "AdaptQuality", "interval": )" +
+                            std::to_string(GetParam()) +
+                            R"(, "MaxLowFPS": 20, "MaxMedFPS": 40}]}]})"));
+  std::vector<int> decisionFrames;
+  int switches = engine_->quality().switchCount();
+  for (int frame = 1; frame <= 60 * 6; ++frame) {
+    engine_->Frame(1.0 / 60);
+    if (engine_->quality().switchCount() != switches) {
+      switches = engine_->quality().switchCount();
+      decisionFrames.push_back(frame);
+      EXPECT_EQ(engine_->quality().level(), 5) << "60 fps is high quality; frame " << frame;
+    }
+  }
+  ASSERT_GE(decisionFrames.size(), 5u);
+  for (size_t i = 1; i < decisionFrames.size(); ++i) {
+    EXPECT_EQ(decisionFrames[i] - decisionFrames[i - 1], 60) << "decision " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, AdaptQualityShortInterval, ::testing::Values(1.0f, 0.5f));
+
 }  // namespace
 }  // namespace rb

@@ -163,13 +163,13 @@ TEST_F(ShellTest, RageButtonAppearsAtNinetyFivePercentEvenWhenItAppearsLate) {
   ]})"));
   Frames(3);
   Image& meter = *Find("Meter")->GetComponent<Image>();
-  meter.SetFillAmount(0.95f);
-  Find("Rage")->SetActive(true);
-  Frames(2);
-  EXPECT_TRUE(Find("Rage")->activeSelf());
   meter.SetFillAmount(0.94f);
+  Find("Rage")->SetActive(true);  // found only now, and hidden below the threshold
   Frames(2);
   EXPECT_FALSE(Find("Rage")->activeSelf());
+  meter.SetFillAmount(0.95f);
+  Frames(2);
+  EXPECT_TRUE(Find("Rage")->activeSelf());
 }
 
 }  // namespace

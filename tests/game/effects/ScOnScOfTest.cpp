@@ -97,5 +97,34 @@ TEST_F(ScOnScOfTest, MissingMainCameraIsLoggedNotFatal) {
   EXPECT_EQ(FindObjectOfType<CameraDriver>(), nullptr);
 }
 
+// When the scene is replaced or the run ends, the main camera (created first) goes before ScOf's
+// object; that is no wiring fault and is not logged.
+struct TearDownCase {
+  const char* name;
+  bool quit;  // otherwise another scene replaces this one
+};
+
+class ScOfTearDown : public ScOnScOfTest, public ::testing::WithParamInterface<TearDownCase> {};
+
+TEST_P(ScOfTearDown, CameraGoingFirstIsNotLogged) {
+  ASSERT_TRUE(Load(R"(, {"id": 3, "name": "On", "components": [{"type": "ScOn"}]},
+                       {"id": 4, "name": "Off", "components": [{"type": "ScOf"}]})"));
+  Frames(2);
+  ASSERT_EQ(DriverCount(), 1u);
+  if (GetParam().quit) {
+    engine_.reset();
+  } else {
+    ASSERT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "Next"}]})", "next"));
+    ASSERT_NE(Find("Next"), nullptr);
+  }
+  EXPECT_EQ(log_.Count("no active object is tagged MainCamera"), 0);
+  EXPECT_EQ(ErrorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScOfTearDown,
+                         ::testing::Values(TearDownCase{"SceneReplaced", false},
+                                           TearDownCase{"Quit", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace rb

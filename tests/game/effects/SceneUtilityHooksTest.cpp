@@ -46,6 +46,20 @@ TEST_F(SceneUtilityHooksTest, DestroyMenuItemDestroysThePanelWhenSwitchedOff) {
   }
 }
 
+TEST_F(SceneUtilityHooksTest, DestroyMenuItemWithoutAPanelDestroysNothing) {
+  // An empty MenuPanel3D may be a panel destroyed earlier, so switching off is quietly a no-op.
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "Other"},
+    {"id": 2, "name": "Item", "components": [{"type": "DestroyMenuItem"}]}
+  ]})"));
+  Frames(2);
+  Find("Item")->SetActive(false);
+  Frames(1);
+  EXPECT_NE(Find("Other"), nullptr);
+  EXPECT_NE(Find("Item"), nullptr);
+  EXPECT_FALSE(log_.Contains("DestroyMenuItem"));
+}
+
 TEST_F(SceneUtilityHooksTest, SetActiveShowsItsObjectWhenCreated) {
   ASSERT_TRUE(LoadSceneText(R"({"objects": [
     {"id": 1, "name": "Button", "active": false},
@@ -158,7 +172,6 @@ TEST_F(SceneUtilityHooksTest, MissingWiringIsLoggedAndHarmless) {
       {R"({"type": "AnimateTextOnChange"})", "AnimateTextOnChange on 'U' has no Text"},
       {R"({"type": "AnimateTextOnChange"})", "AnimateTextOnChange on 'U' has no Animator"},
       {R"({"type": "RotateCam"})", "RotateCam on 'U' has no target"},
-      {R"({"type": "DestroyMenuItem"})", ""},
   };
   for (const Unwired& c : cases) {
     log_.Clear();

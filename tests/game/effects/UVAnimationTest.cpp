@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/MeshRenderer.h"
 
 #include "game/effects/UVAnimation.h"
@@ -63,6 +66,50 @@ TEST_F(UVAnimationTest, SwitchingOffFinishesThePassAndSwitchingOnRestarts) {
   RunFor(1.0);
   EXPECT_NE(renderer.material().textureOffset, stopped);
 }
+
+// Switching the crowd off ends its animation wherever it was, and switching it on starts afresh.
+struct OffAndOn {
+  const char* name;
+  double offAfter;        // seconds after load: 0.5 is inside the start delay, 1.3 mid-pass
+  bool deactivateObject;  // otherwise the behaviour is disabled
+};
+
+class UVAnimationOffAndOn : public UVAnimationTest,
+                            public ::testing::WithParamInterface<OffAndOn> {};
+
+TEST_P(UVAnimationOffAndOn, SwitchingOnAgainRestartsTheAnimation) {
+  MeshRenderer& renderer = Crowd();
+  UVAnimation& anim = *Find("Crowd")->GetComponent<UVAnimation>();
+  auto switchTo = [&](bool on) {
+    if (GetParam().deactivateObject) {
+      Find("Crowd")->SetActive(on);
+    } else {
+      anim.SetEnabled(on);
+    }
+  };
+  RunFor(GetParam().offAfter);
+  switchTo(false);
+  EXPECT_FALSE(anim.animate);
+  Vector2 stopped = renderer.material().textureOffset;
+  RunFor(2.0);
+  EXPECT_EQ(renderer.material().textureOffset, stopped) << "nothing moves while switched off";
+  switchTo(true);
+  std::vector<Vector2> seen;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    Vector2 now = renderer.material().textureOffset;
+    if (seen.empty() || now != seen.back()) seen.push_back(now);
+  }
+  EXPECT_GE(seen.size(), 8u) << "a full pass and more within 3 s of switching on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UVAnimationOffAndOn,
+    ::testing::Values(OffAndOn{"ObjectDeactivatedMidPass", 1.3, true},
+                      OffAndOn{"BehaviourDisabledMidPass", 1.3, false},
+                      OffAndOn{"ObjectDeactivatedDuringTheStartDelay", 0.5, true},
+                      OffAndOn{"BehaviourDisabledDuringTheStartDelay", 0.5, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UVAnimationTest, AnEmptyGridIsReportedInsteadOfSpinning) {
   ASSERT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "Crowd", "components": [
