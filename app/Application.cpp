@@ -16,6 +16,7 @@
 #include "engine/store/DataDirectory.h"
 
 #include "ads/AdsProfile.h"
+#include "vcam/VcamTypes.h"
 
 #include "game/GameTypes.h"
 
@@ -25,7 +26,9 @@
 namespace rb {
 
 Application::Application(CommandLine commandLine) : commandLine_(std::move(commandLine)) {
+  // Each layer registers its own classes, lower layers first.
   RegisterEngineTypes(registry_);
+  RegisterVcamTypes(registry_);
   RegisterGameTypes(registry_);
   consoleToken_ = Log::Attach(console_);
   captureToken_ = Log::Attach(capture_);
