@@ -6,6 +6,7 @@
 #include "ads/AdFormat.h"
 #include "ads/AdsHost.h"
 
+#include "app/Application.h"
 #include "app/ScenarioRunner.h"
 
 namespace rb {
@@ -76,11 +77,12 @@ std::string ExpectAd(AdsSdk& sdk, const ScenarioRunner::Words& w) {
 
 }  // namespace
 
-void AddAdsScenarioCommands(ScenarioRunner& runner, AdsHost& host) {
-  AdsSdk& sdk = host.sdk();
-  runner.AddCommand("ads", [&sdk](const ScenarioRunner::Words& w) { return Ads(sdk, w); });
-  // "expect ad ..." is handled here; every other expectation goes to the runner's own.
-  runner.AddExpectation("ad", [&sdk](const ScenarioRunner::Words& w) { return ExpectAd(sdk, w); });
+void AddAdsScenarioCommands(ScenarioRunner& runner, Application& app) {
+  // The SDK is looked up on every call: a restart starts a new one.
+  runner.AddCommand("ads",
+                    [&app](const ScenarioRunner::Words& w) { return Ads(app.ads().sdk(), w); });
+  runner.AddCommand(
+      "expect ad", [&app](const ScenarioRunner::Words& w) { return ExpectAd(app.ads().sdk(), w); });
 }
 
 }  // namespace rb

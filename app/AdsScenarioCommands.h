@@ -2,12 +2,12 @@
 
 namespace rb {
 
-class AdsHost;
+class Application;
 class ScenarioRunner;
 
 /// Adds the scenario commands that steer the ads SDK and check what it shows:
 /// `ads FORMAT fill|nofill|failshow`, `ads rewarded watch|skip`, `ads close`,
 /// `expect ad showing FORMAT`, `expect ad none [FORMAT]`.
-void AddAdsScenarioCommands(ScenarioRunner& runner, AdsHost& host);
+void AddAdsScenarioCommands(ScenarioRunner& runner, Application& app);
 
 }  // namespace rb

@@ -16,8 +16,10 @@
 #include "engine/store/DataDirectory.h"
 
 #include "ads/AdsProfile.h"
+#include "vcam/VcamTypes.h"
 
 #include "game/GameTypes.h"
+#include "game/ads/AdsManager.h"
 
 #include "app/GameWindow.h"
 #include "app/QuitSignal.h"
@@ -25,7 +27,9 @@
 namespace rb {
 
 Application::Application(CommandLine commandLine) : commandLine_(std::move(commandLine)) {
+  // Each layer registers its own classes, lower layers first.
   RegisterEngineTypes(registry_);
+  RegisterVcamTypes(registry_);
   RegisterGameTypes(registry_);
   consoleToken_ = Log::Attach(console_);
   captureToken_ = Log::Attach(capture_);
@@ -33,11 +37,7 @@ Application::Application(CommandLine commandLine) : commandLine_(std::move(comma
 
 Application::~Application() {
   Shutdown();
-  engine_.reset();
-  // After the engine: the ads manager and the audio sources let go of these when destroyed.
-  audio_.reset();
-  ads_.reset();
-  store_.reset();
+  StopGame();
   if (!scratchDataDir_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(scratchDataDir_, ec);
@@ -45,8 +45,7 @@ Application::~Application() {
 }
 
 bool Application::Start() {
-  std::optional<AdsProfile> adsProfile = AdsProfile::Named(commandLine_.adsProfile);
-  if (!adsProfile) {
+  if (!AdsProfile::Named(commandLine_.adsProfile)) {
     std::string names;
     for (std::string_view name : AdsProfile::Names()) {
       names += (names.empty() ? "" : ", ") + std::string(name);
@@ -56,25 +55,37 @@ bool Application::Start() {
     return false;
   }
 
-  std::filesystem::path dataDir;
   if (commandLine_.dataDir) {
-    dataDir = *commandLine_.dataDir;
+    dataDir_ = *commandLine_.dataDir;
   } else if (commandLine_.scenario) {
     // A scenario starts on an empty store of its own unless it names one, so runs repeat.
     scratchDataDir_ = std::filesystem::temp_directory_path() /
                       ("ringbound-scenario-" + std::to_string(::getpid()));
     std::filesystem::remove_all(scratchDataDir_);
-    dataDir = scratchDataDir_;
+    dataDir_ = scratchDataDir_;
   } else {
-    dataDir = DefaultDataDirectory();
+    dataDir_ = DefaultDataDirectory();
   }
-  store_ = PrefsStore::Open(dataDir);
 
   if (!commandLine_.headless && !OpenWindow()) {
     std::puts("ringbound: the window could not be opened; running headless.");
     commandLine_.headless = true;
   }
+  return StartGame();
+}
 
+bool Application::Restart() {
+  Shutdown();
+  StopGame();
+  shutDown_ = false;
+  // A new run of the program: the ads manager's launch flow (listening for the foreground
+  // report that shows the first app-open ad) happens again.
+  AdsManager::isFirstOpen = true;
+  return StartGame();
+}
+
+bool Application::StartGame() {
+  store_ = PrefsStore::Open(dataDir_);
   Engine::Options options;
   options.contentDir = RB_CONTENT_DIR;
   options.registry = &registry_;
@@ -86,7 +97,8 @@ bool Application::Start() {
       commandLine_.headless ? WallClock::Manual(DateTime::SystemNow()) : WallClock::System();
   engine_ = std::make_unique<Engine>(std::move(options));
   if (commandLine_.quality) engine_->quality().Set(*commandLine_.quality, true);
-  ads_ = std::make_unique<AdsHost>(std::move(*adsProfile), engine_->mainThread());
+  ads_ =
+      std::make_unique<AdsHost>(*AdsProfile::Named(commandLine_.adsProfile), engine_->mainThread());
   // Headless runs have no player: a shown ad closes by itself when its countdown ends (scenarios
   // can close it earlier). In the window the player closes it on the overlay.
   ads_->sdk().SetAutoClose(!window_);
@@ -118,6 +130,18 @@ bool Application::Start() {
   return true;
 }
 
+void Application::StopGame() {
+  engine_.reset();
+  // After the engine: the ads manager and the audio sources let go of these when destroyed.
+  audio_.reset();
+  ads_.reset();
+  store_.reset();
+  worldUi_.reset();
+  sceneRenderer_.reset();
+  adOverlay_.reset();
+  uiEvents_.reset();
+}
+
 bool Application::OpenWindow() {
   WindowOptions options;
   options.title = "Ringbound";
@@ -128,23 +152,26 @@ bool Application::OpenWindow() {
 bool Application::PumpWindow() {
   GameWindow::Listener listener;
   listener.text = [this](const std::string& typed) { uiEvents_->TypeText(typed); };
-  // The ads SDK hears about the window's focus as the application going to the background and
-  // coming back.
-  listener.focus = [](bool focused) {
-    AdsHost* host = AdsHost::Current();
-    if (!host) return;
-    if (focused) {
-      host->ReportForeground();
-    } else {
-      host->ReportBackground();
-    }
-  };
+  listener.focus = [this](bool focused) { ReportFocus(focused); };
   return window_->PumpEvents(engine_->input(), listener);
 }
 
+void Application::ReportFocus(bool focused) {
+  // The ads SDK hears about the window's focus as the application going to the background and
+  // coming back.
+  if (!ads_) return;
+  if (focused) {
+    ads_->ReportForeground();
+  } else {
+    ads_->ReportBackground();
+  }
+}
+
+void Application::SetFrameTime(double seconds) { frameTime_ = seconds; }
+
 void Application::StepFrame() {
   if ((window_ && !PumpWindow()) || QuitSignal::Raised()) engine_->Quit();
-  engine_->Frame(kHeadlessFrameTime);
+  engine_->Frame(frameTime_);
 }
 
 bool Application::WriteScreenshot(const std::filesystem::path& file, std::string& error) {

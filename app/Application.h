@@ -36,10 +36,20 @@ class Application {
 
   /// Opens the store and the first scene. False (with a message printed) when that fails.
   bool Start();
+  /// Quits the game cleanly (pending store writes are saved) and starts it again on the same
+  /// data directory and window, with the same log capture. False (with a message printed) when
+  /// the first scene fails to load.
+  bool Restart();
   /// Runs until quit; returns the process exit code.
   int Run();
-  /// Runs one frame of kHeadlessFrameTime (with a window: after pumping its events).
+  /// Runs one frame of frameTime() (with a window: after pumping its events).
   void StepFrame();
+  /// The duration StepFrame gives each frame; kHeadlessFrameTime unless set.
+  double frameTime() const { return frameTime_; }
+  void SetFrameTime(double seconds);
+  /// What the window reports when it gains or loses the focus: the application comes back to
+  /// the foreground or goes to the background, which the ads SDK's app-state notifier hears.
+  void ReportFocus(bool focused);
   /// True when the game draws into a window.
   bool hasWindow() const { return window_ != nullptr; }
   /// Writes the window's last frame as a PNG; false with `error` set without a window or on a
@@ -59,6 +69,10 @@ class Application {
   int RunHeadless();
   int RunWindow();
   bool OpenWindow();
+  /// Builds the store, the engine and its systems, and loads the first scene.
+  bool StartGame();
+  /// Takes down what StartGame built, the engine first.
+  void StopGame();
   /// Pumps the window's events; false once the player closed it.
   bool PumpWindow();
 
@@ -67,6 +81,7 @@ class Application {
   ConsoleLogSink console_;
   CaptureLogSink capture_;
   std::shared_ptr<void> consoleToken_, captureToken_;
+  std::filesystem::path dataDir_;
   std::filesystem::path scratchDataDir_;  // a scenario's private store folder, removed at the end
   std::unique_ptr<PrefsStore> store_;
   // The ads SDK and the sound outlive the engine: objects let go of them when destroyed.
@@ -79,6 +94,7 @@ class Application {
   std::unique_ptr<AdOverlay> adOverlay_;  // only with a window
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   std::unique_ptr<UiFrameBuilder> worldUi_;
+  double frameTime_ = kHeadlessFrameTime;
   bool shutDown_ = false;
 };
 

@@ -20,22 +20,19 @@ class ScenarioRunner {
 
   explicit ScenarioRunner(Application& app);
 
-  /// Adds a command (the first word of a line); later layers add their own.
+  /// Adds a command named by the first word of a line ("frames"), or by the first two words
+  /// ("expect log", "set pref") when a family of commands shares its first word. The command
+  /// receives every word of the line.
   void AddCommand(const std::string& name, Command command);
-  /// Adds a kind of expectation (`expect NAME ...`); it receives every word of the line.
-  void AddExpectation(const std::string& name, Command check);
   /// Runs the file; returns the exit code (0 passed, 1 failed, 2 the file could not be read).
   int Run(const std::filesystem::path& file);
   /// Splits a line into words; double quotes group words and \" \\ escape inside them.
   static bool Split(const std::string& line, Words& words, std::string& error);
 
  private:
-  void AddBuiltins();
-  std::string RunFrames(int count);
+  std::string Dispatch(const Words& words) const;
 
-  Application& app_;
   std::map<std::string, Command> commands_;
-  std::map<std::string, Command> expectations_;
   bool quit_ = false;
 };
 

@@ -4,8 +4,6 @@
 
 #include "engine/assets/FieldCodec.h"
 
-#include "vcam/VcamTypes.h"
-
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsMenu.h"
 #include "game/ads/RewardedAdController.h"
@@ -43,7 +41,6 @@
 namespace rb {
 
 void RegisterGameTypes(TypeRegistry& r) {
-  RegisterVcamTypes(r);
   AppController::Register(r);
   AudioManager::Register(r);
   CurrencyManager::Register(r);

@@ -45,6 +45,8 @@ void AdsManager::Register(TypeRegistry& r) {
       .Field("testInterstitialAdId", &AdsManager::testInterstitialAdId)
       .Field("testAppOpenAdId", &AdsManager::testAppOpenAdId)
       .Field("delayInSeconds", &AdsManager::delayInSeconds)
+      .Property("GetRedDog", &AdsManager::GetRedDog)
+      .Property("canStartGame", [](const AdsManager& m) { return m.canStartGame; })
       .Action("REDDOG", &AdsManager::REDDOG)
       .Action("RequestBanner", &AdsManager::RequestBanner)
       .Action("CloseBannerAd", &AdsManager::CloseBannerAd)

@@ -24,7 +24,10 @@ void AdaptQuality::Register(TypeRegistry& r) {
       .Field("FPSText", &AdaptQuality::FPSText)
       .Field("MaxLowFPS", &AdaptQuality::MaxLowFPS)
       .Field("MaxMedFPS", &AdaptQuality::MaxMedFPS)
-      .Field("DebugFPS", &AdaptQuality::DebugFPS);
+      .Field("DebugFPS", &AdaptQuality::DebugFPS)
+      // The engine's quality level in force (0..5), which this controller switches.
+      .Property("qualityLevel",
+                [](const AdaptQuality&) { return QualitySettings::GetQualityLevel(); });
 }
 
 void AdaptQuality::Awake() {

@@ -19,6 +19,7 @@ void CurrencyManager::Register(TypeRegistry& r) {
   r.Register<CurrencyManager>("CurrencyManager")
       .Field("_coinsPref", &CurrencyManager::_coinsPref)
       .Field("_coinsDefaultValue", &CurrencyManager::_coinsDefaultValue)
+      .Property("GetCoins", &CurrencyManager::GetCoins)
       .Action("AddCoins", &CurrencyManager::AddCoins)
       .Action("SubtractCoins", &CurrencyManager::SubtractCoins);
 }

@@ -17,7 +17,10 @@ constexpr double kBlendEndTolerance = 1e-6;
 }  // namespace
 
 void CameraDriver::Register(TypeRegistry& r) {
-  r.Register<CameraDriver>("CameraDriver").Field("blendTime", &CameraDriver::blendTime);
+  r.Register<CameraDriver>("CameraDriver")
+      .Field("blendTime", &CameraDriver::blendTime)
+      .Property("isBlending", &CameraDriver::isBlending)
+      .Property("fieldOfView", &CameraDriver::fieldOfView);
 }
 
 void CameraDriver::OnEnable() {

@@ -13,7 +13,8 @@ namespace rb {
 namespace {
 
 /// FNV-1a over the text of the world: every object in hierarchy order with its name, tag, active
-/// flag, placement, and each component's type and registered field values.
+/// flag, placement, and each component's type and the values of its settable fields and
+/// properties.
 class WorldHasher {
  public:
   explicit WorldHasher(const TypeRegistry& registry) : registry_(registry) {}
@@ -35,7 +36,11 @@ class WorldHasher {
       const TypeInfo* type = registry_.Find(std::type_index(typeid(*c)));
       if (!type) continue;
       Mix(type->name);
-      for (const FieldInfo& field : type->fields) Mix(field.name + "=" + field.text(*c));
+      // The Transform's values are the placement above; queries are derived from the state.
+      if (type->cppType == typeid(Transform)) continue;
+      for (const FieldInfo& field : type->fields) {
+        if (!field.readOnly()) Mix(field.name + "=" + field.text(*c));
+      }
     }
     for (Transform* child : t.children()) Add(child->gameObject());
   }

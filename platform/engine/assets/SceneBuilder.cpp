@@ -1,7 +1,9 @@
 #include "engine/assets/SceneBuilder.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <set>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -198,6 +200,15 @@ bool SceneBuilder::LinkObject(size_t i) {
     std::string cat = JsonDocument::Child(JsonDocument::Child(at, "components"), c);
     Component& component = *go.components()[c + 1];  // index 0 is the Transform
     const TypeInfo& type = *component.type();
+    // Plain fields first, then properties in the class's order: a setter that checks against
+    // other values (a slider's value against its limits) sees them set, whatever the file's
+    // key order.
+    struct Assignment {
+      const FieldInfo* field;
+      const nlohmann::json* value;
+      std::string pointer;
+    };
+    std::vector<Assignment> assignments;
     for (auto& [key, value] : comps[c].items()) {
       if (key == "type") continue;
       std::string fat = JsonDocument::Child(cat, key);
@@ -212,10 +223,21 @@ bool SceneBuilder::LinkObject(size_t i) {
       }
       const FieldInfo* field = type.FindField(key);
       if (!field) return Fail(fat, i, type.name, key, "unknown field");
+      if (field->readOnly()) {
+        return Fail(fat, i, type.name, key, "read-only (a query of the class; it cannot be set)");
+      }
+      assignments.push_back({field, &value, std::move(fat)});
+    }
+    std::stable_sort(assignments.begin(), assignments.end(),
+                     [](const Assignment& a, const Assignment& b) {
+                       if (a.field->property != b.field->property) return !a.field->property;
+                       return a.field->property && a.field < b.field;
+                     });
+    for (const Assignment& a : assignments) {
       try {
-        field->read(component, value, context_);
+        a.field->read(component, *a.value, context_);
       } catch (const FieldError& e) {
-        return Fail(fat, i, type.name, key, e.what());
+        return Fail(a.pointer, i, type.name, a.field->name, e.what());
       }
     }
   }

@@ -19,6 +19,7 @@ void AudioSource::Register(TypeRegistry& r) {
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("bus", &AudioSource::bus)
+      .Property("isPlaying", &AudioSource::isPlaying)
       .Action("Play", &AudioSource::Play)
       .Action("Stop", &AudioSource::Stop);
 }

@@ -26,11 +26,20 @@ struct ActionInfo {
   std::function<void(Component&, const ActionArg&)> call;
 };
 
-/// An editor field: read from scene files, shown by the scenario runner.
+/// A value of a component that scene files and scenarios see by name. A plain field is a member
+/// read straight from the scene value. A property goes through the class's getter and setter, so
+/// the setter's checks and effects run; a read-only property (a query) has no setter.
 struct FieldInfo {
   std::string name;
+  /// Reads a scene value into the component; empty for a read-only property.
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
-  std::function<std::string(const Component&)> text;
+  /// The current value as text. Not const: a getter may refresh a cache as it reads.
+  std::function<std::string(Component&)> text;
+  /// True for a property. Scene loading sets a component's properties after its plain fields,
+  /// in the order the class registers them, so a setter sees the limits it checks against.
+  bool property = false;
+
+  bool readOnly() const { return !read; }
 };
 
 /// What the engine knows about one component class.
@@ -40,9 +49,13 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract or code-only types
   std::vector<FieldInfo> fields;
   std::vector<ActionInfo> actions;
+  /// The registered base class whose fields and actions this type took over, or nullptr.
+  const TypeInfo* base = nullptr;
 
   const FieldInfo* FindField(std::string_view field) const;
   const ActionInfo* FindAction(std::string_view action) const;
+  /// True when this type is `other` or derives from it through Inherit.
+  bool Is(const TypeInfo& other) const;
 };
 
 }  // namespace rb

@@ -19,9 +19,18 @@ const ActionInfo* TypeInfo::FindAction(std::string_view action) const {
   return nullptr;
 }
 
+bool TypeInfo::Is(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
-  if (byName_.count(name) || byType_.count(type)) {
-    throw std::logic_error("component type registered twice: " + name);
+  if (byName_.count(name)) throw std::logic_error("component type registered twice: " + name);
+  if (auto it = byType_.find(type); it != byType_.end()) {
+    throw std::logic_error("component type registered twice: " + name +
+                           " is the C++ class already registered as " + it->second->name);
   }
   auto info = std::make_unique<TypeInfo>();
   info->name = std::move(name);

@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -17,10 +20,12 @@ struct FieldCodec;
 template <class T>
 class TypeBuilder;
 
-/// Every registered component class, by its exact name and by C++ type.
+/// Every registered component class, by its exact name and by C++ type. Each layer registers its
+/// own classes once; a second registration of a name or of a C++ type throws std::logic_error.
 class TypeRegistry {
  public:
-  /// Registers class T under `name`; list its fields and actions on the returned builder.
+  /// Registers class T under `name`; list its fields, properties and actions on the returned
+  /// builder.
   template <class T>
   TypeBuilder<T> Register(std::string name);
   const TypeInfo* Find(std::string_view name) const;
@@ -39,24 +44,65 @@ class TypeRegistry {
 
 namespace rb {
 
-/// Lists the fields and actions of one class; returned by TypeRegistry::Register.
+/// Lists the fields, properties and actions of one class; returned by TypeRegistry::Register.
+/// A name appears once among a class's fields and properties and once among its actions.
 template <class T>
 class TypeBuilder {
  public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  TypeBuilder(const TypeRegistry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
 
-  /// An editor field stored in `member`.
+  /// Takes over every field, property and action of the registered base class `Base` (call it
+  /// first, before the class's own entries). Components of this class then also count as
+  /// `Base` for lookups by type name.
+  template <class Base>
+  TypeBuilder& Inherit() {
+    static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>,
+                  "Inherit needs a base class of the registered class");
+    const TypeInfo* base = registry_.Find(typeid(Base));
+    if (!base) {
+      throw std::logic_error(info_.name + " inherits from a class that is not registered (" +
+                             typeid(Base).name() + "); register the base class first");
+    }
+    if (info_.base) throw std::logic_error(info_.name + " inherits twice");
+    info_.base = base;
+    for (const FieldInfo& field : base->fields) AddField(field);
+    for (const ActionInfo& action : base->actions) AddAction(action);
+    return *this;
+  }
+
+  /// A plain field stored in `member`, read straight from the scene value.
   template <class M>
   TypeBuilder& Field(std::string name, M T::*member) {
-    info_.fields.push_back(
-        FieldInfo{std::move(name),
-                  [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
-                    FieldCodec<M>::Read(static_cast<T&>(c).*member, v, ctx);
-                  },
-                  [member](const Component& c) {
-                    return FieldCodec<M>::Text(static_cast<const T&>(c).*member);
-                  }});
-    return *this;
+    return AddField(FieldInfo{
+        std::move(name),
+        [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+          FieldCodec<M>::Read(static_cast<T&>(c).*member, v, ctx);
+        },
+        [member](Component& c) { return FieldCodec<M>::Text(static_cast<const T&>(c).*member); },
+        false});
+  }
+
+  /// A property: the value type's codec reads the scene value into a copy of what `getter`
+  /// returns, then `setter` receives it, so its checks and effects run. Shown through `getter`.
+  /// Getter and setter are member functions (or callables taking T&).
+  template <class Getter, class Setter>
+  TypeBuilder& Property(std::string name, Getter getter, Setter setter) {
+    using V = ValueOf<Getter>;
+    FieldInfo info = Query(std::move(name), getter);
+    info.read = [getter, setter](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+      T& self = static_cast<T&>(c);
+      V value = std::invoke(getter, self);
+      FieldCodec<V>::Read(value, v, ctx);
+      std::invoke(setter, self, std::move(value));
+    };
+    return AddField(std::move(info));
+  }
+
+  /// A read-only property (a query): readable as text, never set; a scene file that sets it
+  /// fails to load.
+  template <class Getter>
+  TypeBuilder& Property(std::string name, Getter getter) {
+    return AddField(Query(std::move(name), getter));
   }
 
   /// A control action without argument.
@@ -93,11 +139,37 @@ class TypeBuilder {
   }
 
  private:
-  TypeBuilder& Add(std::string name, ArgKind kind,
-                   std::function<void(Component&, const ActionArg&)> call) {
-    info_.actions.push_back(ActionInfo{std::move(name), kind, std::move(call)});
+  template <class Getter>
+  using ValueOf = std::remove_cvref_t<std::invoke_result_t<Getter, T&>>;
+
+  template <class Getter>
+  static FieldInfo Query(std::string name, Getter getter) {
+    using V = ValueOf<Getter>;
+    return FieldInfo{std::move(name), nullptr,
+                     [getter](Component& c) {
+                       return FieldCodec<V>::Text(std::invoke(getter, static_cast<T&>(c)));
+                     },
+                     true};
+  }
+  TypeBuilder& AddField(FieldInfo field) {
+    if (info_.FindField(field.name)) {
+      throw std::logic_error(info_.name + "." + field.name + " registered twice");
+    }
+    info_.fields.push_back(std::move(field));
     return *this;
   }
+  TypeBuilder& AddAction(ActionInfo action) {
+    if (info_.FindAction(action.name)) {
+      throw std::logic_error("action " + info_.name + "." + action.name + " registered twice");
+    }
+    info_.actions.push_back(std::move(action));
+    return *this;
+  }
+  TypeBuilder& Add(std::string name, ArgKind kind,
+                   std::function<void(Component&, const ActionArg&)> call) {
+    return AddAction(ActionInfo{std::move(name), kind, std::move(call)});
+  }
+  const TypeRegistry& registry_;
   TypeInfo& info_;
 };
 
@@ -107,7 +179,7 @@ TypeBuilder<T> TypeRegistry::Register(std::string name) {
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     info.create = [] { return std::make_unique<T>(); };
   }
-  return TypeBuilder<T>(info);
+  return TypeBuilder<T>(*this, info);
 }
 
 }  // namespace rb

@@ -12,7 +12,7 @@ void Light::Register(TypeRegistry& r) {
   r.Register<Light>("Light")
       .Field("lightType", &Light::lightType)
       .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity_)
+      .Property("intensity", &Light::intensity, &Light::SetIntensity)
       .Field("range", &Light::range)
       .Field("shadows", &Light::shadows)
       .Action("SetIntensity", &Light::SetIntensity);

@@ -8,7 +8,7 @@ namespace rb {
 
 void MeshRenderer::Register(TypeRegistry& r) {
   r.Register<MeshRenderer>("MeshRenderer")
-      .Field("mesh", &MeshRenderer::meshName_)
+      .Property("mesh", &MeshRenderer::meshName, &MeshRenderer::SetMeshName)
       .Field("materials", &MeshRenderer::materials)
       .Field("castShadows", &MeshRenderer::castShadows)
       .Field("receiveShadows", &MeshRenderer::receiveShadows);

@@ -21,6 +21,7 @@ void ParticleSystem::Register(TypeRegistry& r) {
       .Field("spread", &ParticleSystem::spread)
       .Field("maxParticles", &ParticleSystem::maxParticles)
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Property("isPlaying", &ParticleSystem::isPlaying)
       .Action("Play", &ParticleSystem::Play)
       .Action("Stop", &ParticleSystem::Stop)
       .Action("Clear", &ParticleSystem::Clear);

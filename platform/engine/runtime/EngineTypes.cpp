@@ -24,7 +24,15 @@
 namespace rb {
 
 void RegisterEngineTypes(TypeRegistry& r) {
-  r.Register<Transform>("Transform");
+  // Scene files place objects with the object's own position, rotation and scale; these
+  // properties are for scenarios (rotations as Euler angles in degrees).
+  r.Register<Transform>("Transform")
+      .Property("position", &Transform::position, &Transform::SetPosition)
+      .Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)
+      .Property("eulerAngles", &Transform::eulerAngles, &Transform::SetEulerAngles)
+      .Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles)
+      .Property("localScale", &Transform::localScale, &Transform::SetLocalScale)
+      .Property("lossyScale", &Transform::lossyScale);
   RectTransform::Register(r);
   Canvas::Register(r);
   Text::Register(r);

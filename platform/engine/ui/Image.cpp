@@ -15,7 +15,7 @@ void Image::Register(TypeRegistry& r) {
       .Field("type", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
-      .Field("fillAmount", &Image::fillAmount_);
+      .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
 }
 
 void Image::SetFillAmount(float value) { fillAmount_ = std::clamp(value, 0.0f, 1.0f); }

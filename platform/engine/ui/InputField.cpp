@@ -30,7 +30,7 @@ std::string Cut(const std::string& s, int limit) {
 
 void InputField::Register(TypeRegistry& r) {
   r.Register<InputField>("InputField")
-      .Field("text", &InputField::text_)
+      .Property("text", &InputField::text, &InputField::SetText)
       .Field("characterLimit", &InputField::characterLimit)
       .Field("placeholder", &InputField::placeholder)
       .Field("interactable", &InputField::interactable)

@@ -17,7 +17,8 @@ void Slider::Register(TypeRegistry& r) {
       .Field("interactable", &Slider::interactable)
       .Field("backgroundColor", &Slider::backgroundColor)
       .Field("fillColor", &Slider::fillColor)
-      .Field("value", &Slider::value_)
+      .Property("value", &Slider::value, &Slider::SetValue)
+      .Property("normalizedValue", &Slider::normalizedValue)
       .Action("SetValue", &Slider::SetValue);
 }
 

@@ -8,7 +8,7 @@ namespace rb {
 
 void Text::Register(TypeRegistry& r) {
   r.Register<Text>("Text")
-      .Field("text", &Text::text_)
+      .Property("text", &Text::text, &Text::SetText)
       .Field("fontSize", &Text::fontSize)
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment)

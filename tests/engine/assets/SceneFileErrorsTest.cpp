@@ -64,7 +64,72 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"duplicate id", "{\"objects\": [{\"id\": 1}, {\"id\": 1}]}", "duplicate id"},
         BrokenScene{"object key typo", "{\"objects\": [{\"id\": 1, \"nmae\": \"x\"}]}",
                     "field 'nmae': unknown field"},
-        BrokenScene{"not a scene", "[1, 2]", "expected an object with an \"objects\" array"}),
+        BrokenScene{"not a scene", "[1, 2]", "expected an object with an \"objects\" array"},
+        BrokenScene{
+            "read-only property",
+            "{\"objects\": [{\"id\": 3, \"name\": \"Bar\", \"components\": [\n"
+            "  {\"type\": \"Slider\", \"normalizedValue\": 0.5}]}]}",
+            "broken.json:2: object 'Bar' (id 3), component 'Slider', field 'normalizedValue': "
+            "read-only"}),
+    [](const auto& info) {
+      std::string name = info.param.label;
+      for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
+
+/// A scene value of a property goes through the class's setter, after the component's plain
+/// fields whatever the key order, so it ends within the limits the setter keeps.
+struct PropertyCase {
+  const char* label;
+  const char* component;  // one component of an object named "O"
+  const char* field;      // TYPE.FIELD read back
+  const char* expected;   // as text
+};
+
+class ScenePropertyTest : public test::EngineFixture,
+                          public ::testing::WithParamInterface<PropertyCase> {};
+
+TEST_P(ScenePropertyTest, LoadsThroughTheSetter) {
+  const PropertyCase& c = GetParam();
+  ASSERT_TRUE(LoadSceneText(std::string(R"({"objects": [{"id": 1, "name": "O", "components": [)") +
+                            c.component + "]}]}"))
+      << engine_->failure();
+  std::string path = c.field;
+  const TypeInfo* type = registry_.Find(path.substr(0, path.find('.')));
+  ASSERT_NE(type, nullptr);
+  const FieldInfo* field = type->FindField(path.substr(path.find('.') + 1));
+  ASSERT_NE(field, nullptr);
+  Component* component = nullptr;
+  for (auto& each : Find("O")->components()) {
+    if (each->type() == type) component = each.get();
+  }
+  ASSERT_NE(component, nullptr);
+  EXPECT_EQ(field->text(*component), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScenePropertyTest,
+    ::testing::Values(
+        PropertyCase{"slider value above max", R"({"type": "Slider", "value": 5})", "Slider.value",
+                     "1"},
+        PropertyCase{"slider value below a min listed after it",
+                     R"({"type": "Slider", "value": -3, "minValue": 2, "maxValue": 4})",
+                     "Slider.value", "2"},
+        PropertyCase{"slider rounds with wholeNumbers whatever the key order",
+                     R"({"type": "Slider", "value": 7.6, "maxValue": 10, "wholeNumbers": true})",
+                     "Slider.value", "8"},
+        PropertyCase{"image fill above 1", R"({"type": "Image", "fillAmount": 3})",
+                     "Image.fillAmount", "1"},
+        PropertyCase{"image fill below 0", R"({"type": "Image", "fillAmount": -0.5})",
+                     "Image.fillAmount", "0"},
+        PropertyCase{"negative light intensity", R"({"type": "Light", "intensity": -2})",
+                     "Light.intensity", "0"},
+        PropertyCase{"input text cut to its limit",
+                     R"({"type": "InputField", "text": "abcdef", "characterLimit": 3})",
+                     "InputField.text", "abc"},
+        PropertyCase{"text", R"({"type": "Text", "text": "hello"})", "Text.text", "hello"},
+        PropertyCase{"mesh by name", R"({"type": "MeshRenderer", "mesh": "Sphere"})",
+                     "MeshRenderer.mesh", "Sphere"}),
     [](const auto& info) {
       std::string name = info.param.label;
       for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

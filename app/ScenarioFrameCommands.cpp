@@ -1,0 +1,62 @@
+#include <cmath>
+#include <string>
+
+#include "engine/core/DateTime.h"
+
+#include "app/Application.h"
+#include "app/ScenarioCommands.h"
+#include "app/ScenarioSupport.h"
+
+namespace rb {
+
+using namespace scenario;
+
+void AddFrameCommands(ScenarioRunner& runner, Application& app) {
+  runner.AddCommand("frames", [&app](const Words& w) -> std::string {
+    int n = 0;
+    if (w.size() != 2 || !ParseInt(w[1], n) || n < 0) return "usage: frames N";
+    return RunFrames(app, n);
+  });
+  runner.AddCommand("wait", [&app](const Words& w) -> std::string {
+    double s = 0;
+    if (w.size() != 2 || !ParseDouble(w[1], s) || s < 0) return "usage: wait SECONDS";
+    return RunFrames(app, static_cast<int>(std::ceil(s / app.frameTime() - 1e-6)));
+  });
+  runner.AddCommand("frametime", [&app](const Words& w) -> std::string {
+    double s = 0;
+    if (w.size() != 2 || !ParseDouble(w[1], s) || !(s > 0) || s > 1) {
+      return "usage: frametime SECONDS (more than 0, at most 1)";
+    }
+    app.SetFrameTime(s);
+    return "";
+  });
+  runner.AddCommand("timescale", [&app](const Words& w) -> std::string {
+    double x = 0;
+    if (w.size() != 2 || !ParseDouble(w[1], x) || !(x >= 0) || x > 100) {
+      return "usage: timescale X (0 to 100)";
+    }
+    app.engine().time().timeScale = static_cast<float>(x);
+    return "";
+  });
+  runner.AddCommand("clock", [&app](const Words& w) -> std::string {
+    if (w.size() == 3 && w[1] == "set") {
+      auto t = DateTime::Parse(w[2]);
+      if (!t) return "clock set needs \"yyyy/MM/dd HH:mm:ss\", not '" + w[2] + "'";
+      app.engine().clock().Set(*t);
+      return "";
+    }
+    if (w.size() == 3 && w[1] == "advance" && w[2].size() >= 2) {
+      double amount = 0;
+      char unit = w[2].back();
+      double scale = unit == 'h' ? 3600 : unit == 'm' ? 60 : unit == 's' ? 1 : 0;
+      if (scale == 0 || !ParseDouble(w[2].substr(0, w[2].size() - 1), amount)) {
+        return "clock advance needs a time such as 30h, 90m or 10s";
+      }
+      app.engine().clock().Advance(amount * scale);
+      return "";
+    }
+    return "usage: clock advance 30h|90m|10s, or clock set \"yyyy/MM/dd HH:mm:ss\"";
+  });
+}
+
+}  // namespace rb

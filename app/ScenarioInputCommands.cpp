@@ -1,0 +1,61 @@
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+#include "engine/ui/Button.h"
+
+#include "app/Application.h"
+#include "app/ScenarioCommands.h"
+#include "app/ScenarioSupport.h"
+
+namespace rb {
+
+using namespace scenario;
+
+void AddInputCommands(ScenarioRunner& runner, Application& app) {
+  runner.AddCommand("key", [&app](const Words& w) -> std::string {
+    if (w.size() != 3 || (w[1] != "down" && w[1] != "up" && w[1] != "tap"))
+      return "usage: key down|up|tap KEY";
+    InputState& input = app.engine().input();
+    if (w[1] == "down" || w[1] == "tap") input.QueueKey(w[2], true);
+    if (w[1] == "up" || w[1] == "tap") input.QueueKey(w[2], false);
+    return "";
+  });
+  runner.AddCommand("axis", [&app](const Words& w) -> std::string {
+    double v = 0;
+    if (w.size() < 3 || !ParseDouble(w.back(), v)) return "usage: axis NAME VALUE";
+    std::string name;
+    for (size_t i = 1; i + 1 < w.size(); ++i) name += (i > 1 ? " " : "") + w[i];
+    app.engine().input().SetAxis(name, static_cast<float>(v));
+    return "";
+  });
+  runner.AddCommand("button", [&app](const Words& w) -> std::string {
+    if (w.size() != 3 || (w[1] != "down" && w[1] != "up")) return "usage: button down|up NAME";
+    app.engine().input().QueueButton(w[2], w[1] == "down");
+    return "";
+  });
+  runner.AddCommand("pointer", [&app](const Words& w) -> std::string {
+    double x = 0, y = 0;
+    if (w.size() != 4 || !ParseDouble(w[2], x) || !ParseDouble(w[3], y) ||
+        (w[1] != "down" && w[1] != "up" && w[1] != "move")) {
+      return "usage: pointer down|up|move X Y";
+    }
+    InputState& input = app.engine().input();
+    input.SetPointer({static_cast<float>(x), static_cast<float>(y)});
+    if (w[1] != "move") input.QueuePointerButton(0, w[1] == "down");
+    return "";
+  });
+  runner.AddCommand("click", [&app](const Words& w) -> std::string {
+    if (w.size() != 2) return "usage: click PATH";
+    GameObject* go = nullptr;
+    if (auto e = FindObject(app.engine(), w[1], go); !e.empty()) return e;
+    auto* button = go->GetComponent<Button>();
+    if (!button) return "'" + w[1] + "' has no Button";
+    if (!go->activeInHierarchy()) return "button '" + w[1] + "' is not active";
+    if (!button->interactable) return "button '" + w[1] + "' is not interactable";
+    if (!button->Press()) return "button '" + w[1] + "' could not be pressed";
+    return "";
+  });
+}
+
+}  // namespace rb

@@ -1,0 +1,191 @@
+#include <cstdio>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/LoadContext.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+#include "app/Application.h"
+#include "app/ScenarioCommands.h"
+#include "app/ScenarioSupport.h"
+
+namespace rb {
+
+using namespace scenario;
+
+namespace {
+
+std::string DumpTree(const GameObject& go, int depth) {
+  std::string line = std::string(static_cast<size_t>(depth) * 2, ' ') + go.name();
+  if (!go.activeSelf()) line += " (inactive)";
+  std::string types;
+  for (auto& c : go.components()) {
+    if (c->type() && c->type()->name != "Transform")
+      types += (types.empty() ? "" : ", ") + c->type()->name;
+  }
+  if (!types.empty()) line += " [" + types + "]";
+  std::string out = line + "\n";
+  for (Transform* child : go.transform().children())
+    out += DumpTree(child->gameObject(), depth + 1);
+  return out;
+}
+
+std::string Call(Engine& engine, const Words& w) {
+  if (w.size() < 3) return "usage: call PATH TYPE.METHOD [ARG]";
+  size_t dot = w[2].find('.');
+  if (dot == std::string::npos) return "usage: call PATH TYPE.METHOD [ARG]";
+  Component* c = nullptr;
+  if (auto e = FindComponent(engine, w[1], w[2].substr(0, dot), c); !e.empty()) return e;
+  std::string method = w[2].substr(dot + 1);
+  const ActionInfo* action = c->type()->FindAction(method);
+  if (!action) return c->type()->name + " has no action '" + method + "'";
+  std::string arg = Join(w, 3);
+  ActionArg value;
+  switch (action->argKind) {
+    case ArgKind::None:
+      if (w.size() > 3) return method + " takes no argument";
+      break;
+    case ArgKind::Int: {
+      int n = 0;
+      if (!ParseInt(arg, n)) return method + " needs an integer argument";
+      value = n;
+      break;
+    }
+    case ArgKind::Float: {
+      double d = 0;
+      if (!ParseDouble(arg, d)) return method + " needs a number argument";
+      value = static_cast<float>(d);
+      break;
+    }
+    case ArgKind::Bool:
+      if (arg != "true" && arg != "false") return method + " needs true or false";
+      value = arg == "true";
+      break;
+    case ArgKind::String:
+      value = arg;
+      break;
+  }
+  action->call(*c, value);
+  return "";
+}
+
+// Sets a field or property as a scene file would: VALUE is scene JSON (words that are not JSON
+// are a string), read by the field's codec, through the setter for a property.
+std::string SetField(Engine& engine, const Words& w) {
+  if (w.size() < 5) return "usage: set field PATH TYPE.FIELD VALUE";
+  Component* c = nullptr;
+  const FieldInfo* field = nullptr;
+  if (auto e = FindField(engine, w[2], w[3], c, field); !e.empty()) return e;
+  if (field->readOnly()) return w[3] + " is read-only (a query; read it with expect value)";
+  std::string text = Join(w, 4);
+  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+  if (value.is_discarded()) value = text;
+  LoadContext context(engine.registry(), engine.assets());
+  try {
+    field->read(*c, value, context);
+  } catch (const FieldError& e) {
+    return w[3] + " of '" + w[2] + "': " + e.what();
+  }
+  return "";
+}
+
+std::string SetActive(Engine& engine, const Words& w) {
+  if (w.size() != 4 || (w[3] != "true" && w[3] != "false"))
+    return "usage: set active PATH true|false";
+  GameObject* go = nullptr;
+  if (auto e = FindObject(engine, w[2], go); !e.empty()) return e;
+  go->SetActive(w[3] == "true");
+  return "";
+}
+
+// `expect field` reads what scene files can set; `expect value` reads a class's queries.
+std::string ExpectValue(Engine& engine, Words w, bool query) {
+  const std::string usage = std::string("usage: expect ") + (query ? "value" : "field") +
+                            " PATH TYPE." + (query ? "NAME" : "FIELD") + " VALUE [~TOLERANCE]";
+  std::optional<double> tolerance;
+  if (!SplitTolerance(w, tolerance)) return "a tolerance is ~ and a number, as in ~0.001";
+  if (w.size() < 5) return usage;
+  Component* c = nullptr;
+  const FieldInfo* field = nullptr;
+  if (auto e = FindField(engine, w[2], w[3], c, field); !e.empty()) return e;
+  if (field->readOnly() != query) {
+    return query ? w[3] + " is not a query; read it with expect field"
+                 : w[3] + " is a read-only query; read it with expect value";
+  }
+  std::string actual = field->text(*c);
+  std::string expected = Join(w, 4);
+  if (!SameValue(actual, expected, tolerance)) {
+    return w[3] + " of '" + w[2] + "' is " + actual + ", expected " + expected +
+           (tolerance ? fmt::format(" within {}", *tolerance) : "");
+  }
+  return "";
+}
+
+}  // namespace
+
+void AddObjectCommands(ScenarioRunner& runner, Application& app) {
+  runner.AddCommand("call", [&app](const Words& w) { return Call(app.engine(), w); });
+  runner.AddCommand("set field", [&app](const Words& w) { return SetField(app.engine(), w); });
+  runner.AddCommand("set active", [&app](const Words& w) { return SetActive(app.engine(), w); });
+  runner.AddCommand("dump tree", [&app](const Words& w) -> std::string {
+    if (w.size() > 3) return "usage: dump tree [PATH]";
+    std::string out;
+    if (w.size() == 3) {
+      GameObject* go = nullptr;
+      if (auto e = FindObject(app.engine(), w[2], go); !e.empty()) return e;
+      out = DumpTree(*go, 0);
+    } else {
+      for (GameObject* root : app.engine().world().Roots()) out += DumpTree(*root, 0);
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    return "";
+  });
+  for (const char* state : {"active", "inactive"}) {
+    const bool wantActive = std::string(state) == "active";
+    runner.AddCommand(std::string("expect ") + state,
+                      [&app, wantActive, state](const Words& w) -> std::string {
+                        if (w.size() != 3) return std::string("usage: expect ") + state + " PATH";
+                        GameObject* go = nullptr;
+                        if (auto e = FindObject(app.engine(), w[2], go); !e.empty()) return e;
+                        bool active = go->activeInHierarchy();
+                        if (active != wantActive)
+                          return "'" + w[2] + "' is " + (active ? "active" : "inactive");
+                        return "";
+                      });
+  }
+  runner.AddCommand("expect missing", [&app](const Words& w) -> std::string {
+    if (w.size() != 3) return "usage: expect missing PATH";
+    GameObject* go = app.engine().world().FindByPath(w[2]);
+    if (go) return "an object is at path '" + w[2] + "'";
+    return "";
+  });
+  runner.AddCommand("expect text", [&app](const Words& w) -> std::string {
+    if (w.size() != 4) return "usage: expect text PATH \"TEXT\"";
+    GameObject* go = nullptr;
+    if (auto e = FindObject(app.engine(), w[2], go); !e.empty()) return e;
+    std::string actual;
+    if (auto* t = go->GetComponent<Text>()) {
+      actual = t->text();
+    } else if (auto* f = go->GetComponent<InputField>()) {
+      actual = f->text();
+    } else {
+      return "'" + w[2] + "' has no Text";
+    }
+    if (actual != w[3])
+      return "text of '" + w[2] + "' is \"" + actual + "\", expected \"" + w[3] + "\"";
+    return "";
+  });
+  runner.AddCommand("expect field",
+                    [&app](const Words& w) { return ExpectValue(app.engine(), w, false); });
+  runner.AddCommand("expect value",
+                    [&app](const Words& w) { return ExpectValue(app.engine(), w, true); });
+}
+
+}  // namespace rb
