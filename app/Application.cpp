@@ -14,6 +14,7 @@
 #include "engine/backends/sdl/SdlWavLoader.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/store/DataDirectoryLock.h"
 
 #include "ads/AdsProfile.h"
 
@@ -68,6 +69,13 @@ bool Application::Start() {
   } else {
     dataDir = DefaultDataDirectory();
   }
+  // One running game per data directory: a second one would fight over the store and lose saves.
+  dataLock_ = DataDirectoryLock::Acquire(dataDir);
+  if (dataLock_.state() == DataDirectoryLock::State::InUse) {
+    std::fprintf(stderr, "ringbound: %s; quit it first, or pass --data-dir with another folder\n",
+                 dataLock_.problem().c_str());
+    return false;
+  }
   store_ = PrefsStore::Open(dataDir);
 
   if (!commandLine_.headless && !OpenWindow()) {
@@ -85,6 +93,8 @@ bool Application::Start() {
   options.clock =
       commandLine_.headless ? WallClock::Manual(DateTime::SystemNow()) : WallClock::System();
   engine_ = std::make_unique<Engine>(std::move(options));
+  autosave_ = std::make_unique<PrefsAutosave>(*store_);
+  engine_->AddSystem(*autosave_);
   if (commandLine_.quality) engine_->quality().Set(*commandLine_.quality, true);
   ads_ = std::make_unique<AdsHost>(std::move(*adsProfile), engine_->mainThread());
   // Headless runs have no player: a shown ad closes by itself when its countdown ends (scenarios
@@ -130,7 +140,8 @@ bool Application::PumpWindow() {
   listener.text = [this](const std::string& typed) { uiEvents_->TypeText(typed); };
   // The ads SDK hears about the window's focus as the application going to the background and
   // coming back.
-  listener.focus = [](bool focused) {
+  listener.focus = [this](bool focused) {
+    if (!focused) autosave_->Flush();  // the player may not come back: keep what was done
     AdsHost* host = AdsHost::Current();
     if (!host) return;
     if (focused) {
