@@ -3,6 +3,12 @@
 #include "engine/store/PrefsStore.h"
 
 namespace rb {
+namespace {
+
+// Frame times summed in floating point fall a hair short of the whole delay they add up to.
+constexpr double kTolerance = 1e-6;
+
+}  // namespace
 
 PrefsAutosave::PrefsAutosave(PrefsStore& store, double delaySeconds)
     : store_(store), delaySeconds_(delaySeconds) {}
@@ -14,7 +20,7 @@ void PrefsAutosave::OnFrameBegin(double unscaledDeltaTime) {
   }
   // The writes were made during the frame that just ended at the latest, so its time counts.
   pendingSeconds_ += unscaledDeltaTime;
-  if (pendingSeconds_ >= delaySeconds_) Flush();
+  if (pendingSeconds_ + kTolerance >= delaySeconds_) Flush();
 }
 
 void PrefsAutosave::Flush() {

@@ -133,12 +133,19 @@ std::string UriPath(const fs::path& path) {
   return out;
 }
 
-// Opens `file` for reading only. Without a write-ahead log beside it the file is opened as
-// immutable, which needs no lock and no sidecar files, so it works in a read-only directory and
-// changes nothing next to a damaged file; with one, read-only, so the saves in the log count.
-DbHandle OpenForReading(const fs::path& file, int& rc) {
-  const bool hasLog = NameTaken(file.string() + "-wal");
-  const std::string uri = "file:" + UriPath(file) + (hasLog ? "?mode=ro" : "?immutable=1");
+// True when a write-ahead log with saves in it lies beside `file`.
+bool HasLog(const fs::path& file) {
+  std::error_code ec;
+  const auto size = fs::file_size(file.string() + "-wal", ec);
+  return !ec && size > 0;
+}
+
+// Opens `file` for reading only. `withLog` reads the saves in its write-ahead log too, which
+// needs the -shm file (SQLite may have to create or grow it); without, the file alone is read as
+// immutable: no lock and no sidecar file, so it works in a read-only directory or on a full disk
+// and changes nothing beside a damaged file.
+DbHandle OpenForReading(const fs::path& file, bool withLog, int& rc) {
+  const std::string uri = "file:" + UriPath(file) + (withLog ? "?mode=ro" : "?immutable=1");
   sqlite3* raw = nullptr;
   rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   return DbHandle(raw, &sqlite3_close_v2);
@@ -180,7 +187,7 @@ int Scan(sqlite3* db, const char* sql, const std::string* stopAt, Remains& remai
 Remains ReadRemains(const fs::path& file) {
   Remains remains;
   int rc = SQLITE_OK;
-  DbHandle db = OpenForReading(file, rc);
+  DbHandle db = OpenForReading(file, HasLog(file), rc);
   // SQLite refuses a file shorter than its header says unless the schema is writable; the
   // connection is read-only, so this only lets it read the pages that are there.
   std::string ignored;
@@ -233,13 +240,17 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& directory) {
   std::string reason;
   if (auto store = Attach(file, Access::ReadWrite, fault, reason)) return store;
   if (fault == Fault::Damaged) return OpenDamaged(file, reason);
-  std::string readOnlyReason;
-  if (auto store = Attach(file, Access::ReadOnly, fault, readOnlyReason)) {
-    Log::Error(
-        fmt::format("Prefs: {} can be read but not written ({}); the saved progress is shown, "
-                    "but progress will not be saved this session",
-                    file.string(), reason));
-    return store;
+  // Through the write-ahead log when it holds saves and can be read, else the file alone.
+  for (const Access access : {Access::ReadOnlyWithLog, Access::ReadOnly}) {
+    if (access == Access::ReadOnlyWithLog && !HasLog(file)) continue;
+    std::string readOnlyReason;
+    if (auto store = Attach(file, access, fault, readOnlyReason)) {
+      Log::Error(
+          fmt::format("Prefs: {} can be read but not written ({}); the saved progress is shown, "
+                      "but progress will not be saved this session",
+                      file.string(), reason));
+      return store;
+    }
   }
   Log::Error(fmt::format("Prefs: cannot use {} ({}); progress is kept in memory only this session",
                          file.string(), reason));
@@ -306,7 +317,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Attach(const fs::path& file, Access acce
     rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw);
   } else {
-    db = OpenForReading(file, rc);
+    db = OpenForReading(file, access == Access::ReadOnlyWithLog, rc);
   }
   // Every failure below reports why; `damaged` says whether the file itself is at fault.
   auto fail = [&](bool damaged, std::string why) {

@@ -70,7 +70,7 @@ class PrefsStore {
   };
   using Map = std::map<std::string, Slot>;
   enum class Fault { Damaged, Unusable };
-  enum class Access { ReadWrite, ReadOnly };
+  enum class Access { ReadWrite, ReadOnlyWithLog, ReadOnly };
 
   PrefsStore(std::string origin, sqlite3* db, sqlite3_stmt* upsert, Map values, bool readOnly);
   static std::unique_ptr<PrefsStore> Attach(const std::filesystem::path& file, Access access,
