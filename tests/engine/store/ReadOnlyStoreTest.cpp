@@ -89,8 +89,8 @@ TEST_P(StoreThatCannotBeWritten, ShowsTheSavedProgressSaysOnceItWillNotSaveAndSt
     auto store = PrefsStore::Open(dir.path());
     std::string failures;
     if (store->Entries() != kSaved) {
-      failures += fmt::format("the saved progress is not shown ({} entries); ",
-                              store->Entries().size());
+      failures +=
+          fmt::format("the saved progress is not shown ({} entries); ", store->Entries().size());
     }
     if (!store->readOnly()) failures += "the store does not say it is read-only; ";
     const std::vector<CaptureLogSink::Line> lines = log.Lines();

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/store/PrefsStore.h"
 
@@ -84,6 +87,83 @@ inline void RunInChild(const std::function<std::string()>& body) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child process did not finish";
   EXPECT_EQ(failure, "");
 }
+
+/// A running `ringbound` (the binary this build made) whose standard output the test reads line
+/// by line; its standard error is kept in a file when `stderrFile` is given, else discarded.
+class GameProcess {
+ public:
+  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& stderrFile = {}) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      const std::string errPath = stderrFile.empty() ? "/dev/null" : stderrFile.string();
+      const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) dup2(err, STDERR_FILENO);
+      close(fds[0]);
+      std::vector<char*> argv{const_cast<char*>(RB_GAME_BINARY)};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(RB_GAME_BINARY, argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    out_ = fds[0];
+    fcntl(out_, F_SETFL, O_NONBLOCK);
+  }
+  ~GameProcess() {
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      Wait();
+    }
+    if (out_ >= 0) close(out_);
+  }
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  /// Reads what is there without waiting; returns the complete lines read ("" lines included).
+  std::vector<std::string> PollLines() {
+    char chunk[4096];
+    for (ssize_t got; (got = read(out_, chunk, sizeof chunk)) > 0;) buffer_.append(chunk, got);
+    std::vector<std::string> lines;
+    for (size_t end; (end = buffer_.find('\n')) != std::string::npos;) {
+      lines.push_back(buffer_.substr(0, end));
+      buffer_.erase(0, end + 1);
+    }
+    return lines;
+  }
+  /// Polls until a line equal to `line` arrives; false when the process ended first.
+  bool WaitForLine(const std::string& line) {
+    while (true) {
+      for (const std::string& got : PollLines()) {
+        if (got == line) return true;
+      }
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        waited_ = true;
+        status_ = status;
+        return false;
+      }
+    }
+  }
+  /// Waits for the process to end; its wait status.
+  int Wait() {
+    if (!waited_) {
+      waitpid(pid_, &status_, 0);
+      waited_ = true;
+    }
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+  bool waited_ = false;
+  int status_ = 0;
+};
 
 }  // namespace test
 }  // namespace rb
