@@ -130,5 +130,38 @@ INSTANTIATE_TEST_SUITE_P(
         ReadOnlyCase{"FullDisk", WriteSavedProgress, kWritableFile, kWritableDir, true}),
     [](const testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.name; });
 
+// End to end: the game on a read-only data directory shows the saved wallet and plays on.
+TEST(ReadOnlyDataDirectory, TheGameShowsTheSavedCoinsAndSaysItWillNotSave) {
+  test::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  WriteSavedProgress(data);
+  const fs::path scenario = dir.path() / "wallet.scenario";
+  test::WriteBytes(scenario,
+                   "load main\n"
+                   "expect text Canvas/Wallet/CoinsLabel \"750\"\n"
+                   "click Canvas/AddCoinsButton\n"
+                   "expect text Canvas/Wallet/CoinsLabel \"800\"\n"
+                   "expect logcount 1 \"progress will not be saved this session\"\n"
+                   "save\n"
+                   "echo done\n");
+  HandToPlayer(dir.path());
+  HandToPlayer(data);
+  fs::permissions(data, kReadOnlyDir);
+
+  test::RunInChild([&]() -> std::string {
+    if (std::string error = BecomePlayer(); !error.empty()) return error;
+    test::GameProcess game(
+        {"--headless", "--data-dir", data.string(), "--scenario", scenario.string()});
+    const bool done = game.WaitForLine("done");
+    const int status = game.Wait();
+    if (!done || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      return "the scenario failed on the read-only data directory";
+    }
+    return "";
+  });
+  fs::permissions(data, kWritableDir);
+  EXPECT_EQ(PrefsStore::Open(data)->GetInt("Coins"), 750);
+}
+
 }  // namespace
 }  // namespace rb
