@@ -14,6 +14,7 @@
 #include "engine/backends/sdl/SdlWavLoader.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/store/DataDirectory.h"
+#include "engine/store/DataDirectoryLock.h"
 
 #include "ads/AdsProfile.h"
 #include "vcam/VcamTypes.h"
@@ -66,6 +67,13 @@ bool Application::Start() {
   } else {
     dataDir_ = DefaultDataDirectory();
   }
+  // One running game per data directory: a second one would fight over the store and lose saves.
+  dataLock_ = DataDirectoryLock::Acquire(dataDir_);
+  if (dataLock_.state() == DataDirectoryLock::State::InUse) {
+    std::fprintf(stderr, "ringbound: %s; quit it first, or pass --data-dir with another folder\n",
+                 dataLock_.problem().c_str());
+    return false;
+  }
 
   if (!commandLine_.headless && !OpenWindow()) {
     std::puts("ringbound: the window could not be opened; running headless.");
@@ -96,6 +104,8 @@ bool Application::StartGame() {
   options.clock =
       commandLine_.headless ? WallClock::Manual(DateTime::SystemNow()) : WallClock::System();
   engine_ = std::make_unique<Engine>(std::move(options));
+  autosave_ = std::make_unique<PrefsAutosave>(*store_);
+  engine_->AddSystem(*autosave_);
   if (commandLine_.quality) engine_->quality().Set(*commandLine_.quality, true);
   ads_ =
       std::make_unique<AdsHost>(*AdsProfile::Named(commandLine_.adsProfile), engine_->mainThread());
@@ -132,6 +142,7 @@ bool Application::StartGame() {
 
 void Application::StopGame() {
   engine_.reset();
+  autosave_.reset();
   // After the engine: the ads manager and the audio sources let go of these when destroyed.
   audio_.reset();
   ads_.reset();
@@ -157,6 +168,8 @@ bool Application::PumpWindow() {
 }
 
 void Application::ReportFocus(bool focused) {
+  if (!focused && autosave_)
+    autosave_->Flush();  // the player may not come back: keep what was done
   // The ads SDK hears about the window's focus as the application going to the background and
   // coming back.
   if (!ads_) return;

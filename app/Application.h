@@ -9,6 +9,8 @@
 #include "engine/backends/null/NullFrameSink.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/store/DataDirectoryLock.h"
+#include "engine/store/PrefsAutosave.h"
 #include "engine/store/PrefsStore.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiFrameBuilder.h"
@@ -83,7 +85,9 @@ class Application {
   std::shared_ptr<void> consoleToken_, captureToken_;
   std::filesystem::path dataDir_;
   std::filesystem::path scratchDataDir_;  // a scenario's private store folder, removed at the end
+  DataDirectoryLock dataLock_;            // held until the store is closed
   std::unique_ptr<PrefsStore> store_;
+  std::unique_ptr<PrefsAutosave> autosave_;
   // The ads SDK and the sound outlive the engine: objects let go of them when destroyed.
   std::unique_ptr<AdsHost> ads_;
   std::unique_ptr<AudioSystem> audio_;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fmt/format.h>
+#include <memory>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <string>
 #include <vector>
 
+#include "engine/store/PrefsAutosave.h"
 #include "engine/store/PrefsStore.h"
 
 namespace rb {
@@ -96,6 +98,42 @@ void BM_Save1000_RawSqlite(benchmark::State& state) {
   sqlite3_close_v2(db);
 }
 
+// A store the size of the game's: settings, wallet, unlocks.
+std::unique_ptr<PrefsStore> GameSizedStore(const fs::path& dir) {
+  auto store = PrefsStore::Open(dir);
+  for (int i = 0; i < 40; ++i) store->SetInt(fmt::format("U_item{}", i), i);
+  store->SetString("name", "Ryu");
+  store->Save();
+  return store;
+}
+
+// The frame-time cost of the autosave in the frame where it saves: the wallet changed (one key),
+// the delay is up, and the save commits to the file in the system temp directory, synced.
+void BM_AutosaveFrame_Flush(benchmark::State& state) {
+  BenchDir dir;
+  auto store = GameSizedStore(dir.path());
+  PrefsAutosave autosave(*store);
+  int coins = 100;
+  for (auto _ : state) {
+    state.PauseTiming();
+    store->SetInt("Coins", coins += 50);
+    state.ResumeTiming();
+    autosave.OnFrameBegin(PrefsAutosave::kDelaySeconds);
+  }
+  if (store->hasPendingWrites()) state.SkipWithError("the autosave did not save");
+}
+
+// Its cost in every other frame: writes pending, the delay not yet up.
+void BM_AutosaveFrame_Waiting(benchmark::State& state) {
+  BenchDir dir;
+  auto store = GameSizedStore(dir.path());
+  PrefsAutosave autosave(*store, 1e12);
+  store->SetInt("Coins", 150);
+  for (auto _ : state) autosave.OnFrameBegin(1.0 / 60.0);
+}
+
+BENCHMARK(BM_AutosaveFrame_Flush)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutosaveFrame_Waiting)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_Save1000_RawSqlite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save1000_PrefsStore)->Unit(benchmark::kMicrosecond);
 

@@ -24,8 +24,13 @@ class PrefsStore {
     bool operator==(const Entry&) const = default;
   };
 
-  /// Opens or creates `directory/prefs.sqlite`; a damaged file is moved aside, and an unusable
-  /// directory gives an in-memory store. Never returns null.
+  /// How long a save waits for another connection's write lock before it fails.
+  static constexpr int kLockWaitMilliseconds = 1000;
+
+  /// Opens or creates `directory/prefs.sqlite`. A damaged file is moved aside and what can still
+  /// be read of it is carried into a fresh file; a file that can be read but not written (a
+  /// read-only file or directory, a full disk) gives a read-only store; an unusable directory
+  /// gives an in-memory store. Never returns null.
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& directory);
   /// A store that keeps its values in memory only.
   static std::unique_ptr<PrefsStore> InMemory();
@@ -51,6 +56,11 @@ class PrefsStore {
   void Save();
   /// Every stored value, sorted by key in byte order.
   std::vector<Entry> Entries() const;
+  /// True when writes were made since the last successful Save.
+  bool hasPendingWrites() const { return !pending_.empty(); }
+  /// True when the saved progress was read from a file that cannot be written this session: Save
+  /// then keeps the values in memory only, without an error each time.
+  bool readOnly() const { return readOnly_; }
 
  private:
   using Value = std::variant<int, std::string>;
@@ -60,10 +70,13 @@ class PrefsStore {
   };
   using Map = std::map<std::string, Slot>;
   enum class Fault { Damaged, Unusable };
+  enum class Access { ReadWrite, ReadOnlyWithLog, ReadOnly };
 
-  PrefsStore(std::string origin, sqlite3* db, sqlite3_stmt* upsert, Map values);
-  static std::unique_ptr<PrefsStore> Attach(const std::filesystem::path& file, Fault& fault,
-                                            std::string& reason);
+  PrefsStore(std::string origin, sqlite3* db, sqlite3_stmt* upsert, Map values, bool readOnly);
+  static std::unique_ptr<PrefsStore> Attach(const std::filesystem::path& file, Access access,
+                                            Fault& fault, std::string& reason);
+  static std::unique_ptr<PrefsStore> OpenDamaged(const std::filesystem::path& file,
+                                                 const std::string& reason);
   void Write(const std::string& key, Value value);
   bool WritePending(std::string& error);
 
@@ -72,6 +85,7 @@ class PrefsStore {
   sqlite3_stmt* upsert_;
   Map values_;
   std::vector<Map::iterator> pending_;
+  bool readOnly_;
 };
 
 }  // namespace rb

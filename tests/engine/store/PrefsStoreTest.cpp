@@ -20,39 +20,16 @@
 
 #include "engine/store/PrefsStore.h"
 
+#include "tests/engine/store/StoreTestSupport.h"
+
 namespace rb {
 namespace {
 
 namespace fs = std::filesystem;
 using Entry = PrefsStore::Entry;
-
-// A fresh directory under the system temp directory, removed with its contents afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "rb-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path File() const { return path_ / "prefs.sqlite"; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
 
 // Builds a SQLite file by hand, for files the store did not write itself.
 void WriteRawDatabase(const fs::path& path, const char* sql) {
@@ -243,26 +220,27 @@ TEST(PrefsStore, FailedSaveKeepsWritesPendingAndTheNextSaveCommitsThem) {
 
 // ---- Files that are not a readable store ----
 
-// A real store file with enough rows to span many pages.
-std::string ValidStoreBytes() {
-  TempDir dir;
-  {
-    auto store = PrefsStore::Open(dir.path());
-    for (int i = 0; i < 500; ++i)
-      store->SetString(fmt::format("key{:04}", i), std::string(100, 'v'));
-    store->Save();
-  }
-  return ReadBytes(dir.File());
-}
-
 struct DamageCase {
   const char* name;
   std::function<void(const fs::path&)> write;
 };
 
-class DamagedFile : public testing::TestWithParam<DamageCase> {};
+// The moved-aside file of `dir`, checked to hold exactly `original`.
+fs::path MovedAside(const fs::path& dir, const std::string& original) {
+  const std::vector<std::string> aside = NamesStartingWith(dir, "prefs.sqlite.damaged-");
+  if (aside.empty()) {
+    ADD_FAILURE() << "nothing was moved aside";
+    return {};
+  }
+  const fs::path moved = dir / aside.front();
+  EXPECT_TRUE(ReadBytes(moved) == original) << "the moved file's bytes changed";
+  return moved;
+}
 
-TEST_P(DamagedFile, IsMovedAsideKeptLoggedAndPlayStartsOnAnEmptyStore) {
+// Files with nothing of ours to read: moved aside whole, and play starts on an empty store.
+class UnreadableFile : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(UnreadableFile, IsMovedAsideKeptLoggedAndPlayStartsOnAnEmptyStore) {
   TempDir dir;
   GetParam().write(dir.File());
   const std::string original = ReadBytes(dir.File());
@@ -273,16 +251,14 @@ TEST_P(DamagedFile, IsMovedAsideKeptLoggedAndPlayStartsOnAnEmptyStore) {
   auto store = PrefsStore::Open(dir.path());
   EXPECT_EQ(store->Entries(), std::vector<Entry>{});
 
-  const std::vector<std::string> aside = NamesStartingWith(dir.path(), "prefs.sqlite.damaged-");
-  ASSERT_FALSE(aside.empty());
-  const fs::path moved = dir.path() / aside.front();
-  EXPECT_TRUE(ReadBytes(moved) == original) << "the moved file's bytes changed";
+  const fs::path moved = MovedAside(dir.path(), original);
   ASSERT_EQ(log.Lines().size(), 1u);
   const CaptureLogSink::Line line = log.Lines().front();
   EXPECT_EQ(line.level, LogLevel::Error);
   EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
   EXPECT_NE(line.text.find(dir.File().string() + " "), std::string::npos) << line.text;
   EXPECT_NE(line.text.find(moved.string()), std::string::npos) << line.text;
+  EXPECT_NE(line.text.find("started an empty store"), std::string::npos) << line.text;
 
   store->SetInt("coins", 5);
   store->Save();
@@ -292,7 +268,7 @@ TEST_P(DamagedFile, IsMovedAsideKeptLoggedAndPlayStartsOnAnEmptyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Store, DamagedFile,
+    Store, UnreadableFile,
     testing::Values(
         DamageCase{"ShortText", [](const fs::path& f) { WriteBytes(f, "not a database\n"); }},
         DamageCase{"RandomBytes",
@@ -300,17 +276,6 @@ INSTANTIATE_TEST_SUITE_P(
                      std::mt19937 rng(7);
                      std::string bytes(8192, '\0');
                      for (char& c : bytes) c = static_cast<char>(rng());
-                     WriteBytes(f, bytes);
-                   }},
-        DamageCase{"TruncatedStore",
-                   [](const fs::path& f) {
-                     const std::string bytes = ValidStoreBytes();
-                     WriteBytes(f, bytes.substr(0, bytes.size() / 2));
-                   }},
-        DamageCase{"CorruptedPage",
-                   [](const fs::path& f) {
-                     std::string bytes = ValidStoreBytes();
-                     bytes.replace(5 * 4096, 200, std::string(200, 'x'));
                      WriteBytes(f, bytes);
                    }},
         DamageCase{"ForeignDatabase",
@@ -325,16 +290,141 @@ INSTANTIATE_TEST_SUITE_P(
                                       "CREATE TABLE prefs(key TEXT, value TEXT);"
                                       "PRAGMA user_version = 1");
                    }},
-        DamageCase{"RowOfUnknownKind",
+        DamageCase{"NewerSchemaVersion",
                    [](const fs::path& f) {
                      WriteRawDatabase(
                          f,
                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
                          " ival INTEGER, sval TEXT) WITHOUT ROWID;"
-                         "INSERT INTO prefs VALUES('coins', 7, 1, NULL);"
-                         "PRAGMA user_version = 1");
+                         "INSERT INTO prefs VALUES('coins', 0, 1, NULL);"
+                         "PRAGMA user_version = 2");
                    }}),
     [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A store of our layout with damage in part of it: what can be read is carried into a fresh
+// store, and the damaged file is kept beside it.
+struct SalvageCase {
+  const char* name;
+  std::function<void(const fs::path&)> write;
+  std::vector<Entry> readable;  // every value a perfect salvage would carry over
+  size_t minimumCarried;        // how many of them must be carried over
+  int skippedRows;              // rows whose value is unusable, each logged
+  bool partlyUnreadable;        // some pages cannot be read at all
+};
+
+class PartlyReadableFile : public testing::TestWithParam<SalvageCase> {};
+
+TEST_P(PartlyReadableFile, KeepsWhatCanBeReadAndSetsTheFileAside) {
+  const SalvageCase& c = GetParam();
+  TempDir dir;
+  c.write(dir.File());
+  const std::string original = ReadBytes(dir.File());
+  ASSERT_FALSE(original.empty());
+
+  CaptureLogSink log;
+  auto token = Log::Attach(log);
+  auto store = PrefsStore::Open(dir.path());
+  const std::vector<Entry> carried = store->Entries();
+  EXPECT_GE(carried.size(), c.minimumCarried);
+  for (const Entry& e : carried) {
+    EXPECT_NE(std::find(c.readable.begin(), c.readable.end(), e), c.readable.end())
+        << testing::PrintToString(e) << " was not in the damaged file";
+  }
+  EXPECT_FALSE(store->hasPendingWrites()) << "the carried values are saved at once";
+
+  const fs::path moved = MovedAside(dir.path(), original);
+  const std::vector<CaptureLogSink::Line> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u + c.skippedRows);
+  const std::string& summary = lines.front().text;
+  EXPECT_NE(summary.find(dir.File().string() + " "), std::string::npos) << summary;
+  EXPECT_NE(summary.find(moved.string()), std::string::npos) << summary;
+  EXPECT_NE(summary.find(fmt::format("carried its {} readable value(s)", carried.size())),
+            std::string::npos)
+      << summary;
+  EXPECT_EQ(summary.find("could not be read") != std::string::npos, c.partlyUnreadable) << summary;
+  for (const CaptureLogSink::Line& line : lines) {
+    EXPECT_EQ(line.level, LogLevel::Error);
+    EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+  }
+  for (size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_NE(lines[i].text.find("left an unreadable row of " + moved.string()), std::string::npos)
+        << lines[i].text;
+  }
+
+  // The fresh file holds the carried values and opens without complaint.
+  store = PrefsStore::Open(dir.path());
+  EXPECT_EQ(store->Entries(), carried);
+  EXPECT_EQ(log.Lines().size(), lines.size());
+}
+
+constexpr int kValidStoreRows = 500;
+
+// A real store file with enough rows to span many pages.
+std::string ValidStoreBytes() {
+  TempDir dir;
+  {
+    auto store = PrefsStore::Open(dir.path());
+    for (int i = 0; i < kValidStoreRows; ++i)
+      store->SetString(fmt::format("key{:04}", i), std::string(100, 'v'));
+    store->Save();
+  }
+  return ReadBytes(dir.File());
+}
+
+std::vector<Entry> ValidStoreEntries() {
+  std::vector<Entry> entries;
+  for (int i = 0; i < kValidStoreRows; ++i)
+    entries.push_back({fmt::format("key{:04}", i), false, 0, std::string(100, 'v')});
+  return entries;
+}
+
+// A store of our layout with two good rows and the given bad one.
+std::function<void(const fs::path&)> StoreWithBadRow(std::string badRow) {
+  return [badRow](const fs::path& f) {
+    WriteRawDatabase(f, ("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                         " ival INTEGER, sval TEXT) WITHOUT ROWID;"
+                         "INSERT INTO prefs VALUES('Coins', 0, 150, NULL);"
+                         "INSERT INTO prefs VALUES('name', 1, NULL, 'Ryu');"
+                         "INSERT INTO prefs VALUES(" +
+                         badRow + "); PRAGMA user_version = 1")
+                            .c_str());
+  };
+}
+
+const std::vector<Entry> kGoodRows = {{"Coins", true, 150, ""}, {"name", false, 0, "Ryu"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, PartlyReadableFile,
+    testing::Values(
+        SalvageCase{"IntegerOutOfRange", StoreWithBadRow("'gems', 0, 1099511627776, NULL"),
+                    kGoodRows, 2, 1, false},
+        SalvageCase{"RowOfUnknownKind", StoreWithBadRow("'mode', 7, 1, NULL"), kGoodRows, 2, 1,
+                    false},
+        SalvageCase{"StringWithoutText", StoreWithBadRow("'level', 1, NULL, NULL"), kGoodRows, 2, 1,
+                    false},
+        SalvageCase{"KeyNotText", StoreWithBadRow("x'00ff', 0, 3, NULL"), kGoodRows, 2, 1, false},
+        // Measured for this layout: 474 rows lie before the missing page, 223 in the first half,
+        // and all but the rows of one leaf survive a page overwritten in the middle.
+        SalvageCase{"MissingLastPage",
+                    [](const fs::path& f) {
+                      const std::string bytes = ValidStoreBytes();
+                      WriteBytes(f, bytes.substr(0, bytes.size() - 4096));
+                    },
+                    ValidStoreEntries(), 474, 0, true},
+        SalvageCase{"TruncatedToHalf",
+                    [](const fs::path& f) {
+                      const std::string bytes = ValidStoreBytes();
+                      WriteBytes(f, bytes.substr(0, bytes.size() / 2));
+                    },
+                    ValidStoreEntries(), 223, 0, true},
+        SalvageCase{"CorruptedPage",
+                    [](const fs::path& f) {
+                      std::string bytes = ValidStoreBytes();
+                      bytes.replace(5 * 4096, 200, std::string(200, 'x'));
+                      WriteBytes(f, bytes);
+                    },
+                    ValidStoreEntries(), 450, 0, true}),
+    [](const testing::TestParamInfo<SalvageCase>& info) { return info.param.name; });
 
 TEST(PrefsStore, EveryDamagedFileIsKeptUnderItsOwnName) {
   TempDir dir;

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+#include "engine/store/PrefsAutosave.h"
+#include "engine/store/PrefsStore.h"
+
+#include "tests/engine/store/StoreTestSupport.h"
+
+namespace rb {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// One step of play: frames of the given real duration, with a coin write at the start of each
+// when `writing` is set; afterwards the file holds `savedCoins` (-1: nothing saved yet).
+struct Step {
+  int frames;
+  double frameSeconds;
+  bool writing;
+  int savedCoins;
+};
+
+struct AutosaveCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+class Autosave : public testing::TestWithParam<AutosaveCase> {};
+
+TEST_P(Autosave, SavesAtMostTheDelayAfterTheFirstPendingWrite) {
+  test::TempDir dir;
+  auto store = PrefsStore::Open(dir.path());
+  PrefsAutosave autosave(*store);
+  int coins = 0;
+  int stepIndex = 0;
+  for (const Step& step : GetParam().steps) {
+    for (int i = 0; i < step.frames; ++i) {
+      autosave.OnFrameBegin(step.frameSeconds);
+      if (step.writing) store->SetInt("Coins", ++coins);
+    }
+    EXPECT_EQ(PrefsStore::Open(dir.path())->GetInt("Coins", -1), step.savedCoins)
+        << "after step " << stepIndex;
+    ++stepIndex;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, Autosave,
+    testing::Values(
+        // One write; the frame that starts 2 s later saves it.
+        AutosaveCase{"OneWrite",
+                     {{1, kFrame, true, -1}, {119, kFrame, false, -1}, {1, kFrame, false, 1}}},
+        // Writes every frame do not put the save off: it lands 2 s after the first of them.
+        AutosaveCase{"WritesEveryFrame",
+                     {{120, kFrame, true, -1}, {1, kFrame, true, 120}, {120, kFrame, true, 240}}},
+        // A long frame (a stall, a loading screen) counts as the real time it took.
+        AutosaveCase{"LongFrame", {{1, kFrame, true, -1}, {1, 2.5, false, 1}}},
+        // Nothing pending: the timer does not run, so a later write waits its full delay.
+        AutosaveCase{"IdleThenWrite",
+                     {{600, kFrame, false, -1},
+                      {1, kFrame, true, -1},
+                      {119, kFrame, false, -1},
+                      {1, kFrame, false, 1}}}),
+    [](const testing::TestParamInfo<AutosaveCase>& info) { return info.param.name; });
+
+TEST(AutosaveFlush, SavesAtOnceAndRestartsTheTimer) {
+  test::TempDir dir;
+  auto store = PrefsStore::Open(dir.path());
+  PrefsAutosave autosave(*store);
+  store->SetInt("Coins", 150);
+  autosave.OnFrameBegin(1.5);
+  autosave.Flush();  // the window lost the focus
+  EXPECT_EQ(PrefsStore::Open(dir.path())->GetInt("Coins"), 150);
+  store->SetInt("Coins", 200);
+  autosave.OnFrameBegin(1.0);
+  EXPECT_EQ(PrefsStore::Open(dir.path())->GetInt("Coins"), 150) << "the timer was not restarted";
+  autosave.OnFrameBegin(1.0);
+  EXPECT_EQ(PrefsStore::Open(dir.path())->GetInt("Coins"), 200);
+}
+
+TEST(AutosaveFlush, AFailedSaveIsRetriedAfterTheDelayNotEveryFrame) {
+  test::TempDir dir;
+  auto store = PrefsStore::Open(dir.path());
+  PrefsAutosave autosave(*store);
+  store->SetInt("Coins", 150);
+  // Another connection holds the write lock past the store's lock wait.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  CaptureLogSink log;
+  auto token = Log::Attach(log);
+  for (int i = 0; i < 120; ++i) autosave.OnFrameBegin(kFrame);
+  EXPECT_EQ(log.Count("stay pending"), 1);
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  for (int i = 0; i < 119; ++i) autosave.OnFrameBegin(kFrame);
+  EXPECT_FALSE(PrefsStore::Open(dir.path())->HasKey("Coins"));
+  autosave.OnFrameBegin(kFrame);
+  EXPECT_EQ(PrefsStore::Open(dir.path())->GetInt("Coins"), 150);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace rb
