@@ -58,7 +58,10 @@ T HeapRemove(std::vector<T>& heap, std::size_t i, Less less, Place place) {
   return item;
 }
 
-bool ById(const WaitList::Entry& a, const WaitList::Entry& b) { return a.id < b.id; }
+// Start order; entries of stopped sequences (null) go first, where they are skipped.
+bool ById(const SequenceState* a, const SequenceState* b) {
+  return a ? b && a->id < b->id : b != nullptr;
+}
 }  // namespace
 
 Scheduler::Scheduler(const TimeState& time) : time_(time) {}
@@ -101,6 +104,7 @@ void Scheduler::Resume(SequenceState& state) {
 }
 
 void Scheduler::WaitSeconds(SequenceState& state, double seconds) {
+  state.waitList = nullptr;
   PushTimer({time_.gameTime + seconds, time_.frameCount, state.id, &state});
 }
 
@@ -127,7 +131,7 @@ void Scheduler::Doom(SequenceState& state) {
   // Unlinked now, while its object certainly exists; the frame goes in Collect.
   Unlink(state);
   if (state.waitList) {
-    state.waitList->entries[state.waitSlot].state = nullptr;
+    state.waitList->entries[state.waitSlot] = nullptr;
     state.waitList = nullptr;
   }
   if (state.timerSlot != SequenceState::kNoTimer) RemoveTimer(state.timerSlot);
@@ -176,21 +180,21 @@ void Scheduler::Collect() {
 void Scheduler::ResumeList(WaitList& list) {
   auto& entries = list.entries;
   // Sequences started during a frame begin to wait among older ones; restore start order.
-  if (!std::is_sorted(entries.begin(), entries.end(), ById)) {
+  if (!list.inIdOrder) {
     std::sort(entries.begin(), entries.end(), ById);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].state) entries[i].state->waitSlot = i;
+      if (entries[i]) entries[i]->waitSlot = i;
     }
   }
   ++depth_;
-  // Nothing joins `list` during the pass: new waits go to the other list or to the timers.
+  // Nothing joins `list` during the pass: new waits go to the other list or to the timers. A
+  // sequence that waits again leaves its entry here behind; one that ends clears it harmlessly.
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    SequenceState* s = entries[i].state;
-    if (!s) continue;  // stopped while waiting
-    s->waitList = nullptr;
-    Resume(*s);
+    if (SequenceState* s = entries[i]) Resume(*s);  // null: stopped while waiting
   }
   entries.clear();
+  list.lastId = 0;
+  list.inIdOrder = true;
   --depth_;
   Collect();
 }

@@ -80,7 +80,9 @@ class Scheduler {
   static void Enter(WaitList& list, SequenceState& state) {
     state.waitList = &list;
     state.waitSlot = list.entries.size();
-    list.entries.push_back({&state, state.id});
+    if (state.id < list.lastId) list.inIdOrder = false;
+    list.lastId = state.id;
+    list.entries.push_back(&state);
   }
   void WaitSeconds(SequenceState& state, double seconds);
 

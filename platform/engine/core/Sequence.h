@@ -20,13 +20,11 @@ class Scheduler;
 struct SequenceState;
 
 /// Sequences waiting for the same moment, in the order they began to wait. A sequence stopped
-/// while waiting leaves an entry without state behind, so stopping never shifts the list.
+/// while waiting leaves a null entry behind, so stopping never shifts the list.
 struct WaitList {
-  struct Entry {
-    SequenceState* state;
-    SequenceId id;  // kept when the state goes, so the list stays ordered by id
-  };
-  std::vector<Entry> entries;
+  std::vector<SequenceState*> entries;
+  SequenceId lastId = 0;  // id of the last entry added
+  bool inIdOrder = true;  // entries were added in id order
 };
 
 /// Book-keeping of one running top-level sequence. It lives in the promise of that sequence's
