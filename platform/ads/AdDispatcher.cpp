@@ -37,13 +37,17 @@ void AdDispatcher::Post(double delaySeconds, Task task) {
     Log::Error("Ads: delay of " + std::to_string(delaySeconds) + " s is not valid; using 0 s.");
     delaySeconds = 0.0;
   }
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     if (stopped_) return;
     const std::int64_t due = BaseTime() + ToMicros(delaySeconds);
     queue_.emplace(std::make_pair(due, nextSequence_++), std::move(task));
+    // The worker sleeps until an advance makes a task due; only a task due during an advance
+    // that is already waiting needs it woken, and on the worker itself it is awake anyway.
+    wake = advancing_ > 0 && !running_ && HasDueTask();
   }
-  wake_.notify_one();
+  if (wake) wake_.notify_one();
 }
 
 void AdDispatcher::Advance(double seconds) {
@@ -58,6 +62,8 @@ void AdDispatcher::Advance(double seconds) {
   std::unique_lock lock(mutex_);
   if (stopped_) return;
   nowMicros_ += ToMicros(seconds);
+  // Most frames make nothing due: then the worker sleeps on and the advance costs one lock.
+  if (!running_ && !HasDueTask()) return;
   ++advancing_;
   wake_.notify_one();
   settled_.wait(lock, [this] { return stopped_ || (!running_ && !HasDueTask()); });

@@ -12,7 +12,8 @@ namespace rb {
 /// The SDK's one worker thread and its simulated clock. Tasks are posted for a simulated time and
 /// run on the worker, in time order (post order for equal times), only while the host advances the
 /// clock: Advance returns once every task due by the new time has run, so the frame in which a
-/// callback arrives does not depend on thread scheduling.
+/// callback arrives does not depend on thread scheduling. The worker sleeps until an advance makes
+/// a task due, so a frame with nothing due does not wake it.
 class AdDispatcher {
  public:
   /// A unit of work for the worker.

@@ -20,7 +20,9 @@ struct AssetLoader {
 };
 
 /// Shared, named assets (templates, materials, sprites, sounds ...), loaded once from the content
-/// folder or generated, then kept for the run.
+/// folder or generated, then kept for the run. A name that cannot be had is remembered with its
+/// error, so asking again every frame touches no file: it is not retried for the rest of the run,
+/// unless an asset is put under that name.
 class AssetCache {
  public:
   explicit AssetCache(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
@@ -29,18 +31,28 @@ class AssetCache {
   /// cannot be had.
   template <class A>
   std::shared_ptr<A> Get(const std::string& name, std::string& error) {
-    auto key = std::make_pair(std::type_index(typeid(A)), name);
+    Key key(std::type_index(typeid(A)), name);
     if (auto it = assets_.find(key); it != assets_.end()) {
       return std::static_pointer_cast<A>(it->second);
     }
+    if (auto it = failures_.find(key); it != failures_.end()) {
+      error = it->second;
+      return nullptr;
+    }
     std::shared_ptr<A> asset = AssetLoader<A>::Load(*this, name, error);
-    if (asset) assets_[key] = asset;
+    if (asset) {
+      assets_[key] = asset;
+    } else {
+      failures_[key] = error;
+    }
     return asset;
   }
   /// Adds an asset made in code under `name`.
   template <class A>
   void Put(const std::string& name, std::shared_ptr<A> asset) {
-    assets_[std::make_pair(std::type_index(typeid(A)), name)] = std::move(asset);
+    Key key(std::type_index(typeid(A)), name);
+    failures_.erase(key);
+    assets_[key] = std::move(asset);
   }
 
   const std::filesystem::path& contentDir() const { return contentDir_; }
@@ -52,7 +64,9 @@ class AssetCache {
 
  private:
   std::filesystem::path contentDir_;
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets_;
+  using Key = std::pair<std::type_index, std::string>;
+  std::map<Key, std::shared_ptr<void>> assets_;
+  std::map<Key, std::string> failures_;  // names that could not be had, with their error
 };
 
 }  // namespace rb

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,6 +37,16 @@ std::array<float, N> Floats(const nlohmann::json& v) {
   }
   std::array<float, N> out{};
   for (size_t i = 0; i < N; ++i) out[i] = Number(v[i]).get<float>();
+  return out;
+}
+/// "(a, b, ...)" of the numbers, appended in order (no string is inserted before another).
+inline std::string Tuple(std::initializer_list<double> values) {
+  std::string out = "(";
+  for (double v : values) {
+    if (out.size() > 1) out += ", ";
+    out += Float(v);
+  }
+  out += ')';
   return out;
 }
 }  // namespace codec
@@ -83,9 +94,7 @@ struct FieldCodec<Vector2> {
     auto f = codec::Floats<2>(v);
     out = {f[0], f[1]};
   }
-  static std::string Text(const Vector2& v) {
-    return "(" + codec::Float(v.x) + ", " + codec::Float(v.y) + ")";
-  }
+  static std::string Text(const Vector2& v) { return codec::Tuple({v.x, v.y}); }
 };
 
 template <>
@@ -94,9 +103,7 @@ struct FieldCodec<Vector3> {
     auto f = codec::Floats<3>(v);
     out = {f[0], f[1], f[2]};
   }
-  static std::string Text(const Vector3& v) {
-    return "(" + codec::Float(v.x) + ", " + codec::Float(v.y) + ", " + codec::Float(v.z) + ")";
-  }
+  static std::string Text(const Vector3& v) { return codec::Tuple({v.x, v.y, v.z}); }
 };
 
 /// Colours are [r, g, b] or [r, g, b, a] with components 0..1, or "#RRGGBB" / "#RRGGBBAA".
@@ -119,10 +126,7 @@ struct FieldCodec<Color> {
     out = {codec::Number(v[0]).get<float>(), codec::Number(v[1]).get<float>(),
            codec::Number(v[2]).get<float>(), v.size() == 4 ? codec::Number(v[3]).get<float>() : 1};
   }
-  static std::string Text(const Color& c) {
-    return "(" + codec::Float(c.r) + ", " + codec::Float(c.g) + ", " + codec::Float(c.b) + ", " +
-           codec::Float(c.a) + ")";
-  }
+  static std::string Text(const Color& c) { return codec::Tuple({c.r, c.g, c.b, c.a}); }
 };
 
 template <class E>

@@ -34,11 +34,16 @@ SceneBuilder::SceneBuilder(World& world, AssetCache& assets, std::string file,
 SceneBuilder::~SceneBuilder() { RemovePartial(); }
 
 void SceneBuilder::RemovePartial() {
-  // Children go with their parents; erase roots only, last first.
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-    if (!(*it)->transform().parent()) world_.DestroyImmediate(**it);
+  // Children go with their parents, wherever the file lists them: the roots are picked out
+  // before any is erased, then erased last first.
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* go : objects_) {
+    if (!go->transform().parent()) roots.emplace_back(go);
   }
   objects_.clear();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    if (GameObject* go = it->get()) world_.DestroyImmediate(*go);
+  }
 }
 
 std::vector<GameObject*> SceneBuilder::TakeObjects() {

@@ -5,21 +5,74 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 
 namespace rb {
 namespace {
 // Tolerance for comparing accumulated frame times with a wait's end.
 constexpr double kTimeEpsilon = 1e-6;
+
+// A binary min-heap over `heap` whose items learn their position through `place(item, index)`,
+// so an item can be taken out from the middle.
+template <class T, class Less, class Place>
+void SiftUp(std::vector<T>& heap, std::size_t i, Less less, Place place) {
+  T item = heap[i];
+  while (i > 0) {
+    std::size_t parent = (i - 1) / 2;
+    if (!less(item, heap[parent])) break;
+    heap[i] = heap[parent];
+    place(heap[i], i);
+    i = parent;
+  }
+  heap[i] = item;
+  place(heap[i], i);
+}
+
+template <class T, class Less, class Place>
+void SiftDown(std::vector<T>& heap, std::size_t i, Less less, Place place) {
+  T item = heap[i];
+  const std::size_t n = heap.size();
+  for (;;) {
+    std::size_t child = 2 * i + 1;
+    if (child >= n) break;
+    if (child + 1 < n && less(heap[child + 1], heap[child])) ++child;
+    if (!less(heap[child], item)) break;
+    heap[i] = heap[child];
+    place(heap[i], i);
+    i = child;
+  }
+  heap[i] = item;
+  place(heap[i], i);
+}
+
+template <class T, class Less, class Place>
+T HeapRemove(std::vector<T>& heap, std::size_t i, Less less, Place place) {
+  T item = heap[i];
+  heap[i] = heap.back();
+  heap.pop_back();
+  if (i < heap.size()) {
+    place(heap[i], i);
+    SiftUp(heap, i, less, place);
+    SiftDown(heap, i, less, place);
+  }
+  return item;
+}
+
+// Start order; entries of stopped sequences (null) go first, where they are skipped.
+bool ById(const SequenceState* a, const SequenceState* b) {
+  return a ? b && a->id < b->id : b != nullptr;
+}
 }  // namespace
 
 Scheduler::Scheduler(const TimeState& time) : time_(time) {}
 
 Scheduler::~Scheduler() {
-  for (SequenceState* s : sequences_) {
-    if (s) s->top.destroy();
-  }
+  // The world has gone by now, so the frames go without touching their objects, in start order.
+  std::vector<SequenceState*> states;
+  for (auto& [id, state] : running_) states.push_back(state);
+  running_.clear();
+  std::sort(states.begin(), states.end(), [](auto* a, auto* b) { return a->id < b->id; });
+  for (SequenceState* s : states) s->top.destroy();
 }
 
 SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
@@ -27,28 +80,32 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   if (!handle) return 0;
   SequenceState& s = handle.promise().own;
   s.id = nextId_++;
-  s.time = &time_;
+  s.scheduler = this;
   s.owner = &owner;
   s.ownerObject = &owner.gameObject();
   s.top = handle;
   s.current = handle;
-  s.slot = sequences_.size();
   handle.promise().state = &s;
-  sequences_.push_back(&s);
   Link(s);
-  SequenceId id = s.id;
+  const SequenceId id = s.id;
+  ++depth_;
   Resume(s);
-  bool finished = s.finished;
+  --depth_;
+  // Only a sequence still running is registered: one that ends at once costs only its frame.
+  const bool running = !s.doomed;
+  if (running) running_.emplace(id, &s);
   Collect();  // may destroy the frame, and `s` with it
-  return finished ? 0 : id;
+  return running ? id : 0;
 }
 
 void Scheduler::Resume(SequenceState& state) {
-  state.wait = WaitKind::None;
-  ++depth_;
   state.current.resume();
-  --depth_;
   if (state.finished) Doom(state);
+}
+
+void Scheduler::WaitSeconds(SequenceState& state, double seconds) {
+  state.waitList = nullptr;
+  PushTimer({time_.gameTime + seconds, time_.frameCount, state.id, &state});
 }
 
 void Scheduler::Link(SequenceState& state) {
@@ -73,16 +130,20 @@ void Scheduler::Doom(SequenceState& state) {
   state.doomed = true;
   // Unlinked now, while its object certainly exists; the frame goes in Collect.
   Unlink(state);
+  if (state.waitList) {
+    state.waitList->entries[state.waitSlot] = nullptr;
+    state.waitList = nullptr;
+  }
+  if (state.timerSlot != SequenceState::kNoTimer) RemoveTimer(state.timerSlot);
+  running_.erase(state.id);
   doomed_.push_back(&state);
 }
 
 void Scheduler::Stop(SequenceId id) {
-  for (SequenceState* s : sequences_) {
-    if (s && s->id == id && !s->doomed) {
-      s->cancelled = true;
-      Doom(*s);
-    }
-  }
+  auto it = running_.find(id);
+  if (it == running_.end()) return;
+  it->second->cancelled = true;
+  Doom(*it->second);
   Collect();
 }
 
@@ -106,71 +167,166 @@ void Scheduler::StopOwnedBy(GameObject& object) {
   Collect();
 }
 
-size_t Scheduler::runningCount() const {
-  return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](auto* s) {
-    return s && !s->finished && !s->cancelled;
-  }));
-}
-
 void Scheduler::Collect() {
   if (depth_ > 0) return;  // collect once no sequence runs below us
-  // Destroying a frame runs its locals' destructors, which may stop more sequences.
-  while (!doomed_.empty()) {
-    std::vector<SequenceState*> doomed;
-    doomed.swap(doomed_);
-    std::vector<std::coroutine_handle<>> frames;
-    for (SequenceState* s : doomed) {
-      sequences_[s->slot] = nullptr;
-      ++holes_;
-      frames.push_back(s->top);
-    }
-    for (auto frame : frames) frame.destroy();
-  }
-  if (holes_ > 64 && holes_ * 2 > sequences_.size()) {
-    std::erase(sequences_, nullptr);
-    for (size_t i = 0; i < sequences_.size(); ++i) sequences_[i]->slot = i;
-    holes_ = 0;
-  }
-}
-
-bool Scheduler::Due(const SequenceState& s, bool endOfFrame) const {
-  // A destroyed owner stops its sequences, so only the flags need checking here.
-  if (s.finished || s.cancelled) return false;
-  switch (s.wait) {
-    case WaitKind::EndOfFrame:
-      return endOfFrame;
-    case WaitKind::NextFrame:
-      return !endOfFrame && time_.frameCount > s.suspendFrame;
-    case WaitKind::Seconds:
-      return !endOfFrame && time_.frameCount > s.suspendFrame &&
-             time_.gameTime + kTimeEpsilon >= s.resumeAt;
-    case WaitKind::None:
-      return false;
-  }
-  return false;
-}
-
-void Scheduler::ResumeDue(bool endOfFrame) {
+  // Destroying a frame runs its locals' destructors, which may stop more sequences; those join
+  // the queue and go in the same loop.
   ++depth_;
-  // Sequences started meanwhile wait for the next pass.
-  size_t count = sequences_.size();
-  for (size_t i = 0; i < count; ++i) {
-    SequenceState* s = sequences_[i];
-    if (s && Due(*s, endOfFrame)) Resume(*s);
+  for (std::size_t i = 0; i < doomed_.size(); ++i) doomed_[i]->top.destroy();
+  doomed_.clear();
+  --depth_;
+}
+
+void Scheduler::ResumeList(WaitList& list) {
+  auto& entries = list.entries;
+  // Sequences started during a frame begin to wait among older ones; restore start order.
+  if (!list.inIdOrder) {
+    std::sort(entries.begin(), entries.end(), ById);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i]) entries[i]->waitSlot = i;
+    }
   }
+  ++depth_;
+  // Nothing joins `list` during the pass: new waits go to the other list or to the timers. A
+  // sequence that waits again leaves its entry here behind; one that ends clears it harmlessly.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (SequenceState* s = entries[i]) Resume(*s);  // null: stopped while waiting
+  }
+  entries.clear();
+  list.lastId = 0;
+  list.inIdOrder = true;
   --depth_;
   Collect();
 }
 
 void Scheduler::ResumeFrame() {
-  ResumeDue(false);
+  WaitList& due = frameLists_[time_.frameCount & 1];
+  // Timers whose time has come join this frame's list; those that began waiting in this very
+  // frame wait for the next.
+  while (!timers_.empty() && time_.gameTime + kTimeEpsilon >= timers_.front().resumeAt) {
+    Timer timer = RemoveTimer(0);
+    if (timer.frame >= time_.frameCount) {
+      deferred_.push_back(timer);
+    } else {
+      Enter(due, *timer.state);
+    }
+  }
+  for (const Timer& timer : deferred_) PushTimer(timer);
+  deferred_.clear();
+  ResumeList(due);
+  RunDueCalls();
+}
 
+void Scheduler::ResumeEndOfFrame() {
+  WaitList& due = endOfFrameLists_[endOfFramePush_];
+  endOfFramePush_ ^= 1;
+  ResumeList(due);
+}
+
+namespace {
+auto TimerLess = [](const auto& a, const auto& b) {
+  return a.resumeAt < b.resumeAt || (a.resumeAt == b.resumeAt && a.id < b.id);
+};
+auto TimerPlace = [](const auto& timer, std::size_t i) { timer.state->timerSlot = i; };
+}  // namespace
+
+void Scheduler::PushTimer(const Timer& timer) {
+  timers_.push_back(timer);
+  SiftUp(timers_, timers_.size() - 1, TimerLess, TimerPlace);
+}
+
+Scheduler::Timer Scheduler::RemoveTimer(std::size_t slot) {
+  Timer timer = HeapRemove(timers_, slot, TimerLess, TimerPlace);
+  timer.state->timerSlot = SequenceState::kNoTimer;
+  return timer;
+}
+
+// --- Delayed calls ---------------------------------------------------------------------------
+
+bool Scheduler::CallBefore(std::size_t a, std::size_t b) const {
+  const DelayedCall &x = calls_[a], &y = calls_[b];
+  return x.dueTime < y.dueTime || (x.dueTime == y.dueTime && x.order < y.order);
+}
+
+void Scheduler::PushCall(std::size_t slot) {
+  callHeap_.push_back(slot);
+  SiftUp(
+      callHeap_, callHeap_.size() - 1, [this](auto a, auto b) { return CallBefore(a, b); },
+      [this](std::size_t s, std::size_t i) { calls_[s].heapSlot = i; });
+}
+
+void Scheduler::PopCall(std::size_t slot) {
+  HeapRemove(
+      callHeap_, calls_[slot].heapSlot, [this](auto a, auto b) { return CallBefore(a, b); },
+      [this](std::size_t s, std::size_t i) { calls_[s].heapSlot = i; });
+}
+
+void Scheduler::ReleaseCall(std::size_t slot) {
+  calls_[slot] = DelayedCall{};
+  freeCalls_.push_back(slot);
+}
+
+void Scheduler::Invoke(Behaviour& owner, std::string method, double delay) {
+  std::size_t slot;
+  if (freeCalls_.empty()) {
+    slot = calls_.size();
+    calls_.emplace_back();
+  } else {
+    slot = freeCalls_.back();
+    freeCalls_.pop_back();
+  }
+  DelayedCall& call = calls_[slot];
+  call.owner = &owner;
+  call.ownerKey = &owner;
+  call.method = std::move(method);
+  call.dueTime = time_.gameTime + delay;
+  call.frame = time_.frameCount;
+  call.order = nextCallOrder_++;
+  auto& ofOwner = callsOf_[&owner];
+  call.ownerSlot = ofOwner.size();
+  ofOwner.push_back(slot);
+  PushCall(slot);
+}
+
+void Scheduler::CancelInvokes(const Behaviour& owner) {
+  auto it = callsOf_.find(&owner);
+  if (it == callsOf_.end()) return;
+  for (std::size_t slot : it->second) {
+    PopCall(slot);
+    ReleaseCall(slot);
+  }
+  callsOf_.erase(it);
+}
+
+void Scheduler::RunDueCalls() {
+  // Due calls are taken out first, then run in Invoke order; calls made meanwhile, or made in
+  // this very frame, wait for a later one.
+  while (!callHeap_.empty() && time_.gameTime + kTimeEpsilon >= calls_[callHeap_.front()].dueTime) {
+    const std::size_t slot = callHeap_.front();
+    PopCall(slot);
+    DelayedCall& call = calls_[slot];
+    if (call.frame >= time_.frameCount) {
+      deferredCalls_.push_back(slot);
+      continue;
+    }
+    // Out of its behaviour's list: the last one there takes its place.
+    auto it = callsOf_.find(call.ownerKey);
+    auto& ofOwner = it->second;
+    const std::size_t moved = ofOwner.back();
+    ofOwner[call.ownerSlot] = moved;
+    calls_[moved].ownerSlot = call.ownerSlot;
+    ofOwner.pop_back();
+    if (ofOwner.empty()) callsOf_.erase(it);
+    dueCalls_.push_back(std::move(call));
+    ReleaseCall(slot);
+  }
+  for (std::size_t slot : deferredCalls_) PushCall(slot);
+  deferredCalls_.clear();
+  if (dueCalls_.empty()) return;
+  std::sort(dueCalls_.begin(), dueCalls_.end(),
+            [](const DelayedCall& a, const DelayedCall& b) { return a.order < b.order; });
   std::vector<DelayedCall> due;
-  auto notDue = std::stable_partition(delayedCalls_.begin(), delayedCalls_.end(), [&](auto& c) {
-    return !(time_.frameCount > c.frame && time_.gameTime + kTimeEpsilon >= c.dueTime);
-  });
-  std::move(notDue, delayedCalls_.end(), std::back_inserter(due));
-  delayedCalls_.erase(notDue, delayedCalls_.end());
+  due.swap(dueCalls_);
   for (DelayedCall& call : due) {
     Behaviour* owner = call.owner.get();
     if (!owner) continue;
@@ -183,16 +339,8 @@ void Scheduler::ResumeFrame() {
     }
     action->call(*owner, ActionArg{});
   }
-}
-
-void Scheduler::ResumeEndOfFrame() { ResumeDue(true); }
-
-void Scheduler::Invoke(Behaviour& owner, std::string method, double delay) {
-  delayedCalls_.push_back({&owner, std::move(method), time_.gameTime + delay, time_.frameCount});
-}
-
-void Scheduler::CancelInvokes(const Behaviour& owner) {
-  std::erase_if(delayedCalls_, [&](auto& c) { return c.owner.get() == &owner; });
+  due.clear();
+  dueCalls_.swap(due);  // keeps the capacity for the next frame
 }
 
 }  // namespace rb

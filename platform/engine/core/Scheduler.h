@@ -1,19 +1,27 @@
 #pragma once
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/Time.h"
 
 namespace rb {
 
 class Behaviour;
 class GameObject;
-struct TimeState;
 
 /// Runs timed sequences and delayed calls by name.
+///
+/// A waiting sequence sits in exactly one place: the list of the frame it waits for, the list of
+/// the coming end of frame, or the timers ordered by due time. Each pass resumes what is due in
+/// start order (the order of ids), so runs repeat exactly. Stopping finds a sequence by its id
+/// or through its object's list, and a delayed call through its behaviour's list; nothing scans
+/// the whole schedule.
 class Scheduler {
  public:
   explicit Scheduler(const TimeState& time);
@@ -30,45 +38,94 @@ class Scheduler {
   /// Ends every sequence whose owner sits on `object`.
   void StopOwnedBy(GameObject& object);
   /// Number of sequences still running.
-  size_t runningCount() const;
+  size_t runningCount() const { return running_.size(); }
 
   /// Calls the registered action `method` of `owner` after `delay` seconds of game time.
   void Invoke(Behaviour& owner, std::string method, double delay);
   /// Cancels the pending delayed calls of `owner`.
   void CancelInvokes(const Behaviour& owner);
 
-  /// Resumes sequences waiting for the next frame or a time now passed, then due delayed calls.
+  /// Resumes sequences waiting for this frame or a time now passed, then due delayed calls.
+  /// Runs once per frame, after the frame count has moved on.
   void ResumeFrame();
   /// Resumes sequences waiting for the end of the frame.
   void ResumeEndOfFrame();
 
  private:
+  friend struct SecondsAwaiter;
+  friend struct NextFrameAwaiter;
+  friend struct EndOfFrameAwaiter;
+
+  struct Timer {
+    double resumeAt;
+    std::uint64_t frame;  // the frame it began to wait in; due in a later one only
+    SequenceId id;
+    SequenceState* state;
+  };
   struct DelayedCall {
     Ref<Behaviour> owner;
+    const Behaviour* ownerKey = nullptr;  // the key of callsOf_, valid even once owner is gone
     std::string method;
-    double dueTime;
-    std::uint64_t frame;
+    double dueTime = 0;
+    std::uint64_t frame = 0;
+    std::uint64_t order = 0;  // Invoke order, which due calls keep
+    std::size_t heapSlot = 0;
+    std::size_t ownerSlot = 0;  // position in callsOf_[ownerKey]
   };
 
+  /// The list of sequences waiting for the frame after this one.
+  WaitList& NextFrameList() { return frameLists_[(time_.frameCount + 1) & 1]; }
+  /// The list of sequences waiting for the coming end-of-frame pass.
+  WaitList& EndOfFrameList() { return endOfFrameLists_[endOfFramePush_]; }
+  static void Enter(WaitList& list, SequenceState& state) {
+    state.waitList = &list;
+    state.waitSlot = list.entries.size();
+    if (state.id < list.lastId) list.inIdOrder = false;
+    list.lastId = state.id;
+    list.entries.push_back(&state);
+  }
+  void WaitSeconds(SequenceState& state, double seconds);
+
+  /// Resumes every sequence in `list` in id order and empties it.
+  void ResumeList(WaitList& list);
   void Resume(SequenceState& state);
-  void ResumeDue(bool endOfFrame);
-  /// Queues a finished or stopped sequence for Collect.
+  /// Takes a finished or stopped sequence out of every list and queues it for Collect.
   void Doom(SequenceState& state);
   /// Destroys the doomed sequences once no sequence is running below us.
   void Collect();
   static void Link(SequenceState& state);
   static void Unlink(SequenceState& state);
-  bool Due(const SequenceState& state, bool endOfFrame) const;
+
+  void PushTimer(const Timer& timer);
+  Timer RemoveTimer(std::size_t slot);
+  bool CallBefore(std::size_t a, std::size_t b) const;
+  void PushCall(std::size_t slot);
+  void PopCall(std::size_t slot);
+  void ReleaseCall(std::size_t slot);
+  void RunDueCalls();
 
   const TimeState& time_;
-  // Resume order (start order); each state lives inside its own coroutine frame. Collected
-  // entries become nullptr until the next compaction, so stopping many sequences stays linear.
-  std::vector<SequenceState*> sequences_;
-  std::size_t holes_ = 0;
+  // Sequences waiting for the next frame, by the parity of the frame they wait for: the ones
+  // waiting for this frame are resumed while the ones that began waiting this frame gather.
+  WaitList frameLists_[2];
+  // Sequences waiting for the end of the frame; each pass takes one list while sequences that
+  // wait again gather in the other.
+  WaitList endOfFrameLists_[2];
+  int endOfFramePush_ = 0;
+  std::vector<Timer> timers_;    // binary heap by (resumeAt, id)
+  std::vector<Timer> deferred_;  // timers due in time but started this frame
+  std::unordered_map<SequenceId, SequenceState*> running_;
   std::vector<SequenceState*> doomed_;
-  std::vector<DelayedCall> delayedCalls_;
   SequenceId nextId_ = 1;
-  int depth_ = 0;  // > 0 while sequences are being resumed
+  int depth_ = 0;  // > 0 while sequences are being resumed or destroyed
+
+  std::vector<DelayedCall> calls_;  // slots; a free one has no ownerKey
+  std::vector<std::size_t> freeCalls_;
+  std::vector<std::size_t> callHeap_;  // slots of pending calls, heap by (dueTime, order)
+  std::unordered_map<const Behaviour*, std::vector<std::size_t>> callsOf_;
+  std::vector<std::size_t> deferredCalls_;  // due in time but made this frame
+  std::vector<DelayedCall> dueCalls_;
+  std::uint64_t nextCallOrder_ = 0;
 };
 
 }  // namespace rb

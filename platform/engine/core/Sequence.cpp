@@ -1,7 +1,6 @@
 #include "engine/core/Sequence.h"
 
 #include "engine/core/Scheduler.h"
-#include "engine/core/Time.h"
 
 namespace rb {
 
@@ -24,12 +23,22 @@ std::coroutine_handle<> Sequence::await_suspend(Handle awaiting) noexcept {
   return handle_;
 }
 
-void WaitFor::await_suspend(Sequence::Handle h) noexcept {
-  SequenceState* state = h.promise().state;
-  state->current = h;
-  state->wait = kind;
-  state->resumeAt = state->time->gameTime + seconds;
-  state->suspendFrame = state->time->frameCount;
+void SecondsAwaiter::await_suspend(Sequence::Handle h) noexcept {
+  SequenceState& state = *h.promise().state;
+  state.current = h;
+  state.scheduler->WaitSeconds(state, seconds);
+}
+
+void NextFrameAwaiter::await_suspend(Sequence::Handle h) noexcept {
+  SequenceState& state = *h.promise().state;
+  state.current = h;
+  Scheduler::Enter(state.scheduler->NextFrameList(), state);
+}
+
+void EndOfFrameAwaiter::await_suspend(Sequence::Handle h) noexcept {
+  SequenceState& state = *h.promise().state;
+  state.current = h;
+  Scheduler::Enter(state.scheduler->EndOfFrameList(), state);
 }
 
 }  // namespace rb

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Ref.h"
 
@@ -11,29 +12,36 @@ namespace rb {
 
 class Behaviour;
 class GameObject;
-struct TimeState;
 
 /// Identifies a running sequence for StopCoroutine.
 using SequenceId = std::uint64_t;
 
-/// What a suspended sequence waits for.
-enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
+class Scheduler;
+struct SequenceState;
+
+/// Sequences waiting for the same moment, in the order they began to wait. A sequence stopped
+/// while waiting leaves a null entry behind, so stopping never shifts the list.
+struct WaitList {
+  std::vector<SequenceState*> entries;
+  SequenceId lastId = 0;  // id of the last entry added
+  bool inIdOrder = true;  // entries were added in id order
+};
 
 /// Book-keeping of one running top-level sequence. It lives in the promise of that sequence's
 /// own coroutine frame, so resuming touches a single allocation.
 struct SequenceState {
+  static constexpr std::size_t kNoTimer = static_cast<std::size_t>(-1);
   // What every frame's resume pass reads and writes comes first, in one cache line.
   std::coroutine_handle<> current;  // innermost suspended frame
-  const TimeState* time = nullptr;
-  double resumeAt = 0;
-  std::uint64_t suspendFrame = 0;
-  WaitKind wait = WaitKind::None;
+  Scheduler* scheduler = nullptr;
+  WaitList* waitList = nullptr;      // the list it waits in, if any
+  std::size_t waitSlot = 0;          // its entry in waitList
+  std::size_t timerSlot = kNoTimer;  // its place in the scheduler's timers, if it waits one
   bool finished = false;
   bool cancelled = false;
   bool doomed = false;  // queued for the scheduler to destroy
   // Book-keeping for starting and stopping.
   SequenceId id = 0;
-  std::size_t slot = 0;  // position in the scheduler's resume order
   std::coroutine_handle<> top;
   GameObject* ownerObject = nullptr;
   Ref<Behaviour> owner;
@@ -89,20 +97,31 @@ class Sequence {
   Handle handle_;
 };
 
-/// Awaitable returned by seconds(), nextFrame() and endOfFrame().
-struct WaitFor {
-  WaitKind kind;
-  double seconds = 0;
+/// Waits a number of seconds of game time; see seconds().
+struct SecondsAwaiter {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) noexcept;
+  void await_resume() noexcept {}
+};
+/// Waits for the next frame; see nextFrame().
+struct NextFrameAwaiter {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) noexcept;
+  void await_resume() noexcept {}
+};
+/// Waits for the end of the frame; see endOfFrame().
+struct EndOfFrameAwaiter {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) noexcept;
   void await_resume() noexcept {}
 };
 
 /// Waits `s` seconds of game time (always at least until the next frame).
-inline WaitFor seconds(double s) { return {WaitKind::Seconds, s}; }
+inline SecondsAwaiter seconds(double s) { return {s}; }
 /// Waits until the next frame, after its Updates.
-inline WaitFor nextFrame() { return {WaitKind::NextFrame}; }
+inline NextFrameAwaiter nextFrame() { return {}; }
 /// Waits until the end of the current frame, after rendering.
-inline WaitFor endOfFrame() { return {WaitKind::EndOfFrame}; }
+inline EndOfFrameAwaiter endOfFrame() { return {}; }
 
 }  // namespace rb

@@ -70,12 +70,9 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
-  }
+  if (parent_) parent_->RemoveChild(*this);
   parent_ = newParent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) parent_->AddChild(*this);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -88,6 +85,54 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   return true;
 }
 
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  parent_->RemoveChild(*this);
+  parent_ = nullptr;
+}
+
+void Transform::AddChild(Transform& child) {
+  child.siblingSlot_ = children_.size();
+  children_.push_back(&child);
+}
+
+void Transform::RemoveChild(Transform& child) {
+  children_[child.siblingSlot_] = nullptr;
+  ++holes_;
+  while (children_.size() > firstChild_ && !children_.back()) {
+    children_.pop_back();
+    --holes_;
+  }
+  while (firstChild_ < children_.size() && !children_[firstChild_]) {
+    ++firstChild_;
+    --holes_;
+  }
+  if (firstChild_ == children_.size()) {
+    children_.clear();
+    firstChild_ = 0;
+  } else if (firstChild_ + holes_ > 32 && (firstChild_ + holes_) * 2 > children_.size()) {
+    Compact();
+  }
+}
+
+void Transform::Compact() const {
+  std::size_t kept = 0;
+  for (std::size_t i = firstChild_; i < children_.size(); ++i) {
+    if (Transform* child = children_[i]) {
+      child->siblingSlot_ = kept;
+      children_[kept++] = child;
+    }
+  }
+  children_.resize(kept);
+  firstChild_ = 0;
+  holes_ = 0;
+}
+
+std::span<Transform* const> Transform::children() const {
+  if (holes_ > 0) Compact();
+  return std::span<Transform* const>(children_).subspan(firstChild_);
+}
+
 Transform& Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;
@@ -96,7 +141,7 @@ Transform& Transform::root() {
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
-  return children_[static_cast<size_t>(index)];
+  return children()[static_cast<size_t>(index)];
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -105,7 +150,7 @@ Transform* Transform::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view name = path.substr(0, slash);
     const Transform* next = nullptr;
-    for (Transform* child : current->children_) {
+    for (Transform* child : current->children()) {
       if (child->gameObject().name() == name) {
         next = child;
         break;
@@ -127,8 +172,8 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 int Transform::GetSiblingIndex() const {
   if (parent_) {
-    auto& s = parent_->children_;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+    if (parent_->holes_ > 0) parent_->Compact();
+    return static_cast<int>(siblingSlot_ - parent_->firstChild_);
   }
   return gameObject().world().RootIndexOf(gameObject());
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -59,9 +61,10 @@ class Transform : public Component {
   bool SetParent(Transform* newParent, bool worldPositionStays = true);
   /// The top of this hierarchy.
   Transform& root();
-  int childCount() const { return static_cast<int>(children_.size()); }
+  int childCount() const { return static_cast<int>(children_.size() - firstChild_ - holes_); }
   Transform* GetChild(int index) const;
-  const std::vector<Transform*>& children() const { return children_; }
+  /// The children in order. Valid until the children change.
+  std::span<Transform* const> children() const;
   /// A descendant by name, or by a path of names separated by '/', active or not.
   Transform* Find(std::string_view path) const;
   /// True when `other` is this transform or one of its ancestors.
@@ -75,8 +78,21 @@ class Transform : public Component {
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  /// Leaves the parent without any of SetParent's work (for an object being erased).
+  void DetachFromParent();
+  void AddChild(Transform& child);
+  void RemoveChild(Transform& child);
+  /// Squeezes out the holes, keeping the order.
+  void Compact() const;
+
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  // The children in order. A child that leaves from either end is dropped there; one that leaves
+  // from the middle leaves a hole (nullptr), squeezed out by the next read of the list or once
+  // holes outnumber children. So leaving costs the same wherever the child is.
+  mutable std::vector<Transform*> children_;
+  mutable std::size_t firstChild_ = 0;   // entries before it have left
+  mutable std::size_t holes_ = 0;        // nullptr entries from firstChild_ on
+  mutable std::size_t siblingSlot_ = 0;  // this transform's entry in parent_->children_
 };
 
 }  // namespace rb

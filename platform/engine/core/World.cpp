@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Behaviour.h"
@@ -69,6 +70,7 @@ void World::OnComponentAttached(GameObject& owner, Component& component) {
 void World::StartLifecycle(const std::vector<GameObject*>& staged) {
   // Every object is live before any hook runs, so Awake may reach any other object.
   std::vector<Ref<GameObject>> refs;
+  const std::unordered_set<const GameObject*> stagedSet(staged.begin(), staged.end());
   for (GameObject* go : staged) {
     go->lifecycleStarted_ = true;
     go->activeInHierarchy_ = false;
@@ -82,8 +84,7 @@ void World::StartLifecycle(const std::vector<GameObject*>& staged) {
     GameObject* go = ref.get();
     if (!go) continue;
     Transform* parent = go->transform().parent();
-    bool stagedParent =
-        parent && std::find(staged.begin(), staged.end(), &parent->gameObject()) != staged.end();
+    bool stagedParent = parent && stagedSet.count(&parent->gameObject());
     if (stagedParent) continue;
     if (!parent || parent->gameObject().activeInHierarchy_) MarkActive(*go, order);
   }
@@ -255,13 +256,7 @@ void World::Erase(GameObject& object) {
   while (object.transform().childCount() > 0) {
     Erase(object.transform().GetChild(object.transform().childCount() - 1)->gameObject());
   }
-  if (Transform* parent = object.transform().parent()) {
-    // Children go last first, so the search from the end finds them at once.
-    auto& siblings = parent->children_;
-    auto it = std::find(siblings.rbegin(), siblings.rend(), &object.transform());
-    siblings.erase(std::next(it).base());
-    object.transform().parent_ = nullptr;
-  }
+  object.transform().DetachFromParent();
   for (auto& c : object.components_) RemoveFromUpdates(*c);
   std::unique_ptr<GameObject> doomed = std::move(objects_[object.worldSlot_]);
   ++objectHoles_;

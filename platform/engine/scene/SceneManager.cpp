@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <chrono>
 #include <fmt/format.h>
 #include <fstream>
 #include <sstream>
@@ -29,7 +30,10 @@ SceneManager* current = nullptr;
 
 SceneManager::SceneManager(World& world, AssetCache& assets, const TimeState& time,
                            FailHandler fail)
-    : world_(world), assets_(assets), time_(time), fail_(std::move(fail)) {}
+    : world_(world), assets_(assets), time_(time), fail_(std::move(fail)), loadClock_([] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+      }) {}
 SceneManager::~SceneManager() = default;
 
 SceneManager& SceneManager::Current() {
@@ -134,12 +138,15 @@ void SceneManager::Advance() {
   if (!pending_ || !pending_->async || !operation_) return;
   SceneBuilder& builder = *pending_->builder;
   if (builder.done()) return;
-  if (!builder.Step(kObjectsPerFrame)) {
-    operation_->failed = true;
-    fail_(builder.error());
-    pending_.reset();
-    return;
-  }
+  const double start = loadClock_();
+  do {
+    if (!builder.Step(1)) {
+      operation_->failed = true;
+      fail_(builder.error());
+      pending_.reset();
+      return;
+    }
+  } while (!builder.done() && loadClock_() - start < kLoadSecondsPerFrame);
   // Loading proper ends at 0.9; the rest is activation.
   operation_->progress = 0.9f * builder.progress();
 }

@@ -20,8 +20,11 @@ struct TimeState;
 /// or from a file. A load replaces every object that is not kept across loads.
 class SceneManager {
  public:
-  /// Objects built per frame by a background load.
-  static constexpr int kObjectsPerFrame = 4;
+  /// Wall time a background load may spend per frame, in seconds. Each frame does at least one
+  /// unit of work (one object created or linked), then more while the budget lasts.
+  static constexpr double kLoadSecondsPerFrame = 0.004;
+  /// Reads a monotonic clock in seconds; the background load measures its budget with it.
+  using LoadClock = std::function<double()>;
 
   /// Reports a load that cannot go on (the run ends with the message).
   using FailHandler = std::function<void(std::string message)>;
@@ -41,6 +44,11 @@ class SceneManager {
   bool LoadScene(const std::string& nameOrFile);
   /// Starts loading `index` in the background. Null when the index does not exist.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
+  /// The background load under way, or null.
+  const AsyncOperation* backgroundLoad() const { return operation_.get(); }
+  /// Replaces the clock of the background load's budget (the machine's steady clock by
+  /// default), so that tests decide how much work a frame does.
+  void SetLoadClock(LoadClock clock) { loadClock_ = std::move(clock); }
 
   /// Build index of the active scene (-1 for a scene opened by name that is not in the list).
   int activeSceneIndex() const { return activeIndex_; }
@@ -66,6 +74,7 @@ class SceneManager {
   AssetCache& assets_;
   const TimeState& time_;
   FailHandler fail_;
+  LoadClock loadClock_;
   std::unique_ptr<Pending> pending_;
   std::shared_ptr<AsyncOperation> operation_;
   int activeIndex_ = -1;

@@ -61,6 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "  \"onClick\": [{\"target\": 1, \"component\": \"Slider\", \"method\": "
                     "\"SetValue\", \"arg\": \"x\"}]}]}]}",
                     "\"arg\" must be a number"},
+        BrokenScene{"child listed before its parent, then a bad field",
+                    "{\"objects\": [{\"id\": 2, \"name\": \"C\", \"parent\": 1},\n"
+                    " {\"id\": 1, \"name\": \"P\"},\n"
+                    " {\"id\": 3, \"name\": \"L\", \"components\": [{\"type\": \"Text\", "
+                    "\"fontSize\": \"big\"}]}]}",
+                    "broken.json:3: object 'L' (id 3), component 'Text', field 'fontSize'"},
+        BrokenScene{"self parent", "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"parent\": 1}]}",
+                    "object 'A' (id 1), field 'parent': parent cycle"},
+        BrokenScene{"parent cycle of two",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"parent\": 2},\n"
+                    " {\"id\": 2, \"name\": \"B\", \"parent\": 1}]}",
+                    "broken.json:2: object 'B' (id 2), field 'parent': parent cycle"},
+        BrokenScene{"parent cycle of three",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"parent\": 2},\n"
+                    " {\"id\": 2, \"name\": \"B\", \"parent\": 3},\n"
+                    " {\"id\": 3, \"name\": \"C\", \"parent\": 1}]}",
+                    "broken.json:3: object 'C' (id 3), field 'parent': parent cycle"},
         BrokenScene{"duplicate id", "{\"objects\": [{\"id\": 1}, {\"id\": 1}]}", "duplicate id"},
         BrokenScene{"object key typo", "{\"objects\": [{\"id\": 1, \"nmae\": \"x\"}]}",
                     "field 'nmae': unknown field"},

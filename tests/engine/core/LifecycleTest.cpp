@@ -276,6 +276,8 @@ TEST_F(LifecycleTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   WriteScene("a", R"({"objects": []})");
   WriteScene("b", "{\"objects\": [" + objects + "]}");
   ASSERT_TRUE(engine_->scenes().LoadScene(0));
+  // Every read of the load clock takes 1 ms, so a 4 ms budget builds a few objects per frame.
+  engine_->scenes().SetLoadClock([t = 0.0]() mutable { return t += 0.001; });
   auto op = engine_->scenes().LoadSceneAsync(1);
   ASSERT_TRUE(op);
   op->allowSceneActivation = false;

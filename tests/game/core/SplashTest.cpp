@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
 
+#include "engine/scene/AsyncOperation.h"
 #include "engine/ui/Slider.h"
 
 #include "game/ads/AdsManager.h"
@@ -35,6 +37,8 @@ class SplashTest : public test::AdsGameFixture {
     }
     WriteScene("main", main + "]}");
     WriteSceneList(R"(["splash", "main"])");
+    // Every read of the load clock takes 1 ms, so the 4 ms budget builds a few objects a frame.
+    engine_->scenes().SetLoadClock([t = 0.0]() mutable { return t += 0.001; });
   }
   void StartSplash() {
     WriteScene("splash", kSplash);
@@ -81,6 +85,26 @@ TEST_F(SplashTest, WithTheGameAllowedToStartSwitchesOnTheFrameTheLoadCompletes) 
   }
   EXPECT_EQ(Scene(), 1);
   EXPECT_GT(frames, 2);
+}
+
+TEST_F(SplashTest, AllowsActivationOnlyOnceTheLoadIsNinetyPercentDone) {
+  StartSplash();
+  AdsManager::instance->canStartGame = true;
+  int heldBack = 0, allowedEarly = 0, frames = 0;
+  while (Scene() == 0 && frames < 100) {
+    Frames(1);
+    ++frames;
+    const AsyncOperation* load = engine_->scenes().backgroundLoad();
+    if (!load) break;
+    // The splash saw this progress when it last ran, after this frame's share of the load.
+    const float ratio = std::clamp(load->progress / 0.9f, 0.0f, 1.0f);
+    EXPECT_EQ(load->allowSceneActivation, ratio >= 0.9f) << "at progress " << load->progress;
+    if (!load->allowSceneActivation) ++heldBack;
+    if (load->allowSceneActivation && load->progress < 0.9f) ++allowedEarly;
+  }
+  EXPECT_EQ(Scene(), 1);
+  EXPECT_GT(heldBack, 2) << "held back for several frames though the game may start";
+  EXPECT_GT(allowedEarly, 0) << "allowed from 90 % of the load, before it completes";
 }
 
 TEST_F(SplashTest, WithoutAnAdsManagerLogsAndStartsAnyway) {

@@ -1,0 +1,155 @@
+// Scene loading: staging a file whose children come before their parents (per-object cost should
+// stay flat from 1,000 to 10,000 objects), and a 10,000-object scene loaded in the background
+// while frames keep running (how many frames and how long until it is active).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdlib.h>
+#include <string>
+#include <utility>
+
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
+
+namespace rb {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrameTime = 1.0 / 60.0;
+
+// A fresh directory under the system temp directory with a scenes/ folder, removed afterwards.
+class ContentDir {
+ public:
+  ContentDir() {
+    std::string pattern = (fs::temp_directory_path() / "rb-load-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+    fs::create_directories(path_ / "scenes");
+  }
+  ~ContentDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& json) {
+    std::ofstream(path_ / "scenes" / (name + ".json")) << json;
+  }
+
+ private:
+  fs::path path_;
+};
+
+class Harness {
+ public:
+  explicit Harness(const fs::path& contentDir) {
+    RegisterEngineTypes(registry_);
+    Engine::Options options;
+    options.contentDir = contentDir;
+    options.registry = &registry_;
+    engine_ = std::make_unique<Engine>(std::move(options));
+  }
+  Engine& engine() { return *engine_; }
+
+ private:
+  TypeRegistry registry_;
+  std::unique_ptr<Engine> engine_;
+};
+
+template <class F>
+double Seconds(F&& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// `count` objects in pairs, a parent and its child; with `childrenFirst` every child comes before
+// every parent in the file. `component` (JSON text) goes on every object when given.
+std::string PairScene(int count, bool childrenFirst, const std::string& component = {}) {
+  const int pairs = count / 2;
+  std::string json = "{\"objects\": [\n";
+  auto add = [&](int id, int parent) {
+    if (json.back() != '\n') json += ",\n";
+    json += "{\"id\": " + std::to_string(id) + ", \"name\": \"o" + std::to_string(id) + "\"";
+    if (parent) json += ", \"parent\": " + std::to_string(parent);
+    json +=
+        ", \"position\": [" + std::to_string(id % 100) + ", 0, " + std::to_string(id / 100) + "]";
+    if (!component.empty()) json += ", \"components\": [" + component + "]";
+    json += "}";
+  };
+  auto parents = [&] {
+    for (int p = 1; p <= pairs; ++p) add(p, 0);
+  };
+  auto children = [&] {
+    for (int p = 1; p <= pairs; ++p) add(pairs + p, p);
+  };
+  if (childrenFirst) {
+    children();
+    parents();
+  } else {
+    parents();
+    children();
+  }
+  return json + "\n]}\n";
+}
+
+// Loading a scene file at once (read, parse, stage, link, start) whose children all come before
+// their parents.
+void BM_StageSceneChildrenFirst(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  ContentDir content;
+  content.Write("pairs", PairScene(count, true));
+  double total = 0;
+  for (auto _ : state) {
+    Harness h(content.path());
+    const double s = Seconds([&] {
+      if (!h.engine().scenes().LoadScene("pairs")) state.SkipWithError("load failed");
+    });
+    total += s;
+    state.SetIterationTime(s);
+  }
+  state.counters["ns_per_item"] = total * 1e9 / (static_cast<double>(state.iterations()) * count);
+}
+BENCHMARK(BM_StageSceneChildrenFirst)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A 10,000-object scene with a mesh on every object, loaded in the background from a running
+// frame loop: the frames until it is active and the wall time of those frames.
+void BM_BackgroundLoad10kObjects(benchmark::State& state) {
+  constexpr int kCount = 10'000;
+  ContentDir content;
+  std::ofstream(content.path() / "scenes" / "scenes.json") << R"({"scenes": ["big"]})";
+  content.Write("big", PairScene(kCount, false, R"({"type": "MeshRenderer", "mesh": "Cube"})"));
+  double total = 0, frames = 0;
+  for (auto _ : state) {
+    Harness h(content.path());
+    h.engine().Frame(kFrameTime);
+    int n = 0;
+    const double s = Seconds([&] {
+      auto op = h.engine().scenes().LoadSceneAsync(0);
+      while (op && !op->isDone && !op->failed) {
+        h.engine().Frame(kFrameTime);
+        ++n;
+      }
+    });
+    if (h.engine().world().objectCount() != kCount) state.SkipWithError("load failed");
+    total += s;
+    frames += n;
+    state.SetIterationTime(s);
+  }
+  state.counters["frames"] = frames / static_cast<double>(state.iterations());
+  state.counters["ms_per_frame"] = total * 1e3 / frames;
+}
+BENCHMARK(BM_BackgroundLoad10kObjects)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rb
