@@ -7,13 +7,22 @@
 #include "engine/core/Time.h"
 
 namespace rb {
+namespace {
+
+Behaviour* AsBehaviour(Component& c) {
+  return c.Is<Behaviour>() ? static_cast<Behaviour*>(&c) : nullptr;
+}
+
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
+}  // namespace
 
 World::World(Scheduler& scheduler, const TimeState& time, const TypeRegistry& registry)
     : scheduler_(scheduler), time_(time), registry_(registry) {}
 
 World::~World() {
   // Whatever DestroyAll left (nothing, normally) goes without hooks.
-  behaviours_.clear();
+  for (HookList& list : hooks_) list.behaviours.clear();
   while (!objects_.empty()) objects_.pop_back();
 }
 
@@ -29,8 +38,13 @@ GameObject& World::Create(std::string name, int scene, bool staged) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene)));
   GameObject& go = *objects_.back();
   go.worldSlot_ = objects_.size() - 1;
+  go.creationOrder_ = objectsCreated_++;
   go.lifecycleStarted_ = !staged;
   go.activeInHierarchy_ = !staged;
+  Transform& transform = go.transform();
+  transform.classId_ = ComponentTypes::ClassOf(typeid(Transform));
+  transform.attachOrder_ = componentsAttached_++;
+  AddToTypeLists(transform);
   return go;
 }
 
@@ -45,10 +59,12 @@ GameObject& World::CreateStaged(std::string name, int scene) {
 }
 
 void World::OnComponentAttached(GameObject& owner, Component& component) {
-  auto* b = dynamic_cast<Behaviour*>(&component);
+  component.classId_ = ComponentTypes::ClassOf(typeid(component));
+  component.attachOrder_ = componentsAttached_++;
+  AddToTypeLists(component);
+  Behaviour* b = AsBehaviour(component);
   if (!b) return;
-  b->updateSlot_ = behaviours_.size();
-  behaviours_.push_back(b);
+  AddToHooks(*b);
   if (owner.lifecycleStarted_ && owner.activeInHierarchy_) {
     Ref<Behaviour> ref(b);
     b->awoken_ = true;
@@ -94,7 +110,7 @@ void World::RunActivationHooks(const std::vector<Ref<GameObject>>& order) {
     if (!go) continue;
     std::vector<Ref<Behaviour>> behaviours;
     for (auto& c : go->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+      if (Behaviour* b = AsBehaviour(*c)) behaviours.emplace_back(b);
     }
     for (auto& bref : behaviours) {
       Behaviour* b = bref.get();
@@ -132,7 +148,7 @@ void World::Deactivate(GameObject& root) {
     scheduler_.StopOwnedBy(*go);
     std::vector<Ref<Behaviour>> behaviours;
     for (auto& c : go->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+      if (Behaviour* b = AsBehaviour(*c)) behaviours.emplace_back(b);
     }
     for (auto& bref : behaviours) {
       if (Behaviour* b = bref.get()) DeactivateBehaviour(*b);
@@ -164,27 +180,94 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::RunFixedUpdate() {
-  size_t n = behaviours_.size();
+template <class Call>
+void World::RunHook(Hook hook, Call call) {
+  // Behaviours attached during the loop wait for the next frame.
+  const std::vector<Behaviour*>& list = hooks_[hook].behaviours;
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enableNotified_) b->FixedUpdate();
+    Behaviour* b = list[i];
+    if (b && b->started_ && b->enableNotified_) call(*b);
   }
+}
+
+void World::RunFixedUpdate() {
+  RunHook(kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enableNotified_) b->Update();
-  }
+  RunHook(kUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void World::RunLateUpdate() {
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enableNotified_) b->LateUpdate();
+  RunHook(kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
+}
+
+void World::AddToHooks(Behaviour& b) {
+  const std::uint8_t dropped =
+      b.classId_ < droppedHooks_.size() ? droppedHooks_[b.classId_] : std::uint8_t{0};
+  for (int hook = 0; hook < kHookCount; ++hook) {
+    if (dropped & (1u << hook)) continue;
+    b.hookSlots_[hook] = hooks_[hook].behaviours.size();
+    hooks_[hook].behaviours.push_back(&b);
+  }
+}
+
+void World::DropHook(Behaviour& b, Hook hook) {
+  if (droppedHooks_.size() <= b.classId_) droppedHooks_.resize(b.classId_ + 1, 0);
+  droppedHooks_[b.classId_] |= static_cast<std::uint8_t>(1u << hook);
+  HookList& list = hooks_[hook];
+  size_t& slot = b.hookSlots_[hook];
+  if (slot < list.behaviours.size() && list.behaviours[slot] == &b) {
+    list.behaviours[slot] = nullptr;
+    ++list.holes;
+  }
+  slot = kNoSlot;
+}
+
+const World::TypeList& World::ListFor(ComponentTypes::Id type) const {
+  if (typeLists_.size() <= type) typeLists_.resize(type + 1);
+  std::unique_ptr<TypeList>& list = typeLists_[type];
+  if (list) return *list;
+  list = std::make_unique<TypeList>();
+  list->type = type;
+  for (auto& go : objects_) {
+    if (!go) continue;
+    for (auto& c : go->components_) {
+      if (ComponentTypes::Is(*c, c->classId_, type))
+        list->entries.push_back({c.get(), go->creationOrder_, c->attachOrder_});
+    }
+  }
+  allTypeLists_.push_back(list.get());
+  return *list;
+}
+
+void World::AddToTypeLists(Component& component) {
+  const TypeList::Entry entry{&component, component.gameObject().creationOrder_,
+                              component.attachOrder_};
+  for (TypeList* list : allTypeLists_) {
+    if (!ComponentTypes::Is(component, component.classId_, list->type)) continue;
+    auto& entries = list->entries;
+    // Nearly always the newest object: the end. A component added to an older object goes
+    // after that object's other entries.
+    if (entries.empty() || entries.back() < entry) {
+      entries.push_back(entry);
+    } else {
+      entries.insert(std::upper_bound(entries.begin(), entries.end(), entry), entry);
+    }
+  }
+}
+
+void World::RemoveFromTypeLists(Component& component) {
+  const TypeList::Entry entry{&component, component.gameObject().creationOrder_,
+                              component.attachOrder_};
+  for (TypeList* list : allTypeLists_) {
+    if (!ComponentTypes::Is(component, component.classId_, list->type)) continue;
+    auto it = std::lower_bound(list->entries.begin(), list->entries.end(), entry);
+    if (it != list->entries.end() && it->component == &component) {
+      it->component = nullptr;
+      ++list->holes;
+    }
   }
 }
 
@@ -205,7 +288,7 @@ void World::Destroy(Component& component) {
 }
 
 void World::RunTeardownHooks(Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (Behaviour* b = AsBehaviour(component)) {
     Ref<Behaviour> ref(b);
     DeactivateBehaviour(*b);
     if (ref && b->awoken_) b->OnDestroy();
@@ -234,11 +317,21 @@ void World::RunTeardownHooks(GameObject& object) {
   }
 }
 
-void World::RemoveFromUpdates(Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component); b && b->updateSlot_ < behaviours_.size()) {
-    behaviours_[b->updateSlot_] = nullptr;
-    ++holes_;
+void World::RemoveFromUpdates(Behaviour& b) {
+  for (int hook = 0; hook < kHookCount; ++hook) {
+    HookList& list = hooks_[hook];
+    size_t& slot = b.hookSlots_[hook];
+    if (slot < list.behaviours.size() && list.behaviours[slot] == &b) {
+      list.behaviours[slot] = nullptr;
+      ++list.holes;
+    }
+    slot = kNoSlot;
   }
+}
+
+void World::Forget(Component& component) {
+  RemoveFromTypeLists(component);
+  if (Behaviour* b = AsBehaviour(component)) RemoveFromUpdates(*b);
 }
 
 void World::Erase(GameObject& object) {
@@ -253,7 +346,7 @@ void World::Erase(GameObject& object) {
     siblings.erase(std::next(it).base());
     object.transform().parent_ = nullptr;
   }
-  for (auto& c : object.components_) RemoveFromUpdates(*c);
+  for (auto& c : object.components_) Forget(*c);
   std::unique_ptr<GameObject> doomed = std::move(objects_[object.worldSlot_]);
   ++objectHoles_;
 }
@@ -271,7 +364,7 @@ void World::DestroyImmediate(Component& component) {
   component.destroyQueued_ = true;
   RunTeardownHooks(component);
   if (!ref) return;
-  RemoveFromUpdates(component);
+  Forget(component);
   auto& list = component.gameObject().components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
   if (it != list.end()) list.erase(it);
@@ -299,10 +392,17 @@ void World::FlushDestroys() {
 }
 
 void World::CompactSlots() {
-  if (holes_ > 64 && holes_ * 2 > behaviours_.size()) {
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateSlot_ = i;
-    holes_ = 0;
+  for (int hook = 0; hook < kHookCount; ++hook) {
+    HookList& list = hooks_[hook];
+    if (list.holes <= 64 || list.holes * 2 <= list.behaviours.size()) continue;
+    std::erase(list.behaviours, nullptr);
+    for (size_t i = 0; i < list.behaviours.size(); ++i) list.behaviours[i]->hookSlots_[hook] = i;
+    list.holes = 0;
+  }
+  for (TypeList* list : allTypeLists_) {
+    if (list->holes <= 64 || list->holes * 2 <= list->entries.size()) continue;
+    std::erase_if(list->entries, [](const TypeList::Entry& e) { return !e.component; });
+    list->holes = 0;
   }
   if (objectHoles_ > 64 && objectHoles_ * 2 > objects_.size()) {
     std::erase(objects_, nullptr);
