@@ -16,6 +16,7 @@
 
 #include "engine/backends/null/NullFrameSink.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSimulation.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
@@ -85,8 +86,8 @@ class HeadlessGame {
   bool started_ = false;
 };
 
-// A bare engine with the UI events and the scene renderer building every frame (the world's UI
-// as its first layer) into a null sink: the window's frame without the drawing.
+// A bare engine with the UI events, the particles and the scene renderer building every frame
+// (the world's UI as its first layer) into a null sink: the window's frame without the drawing.
 class RenderedEngine {
  public:
   RenderedEngine() {
@@ -95,10 +96,12 @@ class RenderedEngine {
     options.registry = &registry_;
     engine_ = std::make_unique<Engine>(std::move(options));
     uiEvents_ = std::make_unique<UiEventSystem>(engine_->world(), engine_->input());
+    particles_ = std::make_unique<ParticleSimulation>(engine_->context());
     renderer_ = std::make_unique<SceneRenderer>(engine_->context(), engine_->assets(), sink_);
     ui_ = std::make_unique<UiFrameBuilder>(engine_->world(), renderer_->assets(), uiEvents_.get());
     renderer_->AddOverlay(*ui_);
     engine_->AddSystem(*uiEvents_);
+    engine_->AddSystem(*particles_);
     engine_->AddSystem(*renderer_);
   }
   ~RenderedEngine() { engine_.reset(); }  // objects go while the systems still exist
@@ -111,6 +114,7 @@ class RenderedEngine {
   NullFrameSink sink_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<UiEventSystem> uiEvents_;
+  std::unique_ptr<ParticleSimulation> particles_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<UiFrameBuilder> ui_;
 };
