@@ -194,11 +194,13 @@ BENCHMARK(BM_HeapPerFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-// A whole headless frame with 10,000 behaviours against their Update pass alone; "ratio" is the
-// frame over the Updates (the Updates against plain virtual calls are in EngineBench.cpp).
-void BM_FrameOf10kBehavioursVsTheirUpdates(benchmark::State& state) {
+// A whole frame with 10,000 behaviours against their Update pass alone; "ratio" is the frame over
+// the Updates (the Updates against plain virtual calls are in EngineBench.cpp). Headless as the
+// app runs it (with the ads host and the sound), and on the bare engine with the rendered frame.
+template <class Game>
+void FrameOf10kBehavioursVsTheirUpdates(benchmark::State& state) {
   constexpr int kCount = 10'000;
-  HeadlessGame game;
+  Game game;
   if (!game.started()) return state.SkipWithError("the game did not start");
   AddObjects(game.engine(), kWithBehaviour, kCount);
   for (int i = 0; i < 10; ++i) game.Frame();
@@ -211,7 +213,18 @@ void BM_FrameOf10kBehavioursVsTheirUpdates(benchmark::State& state) {
   }
   state.counters["ratio"] = frameTime / updates;
 }
-BENCHMARK(BM_FrameOf10kBehavioursVsTheirUpdates)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_HeadlessFrameOf10kBehavioursVsTheirUpdates(benchmark::State& state) {
+  FrameOf10kBehavioursVsTheirUpdates<HeadlessGame>(state);
+}
+void BM_RenderedFrameOf10kBehavioursVsTheirUpdates(benchmark::State& state) {
+  FrameOf10kBehavioursVsTheirUpdates<RenderedEngine>(state);
+}
+BENCHMARK(BM_HeadlessFrameOf10kBehavioursVsTheirUpdates)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderedFrameOf10kBehavioursVsTheirUpdates)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rb

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -46,7 +45,6 @@ class Component : public Object {
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   ComponentTypes::Id classId_ = 0;
-  std::uint64_t attachOrder_ = 0;  // the world's attach count when this was attached
   bool destroyQueued_ = false;
 };
 

@@ -43,7 +43,6 @@ GameObject& World::Create(std::string name, int scene, bool staged) {
   go.activeInHierarchy_ = !staged;
   Transform& transform = go.transform();
   transform.classId_ = ComponentTypes::ClassOf(typeid(Transform));
-  transform.attachOrder_ = componentsAttached_++;
   AddToTypeLists(transform);
   return go;
 }
@@ -60,7 +59,6 @@ GameObject& World::CreateStaged(std::string name, int scene) {
 
 void World::OnComponentAttached(GameObject& owner, Component& component) {
   component.classId_ = ComponentTypes::ClassOf(typeid(component));
-  component.attachOrder_ = componentsAttached_++;
   AddToTypeLists(component);
   Behaviour* b = AsBehaviour(component);
   if (!b) return;
@@ -235,7 +233,7 @@ const World::TypeList& World::ListFor(ComponentTypes::Id type) const {
     if (!go) continue;
     for (auto& c : go->components_) {
       if (ComponentTypes::Is(*c, c->classId_, type))
-        list->entries.push_back({c.get(), go->creationOrder_, c->attachOrder_});
+        list->entries.push_back({c.get(), go->creationOrder_});
     }
   }
   allTypeLists_.push_back(list.get());
@@ -243,30 +241,35 @@ const World::TypeList& World::ListFor(ComponentTypes::Id type) const {
 }
 
 void World::AddToTypeLists(Component& component) {
-  const TypeList::Entry entry{&component, component.gameObject().creationOrder_,
-                              component.attachOrder_};
+  const std::uint64_t object = component.gameObject().creationOrder_;
   for (TypeList* list : allTypeLists_) {
     if (!ComponentTypes::Is(component, component.classId_, list->type)) continue;
     auto& entries = list->entries;
     // Nearly always the newest object: the end. A component added to an older object goes
     // after that object's other entries.
-    if (entries.empty() || entries.back() < entry) {
-      entries.push_back(entry);
-    } else {
-      entries.insert(std::upper_bound(entries.begin(), entries.end(), entry), entry);
-    }
+    auto at = entries.empty() || entries.back().object <= object
+                  ? entries.end()
+                  : std::upper_bound(entries.begin(), entries.end(), object,
+                                     [](std::uint64_t o, const TypeList::Entry& e) {
+                                       return o < e.object;
+                                     });
+    entries.insert(at, {&component, object});
   }
 }
 
 void World::RemoveFromTypeLists(Component& component) {
-  const TypeList::Entry entry{&component, component.gameObject().creationOrder_,
-                              component.attachOrder_};
+  const std::uint64_t object = component.gameObject().creationOrder_;
   for (TypeList* list : allTypeLists_) {
     if (!ComponentTypes::Is(component, component.classId_, list->type)) continue;
-    auto it = std::lower_bound(list->entries.begin(), list->entries.end(), entry);
-    if (it != list->entries.end() && it->component == &component) {
+    auto& entries = list->entries;
+    auto it = std::lower_bound(
+        entries.begin(), entries.end(), object,
+        [](const TypeList::Entry& e, std::uint64_t o) { return e.object < o; });
+    for (; it != entries.end() && it->object == object; ++it) {
+      if (it->component != &component) continue;
       it->component = nullptr;
       ++list->holes;
+      break;
     }
   }
 }

@@ -114,16 +114,13 @@ class World {
     double dueTime;
   };
   /// Every component of one type (its class or a class derived from it), in the order the
-  /// world's walks use: object creation order, then attach order. Removed components leave
-  /// nullptr (keeping their place) until the end-of-frame compaction.
+  /// world's walks use: object creation order, then component order (an object's components
+  /// only ever join at its end). Removed components leave nullptr (keeping their place) until
+  /// the end-of-frame compaction.
   struct TypeList {
     struct Entry {
       Component* component;
       std::uint64_t object;  // the owner's creation order
-      std::uint64_t order;   // the component's attach order
-      bool operator<(const Entry& other) const {
-        return object != other.object ? object < other.object : order < other.order;
-      }
     };
     ComponentTypes::Id type;
     std::vector<Entry> entries;
@@ -178,7 +175,6 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t objectHoles_ = 0;
   std::uint64_t objectsCreated_ = 0;
-  std::uint64_t componentsAttached_ = 0;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type id; null until asked for
   mutable std::vector<TypeList*> allTypeLists_;            // the lists made so far
   HookList hooks_[kHookCount];
