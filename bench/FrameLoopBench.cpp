@@ -3,12 +3,12 @@
 // lights, draw items, particles, UI) into a null sink, as the window does before drawing. Heap
 // counts come from the benchmark program's own operator new (CountingAllocator.cpp).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdlib.h>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -24,6 +24,7 @@
 #include "engine/ui/UiFrameBuilder.h"
 
 #include "app/Application.h"
+
 #include "bench/CountingAllocator.h"
 
 namespace rb {

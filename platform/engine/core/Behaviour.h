@@ -52,7 +52,8 @@ class Behaviour : public Component {
   // The update loops test only this and started_, so they never touch the owner.
   bool enableNotified_ = false;
   // Position in each of the world's per-frame hook lists (see World::Hook); -1 when not in it.
-  size_t hookSlots_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
+  size_t hookSlots_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1),
+                          static_cast<size_t>(-1)};
 };
 
 }  // namespace rb

@@ -249,10 +249,9 @@ void World::AddToTypeLists(Component& component) {
     // after that object's other entries.
     auto at = entries.empty() || entries.back().object <= object
                   ? entries.end()
-                  : std::upper_bound(entries.begin(), entries.end(), object,
-                                     [](std::uint64_t o, const TypeList::Entry& e) {
-                                       return o < e.object;
-                                     });
+                  : std::upper_bound(
+                        entries.begin(), entries.end(), object,
+                        [](std::uint64_t o, const TypeList::Entry& e) { return o < e.object; });
     entries.insert(at, {&component, object});
   }
 }
@@ -262,9 +261,9 @@ void World::RemoveFromTypeLists(Component& component) {
   for (TypeList* list : allTypeLists_) {
     if (!ComponentTypes::Is(component, component.classId_, list->type)) continue;
     auto& entries = list->entries;
-    auto it = std::lower_bound(
-        entries.begin(), entries.end(), object,
-        [](const TypeList::Entry& e, std::uint64_t o) { return e.object < o; });
+    auto it =
+        std::lower_bound(entries.begin(), entries.end(), object,
+                         [](const TypeList::Entry& e, std::uint64_t o) { return e.object < o; });
     for (; it != entries.end() && it->object == object; ++it) {
       if (it->component != &component) continue;
       it->component = nullptr;

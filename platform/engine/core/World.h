@@ -82,7 +82,8 @@ class World {
   C* FindObjectOfType(bool includeInactive = false) const {
     const TypeList& list = ListFor(ComponentTypes::Query<C>());
     for (const TypeList::Entry& e : list.entries) {
-      if (e.component && Visible(*e.component, includeInactive)) return static_cast<C*>(e.component);
+      if (e.component && Visible(*e.component, includeInactive))
+        return static_cast<C*>(e.component);
     }
     return nullptr;
   }
@@ -176,7 +177,7 @@ class World {
   size_t objectHoles_ = 0;
   std::uint64_t objectsCreated_ = 0;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type id; null until asked for
-  mutable std::vector<TypeList*> allTypeLists_;            // the lists made so far
+  mutable std::vector<TypeList*> allTypeLists_;               // the lists made so far
   HookList hooks_[kHookCount];
   std::vector<std::uint8_t> droppedHooks_;  // by class id: a bit per hook the class lacks
   std::vector<Ref<Behaviour>> pendingStarts_;

@@ -22,13 +22,14 @@ Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0
 const UiElement* UiEventSystem::HitAt(Vector2 point) const {
   const std::vector<UiElement>& elements = order_.elements();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    const GameObject& go = *it->object;
-    if (!it->layout || (!go.GetComponent<Image>() && !go.GetComponent<Button>() &&
-                        !go.GetComponent<InputField>())) {
+    const Rect& r = it->rect;
+    if (!it->layout || point.x < r.x || point.x > r.x + r.width || point.y < r.y ||
+        point.y > r.y + r.height) {
       continue;
     }
-    const Rect& r = it->rect;
-    if (point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height) {
+    // Only images, buttons and input fields take hits.
+    const GameObject& go = *it->object;
+    if (go.GetComponent<Image>() || go.GetComponent<Button>() || go.GetComponent<InputField>()) {
       return &*it;
     }
   }

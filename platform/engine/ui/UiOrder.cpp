@@ -31,7 +31,8 @@ const std::vector<UiElement>& UiOrder::Refresh(const World& world) {
   for (const Canvas* canvas : roots_) {
     GameObject& go = canvas->gameObject();
     const Transform* parent = go.transform().parent();
-    const RectTransform* above = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    const RectTransform* above =
+        parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
     Collect(go, above ? above->CanvasRect() : RectTransform::kCanvas);
   }
   return elements_;
