@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -38,7 +39,11 @@ class ComponentTypes {
   enum class Answer : std::uint8_t { Unknown, No, Yes };
   template <class C>
   static bool Matches(const Component& c) {
-    return dynamic_cast<const C*>(&c) != nullptr;
+    if constexpr (std::is_same_v<C, Component>) {
+      return true;
+    } else {
+      return dynamic_cast<const C*>(&c) != nullptr;
+    }
   }
   static Id Register(const std::type_info& type, Matcher matcher);
   static bool Learn(const Component& component, Id classId, Id query);
