@@ -118,18 +118,20 @@ bool Application::StartGame() {
   AudioClip::SetFileDecoder(&SdlWavLoader::Load);
   engine_->AddSystem(*audio_);
   uiEvents_ = std::make_unique<UiEventSystem>(engine_->world(), engine_->input());
-  FrameSink& sink = window_ ? static_cast<FrameSink&>(*window_) : nullSink_;
-  sceneRenderer_ = std::make_unique<SceneRenderer>(engine_->context(), engine_->assets(), sink);
-  worldUi_ =
-      std::make_unique<UiFrameBuilder>(engine_->world(), sceneRenderer_->assets(), uiEvents_.get());
-  sceneRenderer_->AddOverlay(*worldUi_);
+  particles_ = std::make_unique<ParticleSimulation>(engine_->context());
   if (window_) {
+    sceneRenderer_ =
+        std::make_unique<SceneRenderer>(engine_->context(), engine_->assets(), *window_);
+    worldUi_ = std::make_unique<UiFrameBuilder>(engine_->world(), sceneRenderer_->assets(),
+                                                uiEvents_.get());
+    sceneRenderer_->AddOverlay(*worldUi_);
     adOverlay_ = std::make_unique<AdOverlay>(ads_->sdk(), engine_->input(), *uiEvents_);
     engine_->AddSystem(*adOverlay_);
     sceneRenderer_->AddOverlay(*adOverlay_);
   }
   engine_->AddSystem(*uiEvents_);
-  engine_->AddSystem(*sceneRenderer_);
+  engine_->AddSystem(*particles_);
+  if (sceneRenderer_) engine_->AddSystem(*sceneRenderer_);
 
   bool loaded = commandLine_.scene ? engine_->scenes().LoadScene(*commandLine_.scene)
                                    : engine_->scenes().LoadScene(0);

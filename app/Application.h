@@ -6,7 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/backends/null/NullFrameSink.h"
+#include "engine/render/ParticleSimulation.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/store/DataDirectoryLock.h"
@@ -93,9 +93,10 @@ class Application {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<GameWindow> window_;  // null when headless
-  NullFrameSink nullSink_;
   std::unique_ptr<UiEventSystem> uiEvents_;
-  std::unique_ptr<AdOverlay> adOverlay_;  // only with a window
+  std::unique_ptr<ParticleSimulation> particles_;
+  // Only with a window: a headless run builds no frame at all.
+  std::unique_ptr<AdOverlay> adOverlay_;
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   std::unique_ptr<UiFrameBuilder> worldUi_;
   double frameTime_ = kHeadlessFrameTime;

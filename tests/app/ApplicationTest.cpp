@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/store/PrefsStore.h"
 
 #include "app/Application.h"
@@ -26,6 +27,22 @@ TEST(ApplicationTest, HeadlessRunsTakeTheQualityFlagAndRefuseScreenshots) {
   std::string error;
   EXPECT_FALSE(app.WriteScreenshot("/tmp/never.png", error));
   EXPECT_NE(error.find("headless"), std::string::npos);
+  app.Shutdown();
+  std::filesystem::remove_all(*cl.dataDir);
+}
+
+TEST(ApplicationTest, HeadlessRunsBuildNoFrameButParticlesStillMove) {
+  CommandLine cl;
+  cl.headless = true;
+  cl.scene = "showcase";
+  cl.dataDir =
+      std::filesystem::temp_directory_path() / ("rb-app-particles-" + std::to_string(::getpid()));
+  Application app(cl);
+  ASSERT_TRUE(app.Start());
+  auto* sparks = app.engine().world().FindByPath("Sparks")->GetComponent<ParticleSystem>();
+  ASSERT_NE(sparks, nullptr);
+  for (int i = 0; i < 30; ++i) app.StepFrame();
+  EXPECT_FALSE(sparks->particles().empty()) << "the game sees particles without a screen";
   app.Shutdown();
   std::filesystem::remove_all(*cl.dataDir);
 }

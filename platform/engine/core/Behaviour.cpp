@@ -37,6 +37,10 @@ void Behaviour::Invoke(const std::string& method, float delay) {
   gameObject().world().scheduler().Invoke(*this, method, delay);
 }
 
+void Behaviour::FixedUpdate() { gameObject().world().DropHook(*this, World::kFixedUpdate); }
+void Behaviour::Update() { gameObject().world().DropHook(*this, World::kUpdate); }
+void Behaviour::LateUpdate() { gameObject().world().DropHook(*this, World::kLateUpdate); }
+
 void Behaviour::CancelInvoke() { gameObject().world().scheduler().CancelInvokes(*this); }
 
 }  // namespace rb

@@ -32,9 +32,12 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The per-frame hooks. Behaviour's own versions do nothing but tell the world that the class
+  // lacks the hook, so that the frame loop stops calling it for that class; an override must
+  // therefore never call them.
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -48,7 +51,9 @@ class Behaviour : public Component {
   // OnEnable has run and OnDisable has not yet followed: enabled and active in the hierarchy.
   // The update loops test only this and started_, so they never touch the owner.
   bool enableNotified_ = false;
-  size_t updateSlot_ = static_cast<size_t>(-1);
+  // Position in each of the world's per-frame hook lists (see World::Hook); -1 when not in it.
+  size_t hookSlots_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1),
+                          static_cast<size_t>(-1)};
 };
 
 }  // namespace rb

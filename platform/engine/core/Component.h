@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <type_traits>
 
+#include "engine/core/ComponentTypes.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -26,11 +28,23 @@ class Component : public Object {
   template <class C>
   C* GetComponent() const;
 
+  /// True when this component is a C (its class is C or derives from it).
+  template <class C>
+  bool Is() const {
+    static_assert(std::is_base_of_v<Component, C>, "components are looked up by component types");
+    if constexpr (std::is_same_v<C, Component>) {
+      return true;
+    } else {
+      return ComponentTypes::Is(*this, classId_, ComponentTypes::Query<C>());
+    }
+  }
+
  private:
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  ComponentTypes::Id classId_ = 0;
   bool destroyQueued_ = false;
 };
 

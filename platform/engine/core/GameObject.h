@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ class GameObject : public Object {
   template <class C>
   C* GetComponent() const {
     for (auto& c : components_) {
-      if (auto* typed = dynamic_cast<C*>(c.get()); typed && !c->destroyQueued_) return typed;
+      if (!c->destroyQueued_ && c->template Is<C>()) return static_cast<C*>(c.get());
     }
     return nullptr;
   }
@@ -57,10 +58,7 @@ class GameObject : public Object {
   template <class C>
   std::vector<C*> GetComponents() const {
     std::vector<C*> out;
-    for (auto& c : components_) {
-      if (auto* typed = dynamic_cast<C*>(c.get()); typed && !c->destroyQueued_)
-        out.push_back(typed);
-    }
+    AppendComponents(out);
     return out;
   }
   /// Components of type C on this object and its descendants, depth first.
@@ -91,9 +89,15 @@ class GameObject : public Object {
   GameObject(World& world, std::string name, int scene);
 
   template <class C>
+  void AppendComponents(std::vector<C*>& out) const {
+    for (auto& c : components_) {
+      if (!c->destroyQueued_ && c->template Is<C>()) out.push_back(static_cast<C*>(c.get()));
+    }
+  }
+  template <class C>
   static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<C*>& out) {
     if (!includeInactive && !go.activeInHierarchy()) return;
-    for (C* c : go.GetComponents<C>()) out.push_back(c);
+    go.AppendComponents(out);
     for (Transform* child : go.transform().children()) {
       CollectInChildren<C>(child->gameObject(), includeInactive, out);
     }
@@ -111,6 +115,7 @@ class GameObject : public Object {
   bool lifecycleStarted_ = false;  // false while a scene or template is still being built
   int scene_;
   std::size_t worldSlot_ = 0;               // position in the world's creation order
+  std::uint64_t creationOrder_ = 0;         // the world's creation count when this was made
   SequenceState* firstSequence_ = nullptr;  // the running sequences of its behaviours
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

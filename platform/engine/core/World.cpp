@@ -9,13 +9,22 @@
 #include "engine/core/Time.h"
 
 namespace rb {
+namespace {
+
+Behaviour* AsBehaviour(Component& c) {
+  return c.Is<Behaviour>() ? static_cast<Behaviour*>(&c) : nullptr;
+}
+
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
+}  // namespace
 
 World::World(Scheduler& scheduler, const TimeState& time, const TypeRegistry& registry)
     : scheduler_(scheduler), time_(time), registry_(registry) {}
 
 World::~World() {
   // Whatever DestroyAll left (nothing, normally) goes without hooks.
-  behaviours_.clear();
+  for (HookList& list : hooks_) list.behaviours.clear();
   while (!objects_.empty()) objects_.pop_back();
 }
 
@@ -39,8 +48,12 @@ GameObject& World::Create(std::string name, int scene, bool staged) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene)));
   GameObject& go = *objects_.back();
   go.worldSlot_ = objects_.size() - 1;
+  go.creationOrder_ = objectsCreated_++;
   go.lifecycleStarted_ = !staged;
   go.activeInHierarchy_ = !staged;
+  Transform& transform = go.transform();
+  transform.classId_ = ComponentTypes::ClassOf(typeid(Transform));
+  AddToTypeLists(transform);
   return go;
 }
 
@@ -55,10 +68,11 @@ GameObject& World::CreateStaged(std::string name, int scene) {
 }
 
 void World::OnComponentAttached(GameObject& owner, Component& component) {
-  auto* b = dynamic_cast<Behaviour*>(&component);
+  component.classId_ = ComponentTypes::ClassOf(typeid(component));
+  AddToTypeLists(component);
+  Behaviour* b = AsBehaviour(component);
   if (!b) return;
-  b->updateSlot_ = behaviours_.size();
-  behaviours_.push_back(b);
+  AddToHooks(*b);
   if (owner.lifecycleStarted_ && owner.activeInHierarchy_) {
     Ref<Behaviour> ref(b);
     b->awoken_ = true;
@@ -104,7 +118,7 @@ void World::RunActivationHooks(const std::vector<Ref<GameObject>>& order) {
     if (!go) continue;
     std::vector<Ref<Behaviour>> behaviours;
     for (auto& c : go->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+      if (Behaviour* b = AsBehaviour(*c)) behaviours.emplace_back(b);
     }
     for (auto& bref : behaviours) {
       Behaviour* b = bref.get();
@@ -142,7 +156,7 @@ void World::Deactivate(GameObject& root) {
     scheduler_.StopOwnedBy(*go);
     std::vector<Ref<Behaviour>> behaviours;
     for (auto& c : go->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+      if (Behaviour* b = AsBehaviour(*c)) behaviours.emplace_back(b);
     }
     for (auto& bref : behaviours) {
       if (Behaviour* b = bref.get()) DeactivateBehaviour(*b);
@@ -174,27 +188,98 @@ void World::RunPendingStarts() {
   }
 }
 
-void World::RunFixedUpdate() {
-  size_t n = behaviours_.size();
+template <class Call>
+void World::RunHook(Hook hook, Call call) {
+  // Behaviours attached during the loop wait for the next frame.
+  const std::vector<Behaviour*>& list = hooks_[hook].behaviours;
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enableNotified_) b->FixedUpdate();
+    Behaviour* b = list[i];
+    if (b && b->started_ && b->enableNotified_) call(*b);
   }
+}
+
+void World::RunFixedUpdate() {
+  RunHook(kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enableNotified_) b->Update();
-  }
+  RunHook(kUpdate, [](Behaviour& b) { b.Update(); });
 }
 
 void World::RunLateUpdate() {
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enableNotified_) b->LateUpdate();
+  RunHook(kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
+}
+
+void World::AddToHooks(Behaviour& b) {
+  const std::uint8_t dropped =
+      b.classId_ < droppedHooks_.size() ? droppedHooks_[b.classId_] : std::uint8_t{0};
+  for (int hook = 0; hook < kHookCount; ++hook) {
+    if (dropped & (1u << hook)) continue;
+    b.hookSlots_[hook] = hooks_[hook].behaviours.size();
+    hooks_[hook].behaviours.push_back(&b);
+  }
+}
+
+void World::DropHook(Behaviour& b, Hook hook) {
+  if (droppedHooks_.size() <= b.classId_) droppedHooks_.resize(b.classId_ + 1, 0);
+  droppedHooks_[b.classId_] |= static_cast<std::uint8_t>(1u << hook);
+  HookList& list = hooks_[hook];
+  size_t& slot = b.hookSlots_[hook];
+  if (slot < list.behaviours.size() && list.behaviours[slot] == &b) {
+    list.behaviours[slot] = nullptr;
+    ++list.holes;
+  }
+  slot = kNoSlot;
+}
+
+const World::TypeList& World::ListFor(ComponentTypes::Id type) const {
+  if (typeLists_.size() <= type) typeLists_.resize(type + 1);
+  std::unique_ptr<TypeList>& list = typeLists_[type];
+  if (list) return *list;
+  list = std::make_unique<TypeList>();
+  list->type = type;
+  for (auto& go : objects_) {
+    if (!go) continue;
+    for (auto& c : go->components_) {
+      if (ComponentTypes::Is(*c, c->classId_, type))
+        list->entries.push_back({c.get(), go->creationOrder_});
+    }
+  }
+  allTypeLists_.push_back(list.get());
+  return *list;
+}
+
+void World::AddToTypeLists(Component& component) {
+  const std::uint64_t object = component.gameObject().creationOrder_;
+  for (TypeList* list : allTypeLists_) {
+    if (!ComponentTypes::Is(component, component.classId_, list->type)) continue;
+    auto& entries = list->entries;
+    // Nearly always the newest object: the end. A component added to an older object goes
+    // after that object's other entries.
+    auto at = entries.empty() || entries.back().object <= object
+                  ? entries.end()
+                  : std::upper_bound(
+                        entries.begin(), entries.end(), object,
+                        [](std::uint64_t o, const TypeList::Entry& e) { return o < e.object; });
+    entries.insert(at, {&component, object});
+  }
+}
+
+void World::RemoveFromTypeLists(Component& component) {
+  const std::uint64_t object = component.gameObject().creationOrder_;
+  for (TypeList* list : allTypeLists_) {
+    if (!ComponentTypes::Is(component, component.classId_, list->type)) continue;
+    auto& entries = list->entries;
+    auto it =
+        std::lower_bound(entries.begin(), entries.end(), object,
+                         [](const TypeList::Entry& e, std::uint64_t o) { return e.object < o; });
+    for (; it != entries.end() && it->object == object; ++it) {
+      if (it->component != &component) continue;
+      it->component = nullptr;
+      ++list->holes;
+      break;
+    }
   }
 }
 
@@ -215,7 +300,7 @@ void World::Destroy(Component& component) {
 }
 
 void World::RunTeardownHooks(Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (Behaviour* b = AsBehaviour(component)) {
     Ref<Behaviour> ref(b);
     DeactivateBehaviour(*b);
     if (ref && b->awoken_) b->OnDestroy();
@@ -244,11 +329,21 @@ void World::RunTeardownHooks(GameObject& object) {
   }
 }
 
-void World::RemoveFromUpdates(Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component); b && b->updateSlot_ < behaviours_.size()) {
-    behaviours_[b->updateSlot_] = nullptr;
-    ++holes_;
+void World::RemoveFromUpdates(Behaviour& b) {
+  for (int hook = 0; hook < kHookCount; ++hook) {
+    HookList& list = hooks_[hook];
+    size_t& slot = b.hookSlots_[hook];
+    if (slot < list.behaviours.size() && list.behaviours[slot] == &b) {
+      list.behaviours[slot] = nullptr;
+      ++list.holes;
+    }
+    slot = kNoSlot;
   }
+}
+
+void World::Forget(Component& component) {
+  RemoveFromTypeLists(component);
+  if (Behaviour* b = AsBehaviour(component)) RemoveFromUpdates(*b);
 }
 
 void World::Erase(GameObject& object) {
@@ -257,7 +352,7 @@ void World::Erase(GameObject& object) {
     Erase(object.transform().GetChild(object.transform().childCount() - 1)->gameObject());
   }
   object.transform().DetachFromParent();
-  for (auto& c : object.components_) RemoveFromUpdates(*c);
+  for (auto& c : object.components_) Forget(*c);
   std::unique_ptr<GameObject> doomed = std::move(objects_[object.worldSlot_]);
   ++objectHoles_;
 }
@@ -275,7 +370,7 @@ void World::DestroyImmediate(Component& component) {
   component.destroyQueued_ = true;
   RunTeardownHooks(component);
   if (!ref) return;
-  RemoveFromUpdates(component);
+  Forget(component);
   auto& list = component.gameObject().components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
   if (it != list.end()) list.erase(it);
@@ -303,10 +398,17 @@ void World::FlushDestroys() {
 }
 
 void World::CompactSlots() {
-  if (holes_ > 64 && holes_ * 2 > behaviours_.size()) {
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateSlot_ = i;
-    holes_ = 0;
+  for (int hook = 0; hook < kHookCount; ++hook) {
+    HookList& list = hooks_[hook];
+    if (list.holes <= 64 || list.holes * 2 <= list.behaviours.size()) continue;
+    std::erase(list.behaviours, nullptr);
+    for (size_t i = 0; i < list.behaviours.size(); ++i) list.behaviours[i]->hookSlots_[hook] = i;
+    list.holes = 0;
+  }
+  for (TypeList* list : allTypeLists_) {
+    if (list->holes <= 64 || list->holes * 2 <= list->entries.size()) continue;
+    std::erase_if(list->entries, [](const TypeList::Entry& e) { return !e.component; });
+    list->holes = 0;
   }
   if (objectHoles_ > 64 && objectHoles_ * 2 > objects_.size()) {
     std::erase(objects_, nullptr);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,13 +68,25 @@ class World {
   GameObject* FindWithTag(std::string_view tag) const;
   /// Every active object with the tag, in creation order.
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// Calls `visit(C&)` for every component of type C on active objects (or all objects with
+  /// includeInactive), in creation order of the objects and then component order. Walks only
+  /// the world's list of C and allocates nothing once that list exists (it is made on the first
+  /// walk). Components added during the walk may or may not be visited.
+  template <class C, class Visit>
+  void ForEachOfType(Visit&& visit, bool includeInactive = false) const {
+    const TypeList& list = ListFor(ComponentTypes::Query<C>());
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+      Component* c = list.entries[i].component;
+      if (c && Visible(*c, includeInactive)) visit(static_cast<C&>(*c));
+    }
+  }
   /// First component of type C on an active object (or any object with includeInactive).
   template <class C>
   C* FindObjectOfType(bool includeInactive = false) const {
-    for (auto& go : objects_) {
-      if (!go || go->destroyQueued_ || !go->lifecycleStarted_) continue;
-      if (!includeInactive && !go->activeInHierarchy()) continue;
-      if (C* c = go->GetComponent<C>()) return c;
+    const TypeList& list = ListFor(ComponentTypes::Query<C>());
+    for (const TypeList::Entry& e : list.entries) {
+      if (e.component && Visible(*e.component, includeInactive))
+        return static_cast<C*>(e.component);
     }
     return nullptr;
   }
@@ -81,11 +94,7 @@ class World {
   template <class C>
   std::vector<C*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<C*> out;
-    for (auto& go : objects_) {
-      if (!go || go->destroyQueued_ || !go->lifecycleStarted_) continue;
-      if (!includeInactive && !go->activeInHierarchy()) continue;
-      for (C* c : go->GetComponents<C>()) out.push_back(c);
-    }
+    ForEachOfType<C>([&](C& c) { out.push_back(&c); }, includeInactive);
     return out;
   }
   /// The object at a path of names from a root ("Canvas/Wallet/CoinsLabel"), active or not.
@@ -108,6 +117,41 @@ class World {
     Ref<GameObject> object;
     double dueTime;
   };
+  /// Every component of one type (its class or a class derived from it), in the order the
+  /// world's walks use: object creation order, then component order (an object's components
+  /// only ever join at its end). Removed components leave nullptr (keeping their place) until
+  /// the end-of-frame compaction.
+  struct TypeList {
+    struct Entry {
+      Component* component;
+      std::uint64_t object;  // the owner's creation order
+    };
+    ComponentTypes::Id type;
+    std::vector<Entry> entries;
+    size_t holes = 0;
+  };
+  /// The per-frame hooks, each with a list of the behaviours that have it.
+  enum Hook { kFixedUpdate, kUpdate, kLateUpdate, kHookCount };
+  struct HookList {
+    std::vector<Behaviour*> behaviours;  // attach order; removed entries become nullptr
+    size_t holes = 0;
+  };
+
+  static bool Visible(const Component& c, bool includeInactive) {
+    const GameObject& go = c.gameObject();
+    if (c.destroyQueued_ || go.destroyQueued_ || !go.lifecycleStarted_) return false;
+    return includeInactive || go.activeInHierarchy_;
+  }
+  /// The list of one type, made from the whole world the first time it is asked for.
+  const TypeList& ListFor(ComponentTypes::Id type) const;
+  void AddToTypeLists(Component& component);
+  void RemoveFromTypeLists(Component& component);
+  void AddToHooks(Behaviour& b);
+  /// Called by Behaviour's own (empty) per-frame hooks: the class of `b` does not have `hook`, so
+  /// neither `b` nor any later object of its class is called for it again.
+  void DropHook(Behaviour& b, Hook hook);
+  template <class Call>
+  void RunHook(Hook hook, Call call);
 
   GameObject& Create(std::string name, int scene, bool staged);
   void OnComponentAttached(GameObject& owner, Component& component);
@@ -122,7 +166,9 @@ class World {
   void RunTeardownHooks(GameObject& object);
   void RunTeardownHooks(Component& component);
   void Erase(GameObject& object);
-  void RemoveFromUpdates(Component& component);
+  void RemoveFromUpdates(Behaviour& b);
+  /// Takes a component out of every type and hook list (it is being removed).
+  void Forget(Component& component);
   void SetSceneRecursive(GameObject& object, int scene);
   /// Destroys at once, in creation order, every root (but the persistent ones when
   /// `keepPersistent`), with tearingDown() true meanwhile.
@@ -135,8 +181,11 @@ class World {
   // destroying many objects stays linear.
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t objectHoles_ = 0;
-  std::vector<Behaviour*> behaviours_;  // creation order; destroyed entries become nullptr
-  size_t holes_ = 0;
+  std::uint64_t objectsCreated_ = 0;
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type id; null until asked for
+  mutable std::vector<TypeList*> allTypeLists_;               // the lists made so far
+  HookList hooks_[kHookCount];
+  std::vector<std::uint8_t> droppedHooks_;  // by class id: a bit per hook the class lacks
   std::vector<Ref<Behaviour>> pendingStarts_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -13,7 +13,15 @@ std::string InputState::Normalize(std::string_view key) {
   return s;
 }
 
-void InputState::Channel::Apply() {
+bool InputState::KeyNameLess::operator()(std::string_view a, std::string_view b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) <
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+template <class Name, class Less>
+void InputState::Channel<Name, Less>::Apply() {
   down.clear();
   up.clear();
   // A press and release queued within one frame still reports both edges.
@@ -36,9 +44,15 @@ void InputState::QueueButton(std::string_view b, bool down) {
   buttons_.queue.push_back({std::string(b), down});
 }
 void InputState::QueuePointerButton(int button, bool down) {
-  pointerButtons_.queue.push_back({std::to_string(button), down});
+  pointerButtons_.queue.push_back({button, down});
 }
-void InputState::SetAxis(std::string_view axis, float value) { axes_[std::string(axis)] = value; }
+void InputState::SetAxis(std::string_view axis, float value) {
+  if (auto it = axes_.find(axis); it != axes_.end()) {
+    it->second = value;
+  } else {
+    axes_.emplace(std::string(axis), value);
+  }
+}
 
 void InputState::BeginFrame() {
   keys_.Apply();
@@ -46,27 +60,15 @@ void InputState::BeginFrame() {
   pointerButtons_.Apply();
 }
 
-bool InputState::GetKey(std::string_view k) const { return keys_.held.count(Normalize(k)) > 0; }
-bool InputState::GetKeyDown(std::string_view k) const { return keys_.down.count(Normalize(k)) > 0; }
-bool InputState::GetKeyUp(std::string_view k) const { return keys_.up.count(Normalize(k)) > 0; }
-bool InputState::GetButton(std::string_view b) const {
-  return buttons_.held.count(std::string(b)) > 0;
-}
-bool InputState::GetButtonDown(std::string_view b) const {
-  return buttons_.down.count(std::string(b)) > 0;
-}
-bool InputState::GetButtonUp(std::string_view b) const {
-  return buttons_.up.count(std::string(b)) > 0;
-}
-bool InputState::GetMouseButton(int b) const {
-  return pointerButtons_.held.count(std::to_string(b)) > 0;
-}
-bool InputState::GetMouseButtonDown(int b) const {
-  return pointerButtons_.down.count(std::to_string(b)) > 0;
-}
-bool InputState::GetMouseButtonUp(int b) const {
-  return pointerButtons_.up.count(std::to_string(b)) > 0;
-}
+bool InputState::GetKey(std::string_view k) const { return keys_.held.contains(k); }
+bool InputState::GetKeyDown(std::string_view k) const { return keys_.down.contains(k); }
+bool InputState::GetKeyUp(std::string_view k) const { return keys_.up.contains(k); }
+bool InputState::GetButton(std::string_view b) const { return buttons_.held.contains(b); }
+bool InputState::GetButtonDown(std::string_view b) const { return buttons_.down.contains(b); }
+bool InputState::GetButtonUp(std::string_view b) const { return buttons_.up.contains(b); }
+bool InputState::GetMouseButton(int b) const { return pointerButtons_.held.contains(b); }
+bool InputState::GetMouseButtonDown(int b) const { return pointerButtons_.down.contains(b); }
+bool InputState::GetMouseButtonUp(int b) const { return pointerButtons_.up.contains(b); }
 float InputState::GetAxis(std::string_view axis) const {
   auto it = axes_.find(axis);
   return it == axes_.end() ? 0.0f : it->second;

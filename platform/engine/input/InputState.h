@@ -47,18 +47,28 @@ class InputState {
   bool cursorVisible = true;
 
  private:
-  struct Change {
-    std::string name;
-    bool down;
+  /// Orders key names ignoring ASCII case, so that a lookup needs no lower-case copy (the stored
+  /// names are lower case).
+  struct KeyNameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
   };
+  /// The held keys (or buttons) and this frame's edges; lookups take the name as it is given.
+  template <class Name, class Less>
   struct Channel {
+    struct Change {
+      Name name;
+      bool down;
+    };
     std::vector<Change> queue;
-    std::set<std::string> held, down, up;
+    std::set<Name, Less> held, down, up;
     void Apply();
   };
   static std::string Normalize(std::string_view key);
 
-  Channel keys_, buttons_, pointerButtons_;
+  Channel<std::string, KeyNameLess> keys_;
+  Channel<std::string, std::less<>> buttons_;
+  Channel<int, std::less<>> pointerButtons_;
   std::map<std::string, float, std::less<>> axes_;
   Vector2 pointer_{0, 0};
 };

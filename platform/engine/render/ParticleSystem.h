@@ -12,7 +12,7 @@ class TypeRegistry;
 /// A CPU particle emitter. While playing it emits `emissionRate` particles a second from its
 /// object's position, each sent along the object's +Y (scattered by `spread`) at `startSpeed`,
 /// pulled down by `gravity`, fading out over `lifetime` seconds. Particles live in world space.
-/// The scene renderer advances every active system once a frame, in the animation step.
+/// ParticleSimulation advances every active system once a frame, in the animation step.
 class ParticleSystem : public Behaviour {
  public:
   /// One live particle.

@@ -1,10 +1,10 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/QualitySettings.h"
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
 
 #include "engine/render/Camera.h"
@@ -25,12 +25,6 @@ glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 SceneRenderer::SceneRenderer(const EngineContext& context, AssetCache& assets, FrameSink& sink)
     : context_(context), world_(*context.world), sink_(sink), assets_(assets) {}
 
-void SceneRenderer::OnAnimate(float deltaTime) {
-  for (ParticleSystem* system : world_.FindObjectsOfType<ParticleSystem>()) {
-    if (system->enabled()) system->Simulate(deltaTime, *context_.random);
-  }
-}
-
 void SceneRenderer::OnRender() {
   Build(frame_);
   sink_.Present(frame_, QualityLevels::Get(context_.quality->level()));
@@ -48,18 +42,19 @@ void SceneRenderer::Build(RenderFrame& frame) {
 
 void SceneRenderer::BuildCamera(RenderFrame& frame) {
   frame.camera = RenderCamera{};
-  for (GameObject* go : world_.FindGameObjectsWithTag("MainCamera")) {
-    for (Camera* camera : go->GetComponents<Camera>()) {
-      if (!camera->enabled()) continue;
-      frame.camera.position = go->transform().position();
-      frame.camera.rotation = go->transform().rotation();
-      frame.camera.fieldOfView = camera->fieldOfView;
-      frame.camera.nearPlane = camera->nearClipPlane;
-      frame.camera.farPlane = camera->farClipPlane;
-      frame.camera.clearColor = Rgba(camera->backgroundColor);
-      return;
-    }
-  }
+  // The first enabled camera on an object tagged MainCamera.
+  const Camera* main = nullptr;
+  world_.ForEachOfType<Camera>([&](const Camera& camera) {
+    if (!main && camera.enabled() && camera.gameObject().tag() == "MainCamera") main = &camera;
+  });
+  if (!main) return;
+  const Transform& t = main->transform();
+  frame.camera.position = t.position();
+  frame.camera.rotation = t.rotation();
+  frame.camera.fieldOfView = main->fieldOfView;
+  frame.camera.nearPlane = main->nearClipPlane;
+  frame.camera.farPlane = main->farClipPlane;
+  frame.camera.clearColor = Rgba(main->backgroundColor);
 }
 
 void SceneRenderer::BuildLights(RenderFrame& frame) {
@@ -67,31 +62,31 @@ void SceneRenderer::BuildLights(RenderFrame& frame) {
   frame.directionalLight.enabled = false;
   frame.pointLights.clear();
   bool haveSun = false;
-  for (Light* light : world_.FindObjectsOfType<Light>()) {
-    if (!light->enabled()) continue;
-    const Transform& t = light->transform();
-    if (light->lightType == LightType::Directional) {
+  world_.ForEachOfType<Light>([&](const Light& light) {
+    if (!light.enabled()) return;
+    const Transform& t = light.transform();
+    if (light.lightType == LightType::Directional) {
       if (haveSun) {
         assets_.ReportOnce("Light: only one directional light is drawn; '" +
-                           light->gameObject().name() + "' is ignored");
-        continue;
+                           light.gameObject().name() + "' is ignored");
+        return;
       }
       haveSun = true;
       DirectionalLight& sun = frame.directionalLight;
       sun.enabled = true;
       sun.direction = t.forward();
-      sun.color = Rgb(light->color);
-      sun.intensity = light->intensity();
-      sun.shadows = light->shadows;
+      sun.color = Rgb(light.color);
+      sun.intensity = light.intensity();
+      sun.shadows = light.shadows;
     } else {
       PointLight point;
       point.position = t.position();
-      point.color = Rgb(light->color);
-      point.range = light->range;
-      point.intensity = light->intensity();
+      point.color = Rgb(light.color);
+      point.range = light.range;
+      point.intensity = light.intensity();
       frame.pointLights.push_back(point);
     }
-  }
+  });
 }
 
 void SceneRenderer::BuildSettings(RenderFrame& frame) {
@@ -113,19 +108,21 @@ void SceneRenderer::BuildSettings(RenderFrame& frame) {
 
 void SceneRenderer::BuildItems(RenderFrame& frame) {
   frame.items.clear();
-  for (MeshRenderer* renderer : world_.FindObjectsOfType<MeshRenderer>()) {
-    if (!renderer->enabled()) continue;
-    std::shared_ptr<const Mesh> mesh = renderer->runtimeMesh();
-    if (!mesh && !renderer->meshName().empty()) mesh = assets_.MeshNamed(renderer->meshName());
-    if (!mesh) continue;
+  static const MeshMaterial kPlain;
+  world_.ForEachOfType<MeshRenderer>([&](const MeshRenderer& renderer) {
+    if (!renderer.enabled()) return;
+    std::shared_ptr<const Mesh> mesh = renderer.runtimeMesh();
+    if (!mesh && !renderer.meshName().empty()) mesh = assets_.MeshNamed(renderer.meshName());
+    if (!mesh) return;
     DrawItem item;
     item.mesh = mesh;
-    item.model = renderer->transform().localToWorld();
-    item.castShadows = renderer->castShadows;
-    item.receiveShadows = renderer->receiveShadows;
-    const std::vector<MeshMaterial> plain(1);
-    const std::vector<MeshMaterial>& materials =
-        renderer->materials.empty() ? plain : renderer->materials;
+    item.model = renderer.transform().localToWorld();
+    item.castShadows = renderer.castShadows;
+    item.receiveShadows = renderer.receiveShadows;
+    // Without materials the mesh draws with one plain material.
+    const std::span<const MeshMaterial> materials =
+        renderer.materials.empty() ? std::span<const MeshMaterial>(&kPlain, 1)
+                                   : std::span<const MeshMaterial>(renderer.materials);
     const int subMeshes = static_cast<int>(mesh->SubMeshes().size());
     // One material draws the whole mesh; several draw one sub-mesh each, the last one the rest.
     const int count = materials.size() == 1 ? 1 : std::max(subMeshes, 1);
@@ -138,17 +135,17 @@ void SceneRenderer::BuildItems(RenderFrame& frame) {
       item.material.textureScale = m.textureScale;
       frame.items.push_back(item);
     }
-  }
+  });
 }
 
 void SceneRenderer::BuildParticles(RenderFrame& frame) {
   frame.particles.clear();
-  for (ParticleSystem* system : world_.FindObjectsOfType<ParticleSystem>()) {
-    if (!system->enabled()) continue;
-    for (const ParticleSystem::Particle& p : system->particles()) {
-      frame.particles.push_back({p.position, system->startSize, Rgba(system->ColorOf(p))});
+  world_.ForEachOfType<ParticleSystem>([&](const ParticleSystem& system) {
+    if (!system.enabled()) return;
+    for (const ParticleSystem::Particle& p : system.particles()) {
+      frame.particles.push_back({p.position, system.startSize, Rgba(system.ColorOf(p))});
     }
-  }
+  });
 }
 
 }  // namespace rb

@@ -15,17 +15,16 @@ class AssetCache;
 class World;
 struct EngineContext;
 
-/// The engine's render system. Each frame it advances every active particle system (animation
-/// step) and then builds a RenderFrame from the world (main camera, lights, render settings, mesh
-/// renderers, particles and the UI layers) and hands it to the sink with the current quality level.
+/// The engine's render system. Each frame it builds a RenderFrame from the world (main camera,
+/// lights, render settings, mesh renderers, particles and the UI layers) and hands it to the sink
+/// with the current quality level. It only reads the world (ParticleSimulation moves the
+/// particles), so a run without a screen leaves it out.
 class SceneRenderer : public EngineSystem {
  public:
   /// Builds frames from the world of `context` for `sink`, loading meshes and textures through
   /// `assets`. None of them is owned; all must outlive this system.
   SceneRenderer(const EngineContext& context, AssetCache& assets, FrameSink& sink);
 
-  /// Advances the particle systems by the frame's game time.
-  void OnAnimate(float deltaTime) override;
   /// Builds the frame and presents it.
   void OnRender() override;
 

@@ -30,7 +30,7 @@ Rect RectTransform::RectIn(const Rect& parent) const {
 }
 
 Rect RectTransform::CanvasRect() const {
-  Rect parentRect{0, 0, 1280, 720};
+  Rect parentRect = kCanvas;
   if (Transform* parent = transform().parent()) {
     if (auto* rt = parent->gameObject().GetComponent<RectTransform>())
       parentRect = rt->CanvasRect();

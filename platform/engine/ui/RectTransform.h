@@ -17,6 +17,9 @@ class RectTransform : public Component {
  public:
   static void Register(TypeRegistry& registry);
 
+  /// The whole canvas: what an element without a RectTransform above it is placed in.
+  static constexpr Rect kCanvas{0, 0, 1280, 720};
+
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};
@@ -25,7 +28,8 @@ class RectTransform : public Component {
 
   /// This element's rectangle inside `parent`.
   Rect RectIn(const Rect& parent) const;
-  /// This element's rectangle on the canvas, walking up the RectTransforms above it.
+  /// This element's rectangle on the canvas, walking up the RectTransforms above it (UiOrder
+  /// works out every element's rectangle in one pass instead).
   Rect CanvasRect() const;
 };
 

@@ -9,42 +9,36 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiOrder.h"
 
 namespace rb {
 namespace {
 
 bool Usable(const Button* b) { return b && b->interactable && b->isActiveAndEnabled(); }
 
-Vector2 Centre(const Button& b) {
-  auto* rt = b.GetComponent<RectTransform>();
-  if (!rt) return {0, 0};
-  Rect r = rt->CanvasRect();
-  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-}
+Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
 }  // namespace
 
-GameObject* UiEventSystem::HitAt(Vector2 point) const {
-  std::vector<GameObject*> elements = UiOrder::Elements(world_);
+const UiElement* UiEventSystem::HitAt(Vector2 point) const {
+  const std::vector<UiElement>& elements = order_.elements();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    GameObject& go = **it;
-    auto* rt = go.GetComponent<RectTransform>();
-    if (!rt || (!go.GetComponent<Image>() && !go.GetComponent<Button>() &&
-                !go.GetComponent<InputField>())) {
+    const Rect& r = it->rect;
+    if (!it->layout || point.x < r.x || point.x > r.x + r.width || point.y < r.y ||
+        point.y > r.y + r.height) {
       continue;
     }
-    Rect r = rt->CanvasRect();
-    if (point.x >= r.x && point.x <= r.x + r.width && point.y >= r.y && point.y <= r.y + r.height) {
-      return &go;
+    // Only images, buttons and input fields take hits.
+    const GameObject& go = *it->object;
+    if (go.GetComponent<Image>() || go.GetComponent<Button>() || go.GetComponent<InputField>()) {
+      return &*it;
     }
   }
   return nullptr;
 }
 
-Button* UiEventSystem::ButtonAt(Vector2 point) const {
-  GameObject* hit = HitAt(point);
-  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+Button* UiEventSystem::ButtonHit(Vector2 point) const {
+  const UiElement* hit = HitAt(point);
+  for (Transform* t = hit ? &hit->object->transform() : nullptr; t; t = t->parent()) {
     if (auto* button = t->gameObject().GetComponent<Button>()) {
       return Usable(button) ? button : nullptr;
     }
@@ -52,10 +46,20 @@ Button* UiEventSystem::ButtonAt(Vector2 point) const {
   return nullptr;
 }
 
-InputField* UiEventSystem::FieldAt(Vector2 point) const {
-  GameObject* hit = HitAt(point);
-  auto* field = hit ? hit->GetComponent<InputField>() : nullptr;
+InputField* UiEventSystem::FieldHit(Vector2 point) const {
+  const UiElement* hit = HitAt(point);
+  auto* field = hit ? hit->object->GetComponent<InputField>() : nullptr;
   return field && field->interactable && field->isActiveAndEnabled() ? field : nullptr;
+}
+
+Button* UiEventSystem::ButtonAt(Vector2 point) const {
+  order_.Refresh(world_);
+  return ButtonHit(point);
+}
+
+InputField* UiEventSystem::FieldAt(Vector2 point) const {
+  order_.Refresh(world_);
+  return FieldHit(point);
 }
 
 void UiEventSystem::TypeText(const std::string& text) {
@@ -83,10 +87,11 @@ void UiEventSystem::OnAnimate(float) {
   if (blocked_) return;
   if (!Usable(selected_.get())) selected_ = nullptr;
   if (InputField* field = focused_.get(); field && !field->isActiveAndEnabled()) focused_ = nullptr;
-  hovered_ = ButtonAt(input_.pointer());
+  order_.Refresh(world_);
+  hovered_ = ButtonHit(input_.pointer());
   if (input_.GetMouseButtonDown(0)) {
     held_ = hovered_;
-    InputField* field = FieldAt(input_.pointer());
+    InputField* field = FieldHit(input_.pointer());
     if (field != focused_.get()) {
       EndEdit();
       focused_ = field;
@@ -115,22 +120,29 @@ void UiEventSystem::OnAnimate(float) {
 }
 
 void UiEventSystem::Navigate(Vector2 direction) {
-  std::vector<Button*> candidates;
-  for (GameObject* go : UiOrder::Elements(world_)) {
-    if (auto* b = go->GetComponent<Button>(); Usable(b)) candidates.push_back(b);
+  struct Candidate {
+    Button* button;
+    Vector2 centre;  // {0, 0} without a RectTransform
+  };
+  std::vector<Candidate> candidates;
+  for (const UiElement& e : order_.Refresh(world_)) {
+    if (auto* b = e.object->GetComponent<Button>(); Usable(b)) {
+      candidates.push_back({b, e.layout ? Centre(e.rect) : Vector2{0, 0}});
+    }
   }
   if (candidates.empty()) return;
   Button* current = selected_.get();
   if (!current) {
-    selected_ = candidates.front();
+    selected_ = candidates.front().button;
     return;
   }
-  const Vector2 from = Centre(*current);
+  Vector2 from{0, 0};
+  if (auto* rt = current->GetComponent<RectTransform>()) from = Centre(rt->CanvasRect());
   Button* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (Button* b : candidates) {
+  for (const auto& [b, centre] : candidates) {
     if (b == current) continue;
-    const Vector2 delta = Centre(*b) - from;
+    const Vector2 delta = centre - from;
     const float along = glm::dot(delta, direction);
     if (along <= 0.5f) continue;
     // Straight ahead beats off to the side: sideways distance counts double.

@@ -7,6 +7,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiOrder.h"
 
 namespace rb {
 
@@ -59,12 +60,18 @@ class UiEventSystem : public EngineSystem {
   InputField* FieldAt(Vector2 point) const;
 
  private:
-  GameObject* HitAt(Vector2 point) const;
+  // Hit tests against the elements of the last refresh of order_.
+  const UiElement* HitAt(Vector2 point) const;
+  Button* ButtonHit(Vector2 point) const;
+  InputField* FieldHit(Vector2 point) const;
   void Navigate(Vector2 direction);
   void EndEdit();
 
   World& world_;
   const InputState& input_;
+  // Refreshed once a frame before the pointer is tested (and again when navigation runs, after a
+  // press may have changed the UI); the public hit tests refresh it too.
+  mutable UiOrder order_;
   Ref<Button> hovered_;
   Ref<Button> held_;  // where the primary pointer button went down
   Ref<Button> selected_;

@@ -15,7 +15,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
-#include "engine/ui/UiOrder.h"
 
 namespace rb {
 namespace {
@@ -63,13 +62,13 @@ UiRect UiFrameBuilder::ToDrawRect(const Rect& r) {
 }
 
 void UiFrameBuilder::AppendUi(UiDrawList& out) {
-  for (GameObject* go : UiOrder::Elements(world_)) AddElement(*go, out);
+  for (const UiElement& element : order_.Refresh(world_)) AddElement(element, out);
 }
 
-void UiFrameBuilder::AddElement(const GameObject& go, UiDrawList& out) {
-  auto* rt = go.GetComponent<RectTransform>();
-  if (!rt) return;
-  const UiRect rect = ToDrawRect(rt->CanvasRect());
+void UiFrameBuilder::AddElement(const UiElement& element, UiDrawList& out) {
+  if (!element.layout) return;
+  const GameObject& go = *element.object;
+  const UiRect rect = ToDrawRect(element.rect);
   auto* outline = go.GetComponent<Outline>();
   auto* button = go.GetComponent<Button>();
   if (button && !button->isActiveAndEnabled()) button = nullptr;

@@ -2,6 +2,7 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/render/UiOverlay.h"
 #include "engine/render/UiRect.h"
+#include "engine/ui/UiOrder.h"
 
 namespace rb {
 
@@ -29,11 +30,12 @@ class UiFrameBuilder : public UiOverlay {
   static UiRect ToDrawRect(const Rect& canvasRect);
 
  private:
-  void AddElement(const GameObject& go, UiDrawList& out);
+  void AddElement(const UiElement& element, UiDrawList& out);
 
   const World& world_;
   RenderAssets& assets_;
   const UiEventSystem* events_;
+  UiOrder order_;
 };
 
 }  // namespace rb

@@ -1,18 +1,38 @@
 #pragma once
 #include <vector>
 
+#include "engine/ui/RectTransform.h"
+
 namespace rb {
 
+class Canvas;
 class GameObject;
 class World;
 
+/// One UI element in draw order, with its rectangle on the canvas (when it has a RectTransform).
+struct UiElement {
+  GameObject* object = nullptr;
+  const RectTransform* layout = nullptr;  // null for an element without a RectTransform
+  Rect rect;                              // canvas rectangle; empty without a layout
+};
+
 /// The order the UI draws in: root canvases by sortingOrder (ties in creation order), and inside
 /// each the active elements of its hierarchy depth first, parents before children. Hit tests walk
-/// the same list from the end, so what is drawn on top is hit first.
+/// the same list from the end, so what is drawn on top is hit first. Each refresh walks the
+/// canvases once, top down, working out every rectangle from its parent's, and reuses its
+/// buffers, so a steady UI allocates nothing.
 class UiOrder {
  public:
-  /// Every active element under a root canvas (the canvas objects included), in draw order.
-  static std::vector<GameObject*> Elements(const World& world);
+  /// Recomputes the elements of `world` as it is now and returns them.
+  const std::vector<UiElement>& Refresh(const World& world);
+  /// The elements of the last refresh. The objects may be gone after a hook ran since.
+  const std::vector<UiElement>& elements() const { return elements_; }
+
+ private:
+  void Collect(GameObject& go, const Rect& parentRect);
+
+  std::vector<const Canvas*> roots_;
+  std::vector<UiElement> elements_;
 };
 
 }  // namespace rb

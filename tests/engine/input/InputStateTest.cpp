@@ -10,6 +10,7 @@ TEST(InputStateTest, EdgesLastOneFrameAndATapInOneFrameReportsBoth) {
   input.QueueKey("Space", true);
   input.BeginFrame();
   EXPECT_TRUE(input.GetKeyDown("space")) << "key names ignore case";
+  EXPECT_TRUE(input.GetKey("SPACE")) << "whichever way they are asked for";
   EXPECT_TRUE(input.GetKey("space"));
   input.BeginFrame();
   EXPECT_FALSE(input.GetKeyDown("space"));
@@ -23,6 +24,7 @@ TEST(InputStateTest, EdgesLastOneFrameAndATapInOneFrameReportsBoth) {
   input.QueueButton("Jump", false);
   input.BeginFrame();
   EXPECT_TRUE(input.GetButtonDown("Jump"));
+  EXPECT_FALSE(input.GetButtonDown("jump")) << "button names are exact";
   EXPECT_TRUE(input.GetButtonUp("Jump"));
   EXPECT_FALSE(input.GetButton("Jump"));
 

@@ -87,6 +87,7 @@ TEST_F(SceneRendererTest, WorldPartsReachTheFrame) {
   CaptureSink sink;
   test::TestRenderer rig(*engine_, sink);
   SceneRenderer& renderer = rig.renderer;
+  engine_->AddSystem(rig.particles);
   engine_->AddSystem(renderer);
   engine_->quality().Set(2, true);
   Frames(10);  // 0.2 s at 50 particles a second

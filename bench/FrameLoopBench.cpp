@@ -1,0 +1,231 @@
+// What a frame costs as the world grows, and what it allocates. "Headless" frames run the game
+// exactly as `ringbound --headless` does; "rendered" frames also build the render frame (camera,
+// lights, draw items, particles, UI) into a null sink, as the window does before drawing. Heap
+// counts come from the benchmark program's own operator new (CountingAllocator.cpp).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdlib.h>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/backends/null/NullFrameSink.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSimulation.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiFrameBuilder.h"
+
+#include "app/Application.h"
+
+#include "bench/CountingAllocator.h"
+
+namespace rb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ticker : Behaviour {
+  void Update() override { ++ticks; }
+  long ticks = 0;
+};
+
+template <class F>
+double Seconds(F&& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A fresh directory under the system temp directory, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "rb-frame-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The game as `ringbound --headless --scene SCENE` runs it; an empty SCENE starts on an empty
+// scene file of the benchmark's own. Player data goes to a scratch directory.
+class HeadlessGame {
+ public:
+  explicit HeadlessGame(std::string scene = {}) {
+    if (scene.empty()) {
+      scene = (dir_.path() / "empty.json").string();
+      std::ofstream(scene) << R"({"objects": []})";
+    }
+    CommandLine commandLine;
+    commandLine.headless = true;
+    commandLine.scene = scene;
+    commandLine.dataDir = dir_.path() / "data";
+    app_ = std::make_unique<Application>(std::move(commandLine));
+    started_ = app_->Start();
+  }
+  bool started() const { return started_; }
+  Engine& engine() { return app_->engine(); }
+  void Frame() { app_->StepFrame(); }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<Application> app_;
+  bool started_ = false;
+};
+
+// A bare engine with the UI events, the particles and the scene renderer building every frame
+// (the world's UI as its first layer) into a null sink: the window's frame without the drawing.
+class RenderedEngine {
+ public:
+  RenderedEngine() {
+    RegisterEngineTypes(registry_);
+    Engine::Options options;
+    options.registry = &registry_;
+    engine_ = std::make_unique<Engine>(std::move(options));
+    uiEvents_ = std::make_unique<UiEventSystem>(engine_->world(), engine_->input());
+    particles_ = std::make_unique<ParticleSimulation>(engine_->context());
+    renderer_ = std::make_unique<SceneRenderer>(engine_->context(), engine_->assets(), sink_);
+    ui_ = std::make_unique<UiFrameBuilder>(engine_->world(), renderer_->assets(), uiEvents_.get());
+    renderer_->AddOverlay(*ui_);
+    engine_->AddSystem(*uiEvents_);
+    engine_->AddSystem(*particles_);
+    engine_->AddSystem(*renderer_);
+  }
+  ~RenderedEngine() { engine_.reset(); }  // objects go while the systems still exist
+  bool started() const { return true; }
+  Engine& engine() { return *engine_; }
+  void Frame() { engine_->Frame(Application::kHeadlessFrameTime); }
+
+ private:
+  TypeRegistry registry_;
+  NullFrameSink sink_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<UiEventSystem> uiEvents_;
+  std::unique_ptr<ParticleSimulation> particles_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<UiFrameBuilder> ui_;
+};
+
+enum ObjectKind { kTransformOnly, kWithBehaviour, kWithBehaviourAndMesh };
+const char* const kKindNames[] = {"transform only", "behaviour", "behaviour+mesh"};
+
+void AddObjects(Engine& engine, int kind, int count) {
+  for (int i = 0; i < count; ++i) {
+    GameObject& go = engine.world().CreateGameObject("o" + std::to_string(i));
+    go.transform().SetLocalPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
+    if (kind >= kWithBehaviour) go.AddComponent<Ticker>();
+    if (kind >= kWithBehaviourAndMesh) go.AddComponent<MeshRenderer>().SetMeshName("Cube");
+  }
+}
+
+template <class Game>
+void FrameWithObjects(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  state.SetLabel(kKindNames[kind]);
+  Game game;
+  if (!game.started()) return state.SkipWithError("the game did not start");
+  AddObjects(game.engine(), kind, count);
+  for (int i = 0; i < 10; ++i) game.Frame();  // Starts, first mesh lookups
+  for (auto _ : state) game.Frame();
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+// One whole headless frame of the game with N objects of one kind on an empty scene.
+void BM_HeadlessFrame(benchmark::State& state) { FrameWithObjects<HeadlessGame>(state); }
+// One whole frame with the render frame built into a null sink, N objects of one kind.
+void BM_RenderedFrame(benchmark::State& state) { FrameWithObjects<RenderedEngine>(state); }
+
+void ObjectTable(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"kind", "objects"})
+      ->ArgsProduct({{kTransformOnly, kWithBehaviour, kWithBehaviourAndMesh}, {100, 1'000, 10'000}})
+      ->UseRealTime()
+      ->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_HeadlessFrame)->Apply(ObjectTable);
+BENCHMARK(BM_RenderedFrame)->Apply(ObjectTable);
+
+// Heap allocations of a steady headless frame: the main scene, the showcase, and 1,000 objects
+// with a behaviour and a mesh renderer on an empty scene; the last also with the render frame.
+enum HeapCase { kMainScene, kShowcaseScene, kThousandMeshes, kThousandMeshesRendered };
+const char* const kHeapNames[] = {"main scene", "showcase scene", "1000 mesh renderers",
+                                  "1000 mesh renderers, rendered"};
+
+template <class Game>
+void CountHeap(benchmark::State& state, Game& game) {
+  for (int i = 0; i < 300; ++i) game.Frame();  // loads, ads and first lookups are behind us
+  bench::StartCountingHeap();
+  for (auto _ : state) game.Frame();
+  const bench::HeapCount heap = bench::StopCountingHeap();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(heap.allocations) / frames;
+  state.counters["bytes_per_frame"] = static_cast<double>(heap.bytes) / frames;
+}
+
+void BM_HeapPerFrame(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  state.SetLabel(kHeapNames[which]);
+  if (which == kThousandMeshesRendered) {
+    RenderedEngine game;
+    AddObjects(game.engine(), kWithBehaviourAndMesh, 1'000);
+    return CountHeap(state, game);
+  }
+  HeadlessGame game(which == kMainScene ? "main" : which == kShowcaseScene ? "showcase" : "");
+  if (!game.started()) return state.SkipWithError("the game did not start");
+  if (which == kThousandMeshes) AddObjects(game.engine(), kWithBehaviourAndMesh, 1'000);
+  CountHeap(state, game);
+}
+BENCHMARK(BM_HeapPerFrame)
+    ->ArgName("case")
+    ->DenseRange(kMainScene, kThousandMeshesRendered)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A whole frame with 10,000 behaviours against their Update pass alone; "ratio" is the frame over
+// the Updates (the Updates against plain virtual calls are in EngineBench.cpp). Headless as the
+// app runs it (with the ads host and the sound), and on the bare engine with the rendered frame.
+template <class Game>
+void FrameOf10kBehavioursVsTheirUpdates(benchmark::State& state) {
+  constexpr int kCount = 10'000;
+  Game game;
+  if (!game.started()) return state.SkipWithError("the game did not start");
+  AddObjects(game.engine(), kWithBehaviour, kCount);
+  for (int i = 0; i < 10; ++i) game.Frame();
+  double frameTime = 0, updates = 0;
+  for (auto _ : state) {
+    const double f = Seconds([&] { game.Frame(); });
+    updates += Seconds([&] { game.engine().world().RunUpdate(); });
+    frameTime += f;
+    state.SetIterationTime(f);
+  }
+  state.counters["ratio"] = frameTime / updates;
+}
+void BM_HeadlessFrameOf10kBehavioursVsTheirUpdates(benchmark::State& state) {
+  FrameOf10kBehavioursVsTheirUpdates<HeadlessGame>(state);
+}
+void BM_RenderedFrameOf10kBehavioursVsTheirUpdates(benchmark::State& state) {
+  FrameOf10kBehavioursVsTheirUpdates<RenderedEngine>(state);
+}
+BENCHMARK(BM_HeadlessFrameOf10kBehavioursVsTheirUpdates)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderedFrameOf10kBehavioursVsTheirUpdates)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rb
