@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -17,6 +18,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/CommandLine.h"
+#include "app/ScenarioDataDir.h"
 
 namespace rb {
 
@@ -82,7 +84,7 @@ class Application {
   CaptureLogSink capture_;
   std::shared_ptr<void> consoleToken_, captureToken_;
   std::filesystem::path dataDir_;
-  std::filesystem::path scratchDataDir_;  // a scenario's private store folder, removed at the end
+  std::optional<ScenarioDataDir> scratchDataDir_;  // a scenario's private store folder
   std::unique_ptr<PrefsStore> store_;
   // The ads SDK and the sound outlive the engine: objects let go of them when destroyed.
   std::unique_ptr<AdsHost> ads_;
