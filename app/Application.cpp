@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/backends/null/NullAudioDevice.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
@@ -39,10 +38,6 @@ Application::Application(CommandLine commandLine) : commandLine_(std::move(comma
 Application::~Application() {
   Shutdown();
   StopGame();
-  if (!scratchDataDir_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(scratchDataDir_, ec);
-  }
 }
 
 bool Application::Start() {
@@ -60,10 +55,13 @@ bool Application::Start() {
     dataDir_ = *commandLine_.dataDir;
   } else if (commandLine_.scenario) {
     // A scenario starts on an empty store of its own unless it names one, so runs repeat.
-    scratchDataDir_ = std::filesystem::temp_directory_path() /
-                      ("ringbound-scenario-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(scratchDataDir_);
-    dataDir_ = scratchDataDir_;
+    std::string error;
+    scratchDataDir_ = ScenarioDataDir::Create(error);
+    if (!scratchDataDir_) {
+      std::fprintf(stderr, "ringbound: %s\n", error.c_str());
+      return false;
+    }
+    dataDir_ = scratchDataDir_->path();
   } else {
     dataDir_ = DefaultDataDirectory();
   }
@@ -133,13 +131,11 @@ bool Application::StartGame() {
   engine_->AddSystem(*particles_);
   if (sceneRenderer_) engine_->AddSystem(*sceneRenderer_);
 
+  AdsManager::startedOnChosenScene = commandLine_.scene.has_value();
   bool loaded = commandLine_.scene ? engine_->scenes().LoadScene(*commandLine_.scene)
                                    : engine_->scenes().LoadScene(0);
-  if (!loaded) {
-    std::fprintf(stderr, "ringbound: %s\n", engine_->failure().c_str());
-    return false;
-  }
-  return true;
+  // A failed load has logged its one error line already.
+  return loaded;
 }
 
 void Application::StopGame() {
@@ -269,10 +265,7 @@ int Application::Run() {
     return 2;
   }
   int code = window_ ? RunWindow() : RunHeadless();
-  if (!engine_->failure().empty()) {
-    std::fprintf(stderr, "ringbound: %s\n", engine_->failure().c_str());
-    code = 2;
-  }
+  if (!engine_->failure().empty()) code = 2;  // its error line is in the log already
   Shutdown();
   return code;
 }

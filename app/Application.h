@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -19,6 +20,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/CommandLine.h"
+#include "app/ScenarioDataDir.h"
 
 namespace rb {
 
@@ -84,8 +86,8 @@ class Application {
   CaptureLogSink capture_;
   std::shared_ptr<void> consoleToken_, captureToken_;
   std::filesystem::path dataDir_;
-  std::filesystem::path scratchDataDir_;  // a scenario's private store folder, removed at the end
-  DataDirectoryLock dataLock_;            // held until the store is closed
+  std::optional<ScenarioDataDir> scratchDataDir_;  // a scenario's private store folder
+  DataDirectoryLock dataLock_;                     // held until the store is closed
   std::unique_ptr<PrefsStore> store_;
   std::unique_ptr<PrefsAutosave> autosave_;
   // The ads SDK and the sound outlive the engine: objects let go of them when destroyed.

@@ -7,7 +7,9 @@ namespace {
 
 volatile std::sig_atomic_t raised = 0;
 
-extern "C" void OnQuitSignal(int) { raised = 1; }
+extern "C" void OnQuitSignal(int number) {
+  if (raised == 0) raised = number;
+}
 
 }  // namespace
 
@@ -16,13 +18,14 @@ void QuitSignal::Install() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
     return true;
   }();
   (void)installed;
 }
 
 bool QuitSignal::Raised() { return raised != 0; }
+
+int QuitSignal::Number() { return raised; }
 
 }  // namespace rb

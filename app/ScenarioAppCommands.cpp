@@ -1,3 +1,4 @@
+#include <csignal>
 #include <fmt/format.h>
 #include <string>
 
@@ -59,6 +60,16 @@ void AddAppCommands(ScenarioRunner& runner, Application& app) {
     if (w.size() != 2) return "usage: screenshot FILE.png";
     std::string error;
     if (!app.WriteScreenshot(w[1], error)) return "screenshot: " + error;
+    return "";
+  });
+  runner.AddCommand("signal", [](const Words& w) -> std::string {
+    const int number = w.size() != 2         ? 0
+                       : w[1] == "interrupt" ? SIGINT
+                       : w[1] == "terminate" ? SIGTERM
+                       : w[1] == "hangup"    ? SIGHUP
+                                             : 0;
+    if (number == 0) return "usage: signal interrupt|terminate|hangup";
+    std::raise(number);  // delivered to the game's handler, as from `kill`
     return "";
   });
   runner.AddCommand("echo", [](const Words& w) -> std::string {

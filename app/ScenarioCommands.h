@@ -17,8 +17,8 @@ void AddStoreCommands(ScenarioRunner& runner, Application& app);
 /// `call`, `set field`, `set active`, `dump tree`, and `expect active|inactive|missing|text|
 /// field|value`.
 void AddObjectCommands(ScenarioRunner& runner, Application& app);
-/// `load`, `restart`, `app`, `focus`, `screenshot`, `echo`, `expect scene`, and `expect log|
-/// nolog|logcount|logorder`.
+/// `load`, `restart`, `app`, `focus`, `signal`, `screenshot`, `echo`, `expect scene`, and `expect
+/// log| nolog|logcount|logorder`.
 void AddAppCommands(ScenarioRunner& runner, Application& app);
 
 }  // namespace rb

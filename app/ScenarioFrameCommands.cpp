@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/WallClock.h"
 
 #include "app/Application.h"
 #include "app/ScenarioCommands.h"
@@ -11,6 +12,15 @@ namespace rb {
 
 using namespace scenario;
 
+namespace {
+
+// The longest `wait` (a day) and the shortest frame time: a wait's frame count always fits an
+// int.
+constexpr double kMaxWaitSeconds = 86400;
+constexpr double kMinFrameTime = 1e-4;
+
+}  // namespace
+
 void AddFrameCommands(ScenarioRunner& runner, Application& app) {
   runner.AddCommand("frames", [&app](const Words& w) -> std::string {
     int n = 0;
@@ -19,13 +29,15 @@ void AddFrameCommands(ScenarioRunner& runner, Application& app) {
   });
   runner.AddCommand("wait", [&app](const Words& w) -> std::string {
     double s = 0;
-    if (w.size() != 2 || !ParseDouble(w[1], s) || s < 0) return "usage: wait SECONDS";
+    if (w.size() != 2 || !ParseDouble(w[1], s) || !(s >= 0) || s > kMaxWaitSeconds) {
+      return "usage: wait SECONDS (0 to 86400, a day of frames)";
+    }
     return RunFrames(app, static_cast<int>(std::ceil(s / app.frameTime() - 1e-6)));
   });
   runner.AddCommand("frametime", [&app](const Words& w) -> std::string {
     double s = 0;
-    if (w.size() != 2 || !ParseDouble(w[1], s) || !(s > 0) || s > 1) {
-      return "usage: frametime SECONDS (more than 0, at most 1)";
+    if (w.size() != 2 || !ParseDouble(w[1], s) || !(s >= kMinFrameTime) || s > 1) {
+      return "usage: frametime SECONDS (0.0001 to 1)";
     }
     app.SetFrameTime(s);
     return "";
@@ -52,7 +64,11 @@ void AddFrameCommands(ScenarioRunner& runner, Application& app) {
       if (scale == 0 || !ParseDouble(w[2].substr(0, w[2].size() - 1), amount)) {
         return "clock advance needs a time such as 30h, 90m or 10s";
       }
-      app.engine().clock().Advance(amount * scale);
+      WallClock& clock = app.engine().clock();
+      if (!clock.Now().TryAddSeconds(amount * scale)) {
+        return "clock advance " + w[2] + " moves the clock past 0001/01/01 .. 9999/12/31";
+      }
+      clock.Advance(amount * scale);
       return "";
     }
     return "usage: clock advance 30h|90m|10s, or clock set \"yyyy/MM/dd HH:mm:ss\"";

@@ -1,9 +1,13 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "app/AdsScenarioCommands.h"
+#include "app/QuitSignal.h"
 #include "app/ScenarioCommands.h"
 
 namespace rb {
@@ -77,29 +81,75 @@ std::string ScenarioRunner::Dispatch(const Words& words) const {
   return "unknown command '" + line + "' (usage: " + words[0] + " " + family + " ...)";
 }
 
-int ScenarioRunner::Run(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    std::fprintf(stderr, "scenario: cannot read %s\n", file.string().c_str());
-    return 2;
+namespace {
+
+// Blank lines and comments hold no command.
+bool IsCommand(const std::string& line) {
+  size_t start = line.find_first_not_of(" \t");
+  return start != std::string::npos && line[start] != '#';
+}
+
+}  // namespace
+
+std::optional<ScenarioRunner::Script> ScenarioRunner::Load(const std::filesystem::path& file,
+                                                           std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "scenario " + file.string() +
+            (std::filesystem::exists(file, ec) ? " is not a regular file" : " does not exist");
+    return std::nullopt;
   }
-  std::string line;
-  int number = 0;
-  while (!quit_ && std::getline(in, line)) {
-    ++number;
+  std::ifstream in(file);
+  Script script{file, {}};
+  for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
+    script.lines.push_back(std::move(line));
+  }
+  if (!in.eof() || in.bad()) {
+    error = "scenario " + file.string() + " could not be read: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (std::none_of(script.lines.begin(), script.lines.end(), IsCommand)) {
+    error = "scenario " + file.string() + " has no command";
+    return std::nullopt;
+  }
+  return script;
+}
+
+int ScenarioRunner::Run(const Script& script) {
+  const std::string name = script.file.string();
+  // A quit signal ends the run between two commands (a running `wait` ends at its next frame).
+  auto stoppedBySignal = [&](size_t linesDone) {
+    if (!QuitSignal::Raised()) return false;
+    std::fprintf(stderr, "%s: stopped by signal %d (%s) after line %zu; the rest is skipped\n",
+                 name.c_str(), QuitSignal::Number(), strsignal(QuitSignal::Number()), linesDone);
+    return true;
+  };
+  if (stoppedBySignal(0)) return kSignalBase + QuitSignal::Number();
+  for (size_t i = 0; i < script.lines.size() && !quit_; ++i) {
+    const std::string& line = script.lines[i];
+    if (!IsCommand(line)) continue;
     Words words;
     std::string error;
     if (Split(line, words, error)) error = Dispatch(words);
     if (!error.empty()) {
-      std::fprintf(stderr, "%s:%d: %s\n  -> %s\n", file.string().c_str(), number, line.c_str(),
+      std::fprintf(stderr, "%s:%zu: %s\n  -> %s\n", name.c_str(), i + 1, line.c_str(),
                    error.c_str());
-      return 1;
+      return kFailed;
     }
+    if (stoppedBySignal(i + 1)) return kSignalBase + QuitSignal::Number();
   }
-  return 0;
+  return kPassed;
+}
+
+int ScenarioRunner::Run(const std::filesystem::path& file) {
+  std::string error;
+  auto script = Load(file, error);
+  if (!script) {
+    std::fprintf(stderr, "ringbound: %s\n", error.c_str());
+    return kUnusable;
+  }
+  return Run(*script);
 }
 
 }  // namespace rb

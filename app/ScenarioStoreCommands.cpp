@@ -16,6 +16,8 @@ void AddStoreCommands(ScenarioRunner& runner, Application& app) {
     int n = 0;
     if (ParseInt(w[3], n)) {
       app.store().SetInt(w[2], n);
+    } else if (IsIntegerText(w[3])) {
+      return w[3] + " is outside the range of a stored int (-2147483648 to 2147483647)";
     } else {
       app.store().SetString(w[2], w[3]);
     }

@@ -60,6 +60,13 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+bool IsIntegerText(const std::string& s) {
+  const size_t sign = !s.empty() && s[0] == '-' ? 1 : 0;
+  return s.size() > sign && std::all_of(s.begin() + sign, s.end(), [](char c) {
+           return std::isdigit(static_cast<unsigned char>(c));
+         });
+}
+
 bool ParseDouble(const std::string& s, double& out) {
   try {
     size_t used = 0;

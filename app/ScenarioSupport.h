@@ -19,6 +19,8 @@ namespace scenario {
 using Words = ScenarioRunner::Words;
 
 bool ParseInt(const std::string& s, int& out);
+/// True when `s` is written as an integer (an optional '-' and digits), whatever its size.
+bool IsIntegerText(const std::string& s);
 bool ParseDouble(const std::string& s, double& out);
 /// Words from `from` on, joined by single spaces.
 std::string Join(const Words& w, size_t from);

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,20 @@ int main(int argc, char** argv) {
         "headless.");
     commandLine->headless = true;
   }
+  // A scenario is read before the game starts, so a missing or empty one is its own one-line error.
+  std::optional<rb::ScenarioRunner::Script> script;
+  if (commandLine->scenario) {
+    script = rb::ScenarioRunner::Load(*commandLine->scenario, error);
+    if (!script) {
+      std::fprintf(stderr, "ringbound: %s\n", error.c_str());
+      return 2;
+    }
+  }
   rb::Application app(*commandLine);
   if (!app.Start()) return 2;
-  if (commandLine->scenario) {
+  if (script) {
     rb::ScenarioRunner runner(app);
-    int code = runner.Run(*commandLine->scenario);
+    int code = runner.Run(*script);
     app.Shutdown();
     return code;
   }

@@ -32,6 +32,7 @@ constexpr int kBannerScreenWidth = 1280;
 
 Ref<AdsManager> AdsManager::instance;
 bool AdsManager::isFirstOpen = true;
+bool AdsManager::startedOnChosenScene = false;
 
 void AdsManager::Register(TypeRegistry& r) {
   r.Register<AdsManager>("AdsManager")

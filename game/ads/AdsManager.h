@@ -110,6 +110,9 @@ class AdsManager : public Behaviour {
   std::shared_ptr<AppOpenAd> _appOpenAd;
   /// The foreground listener has not been registered yet in this run of the program.
   static bool isFirstOpen;
+  /// True when the run starts on a scene chosen on the command line, which may skip the splash
+  /// that carries the manager: a missing manager is then expected, and said once as information.
+  static bool startedOnChosenScene;
 
  private:
   std::string AdUnit(const std::string& test, const std::string& production) const;

@@ -1,6 +1,7 @@
 #include "game/ads/RewardedAdController.h"
 
 #include <fmt/format.h>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -51,7 +52,14 @@ void RewardedAdController::LoadAd() {
   }
   // The ads manager decides whether test ads are served.
   if (!AdsManager::instance) {
-    Log::Error("RewardedAdController: no AdsManager is live; loading from the production ad unit.");
+    const char* text =
+        "RewardedAdController: no AdsManager is live; loading from the production ad unit.";
+    static bool toldOnChosenScene = false;
+    if (!AdsManager::startedOnChosenScene) {
+      Log::Error(text);
+    } else if (!std::exchange(toldOnChosenScene, true)) {
+      Log::Info(text);
+    }
   }
   const bool test = AdsManager::instance && AdsManager::instance->showTestAds;
   Log::Info("Loading rewarded ad.");

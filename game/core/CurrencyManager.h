@@ -22,11 +22,14 @@ class CurrencyManager : public Behaviour {
   /// Publishes the first wallet (kept across scene loads); a later one destroys itself. Either
   /// way the balance key gets its default when it is absent.
   void Awake() override;
-  /// Adds `_coins` to the balance (negative amounts too) and raises the event. No save.
+  /// Adds `_coins` to the balance (held at the 32-bit limit) and raises the event. No save. A
+  /// negative amount is refused with a log line and changes nothing.
   void AddCoins(int _coins);
-  /// Takes `_coins` off when the balance allows it; otherwise logs and changes nothing.
+  /// Takes `_coins` off when the balance allows it; otherwise logs and changes nothing. A
+  /// negative amount is refused with a log line.
   void SubtractCoins(int _coins);
-  /// The stored balance.
+  /// The stored balance (the default when absent). A stored value that is not a count of coins,
+  /// a string or a negative number, counts as 0 and is logged once until a good value is read.
   int GetCoins() const;
 
   /// The wallet in effect.
@@ -39,7 +42,11 @@ class CurrencyManager : public Behaviour {
   int _coinsDefaultValue = 100;
 
  private:
+  /// False (with a log line naming `action`) for a negative amount.
+  bool AcceptsAmount(const char* action, int amount) const;
   void Store(long long balance);
+
+  mutable bool reportedBadBalance_ = false;
 };
 
 }  // namespace rb

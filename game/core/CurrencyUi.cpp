@@ -49,7 +49,13 @@ void CurrencyUi::Start() {
 }
 
 void CurrencyUi::UpdateCurrnecyUi(const std::string& _currencyName) {
-  if (_currencyText) _currencyText->SetText(std::to_string(PlayerPrefs::GetInt(_currencyName, 0)));
+  // The wallet's own key shows the balance as the wallet counts it, so a damaged stored value
+  // reads the same on the label as in a purchase.
+  const bool walletKey =
+      CurrencyManager::instance && CurrencyManager::instance->_coinsPref == _currencyName;
+  const int shown =
+      walletKey ? CurrencyManager::instance->GetCoins() : PlayerPrefs::GetInt(_currencyName, 0);
+  if (_currencyText) _currencyText->SetText(std::to_string(shown));
   _updatedOnce = true;
 }
 

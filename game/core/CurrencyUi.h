@@ -22,7 +22,8 @@ class CurrencyUi : public Behaviour {
   void Start() override;
   /// Unsubscribes from the wallet's change event.
   void OnDisable() override;
-  /// Shows the integer stored under `_currencyName` (0 when absent).
+  /// Shows the integer stored under `_currencyName` (0 when absent); for the wallet's key, the
+  /// wallet's balance (GetCoins).
   void UpdateCurrnecyUi(const std::string& _currencyName);
 
   /// The label that shows the balance.

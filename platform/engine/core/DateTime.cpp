@@ -73,7 +73,19 @@ std::string DateTime::ToString() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
-  return DateTime(ticks_ + static_cast<std::int64_t>(std::llround(seconds * kTicksPerSecond)));
+  if (std::isnan(seconds)) return *this;
+  if (auto moved = TryAddSeconds(seconds)) return *moved;
+  return DateTime(seconds > 0 ? kMaxTicks : 0);
+}
+
+std::optional<DateTime> DateTime::TryAddSeconds(double seconds) const {
+  // A move that can land inside the calendar is no longer than the calendar itself, so it
+  // converts to ticks and adds without overflow; the range check then runs in whole ticks.
+  const double move = std::round(seconds * kTicksPerSecond);
+  if (!(std::abs(move) <= static_cast<double>(kMaxTicks))) return std::nullopt;  // NaN too
+  const std::int64_t target = ticks_ + static_cast<std::int64_t>(move);
+  if (target < 0 || target > kMaxTicks) return std::nullopt;
+  return DateTime(target);
 }
 
 double DateTime::SecondsSince(const DateTime& other) const {

@@ -75,7 +75,7 @@ TEST_P(SecondGame, IsRefusedOnlyOnTheFolderTheFirstOneUses) {
   test::TempDir dir;
   const fs::path data = dir.path() / "data";
   const fs::path hold = dir.path() / "hold.scenario";
-  test::WriteBytes(hold, "echo ready\nwait 100000\n");
+  test::WriteBytes(hold, "echo ready\nwait 86400\n");
   const fs::path quick = dir.path() / "quick.scenario";
   test::WriteBytes(quick, "frames 2\n");
 

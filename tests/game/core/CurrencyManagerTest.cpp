@@ -59,19 +59,20 @@ struct Change {
   int amount;
   int expected;
   bool raised;
+  const char* logged;  // a fragment of the one error or info line, or nullptr for none
 };
 
 TEST_F(CurrencyManagerTest, ChangesWriteTheBalanceAndRaiseTheEventOrRefuse) {
   CurrencyManager& wallet = LoadWalletAndLabels();
   const std::vector<Change> cases = {
-      {100, true, 100, 0, true},               // down to exactly 0
-      {100, true, 101, 100, false},            // refused
-      {100, true, 0, 100, true},               //
-      {100, true, -5, 105, true},              // a negative amount is not rejected
-      {100, false, 0, 100, true},              // adding 0 still raises
-      {100, false, -150, -50, true},           // nor is a negative addition
-      {INT_MAX - 1, false, 5, INT_MAX, true},  // held at the limit, not wrapped round
-      {0, true, INT_MIN, INT_MAX, true},       // the same from the other side
+      {100, true, 100, 0, true, nullptr},  // down to exactly 0
+      {100, true, 101, 100, false, "'dont have enough coins"},
+      {100, true, 0, 100, true, nullptr},
+      {100, false, 0, 100, true, nullptr},  // adding 0 still raises
+      {100, true, -5, 100, false, "SubtractCoins of -5 refused"},
+      {100, false, -150, 100, false, "AddCoins of -150 refused"},
+      {0, true, INT_MIN, 0, false, "SubtractCoins of -2147483648 refused"},
+      {INT_MAX - 1, false, 5, INT_MAX, true, "out of range; kept at 2147483647"},  // not wrapped
   };
   for (const Change& c : cases) {
     std::string what = (c.subtract ? "subtract " : "add ") + std::to_string(c.amount) + " from " +
@@ -88,12 +89,50 @@ TEST_F(CurrencyManagerTest, ChangesWriteTheBalanceAndRaiseTheEventOrRefuse) {
     EXPECT_EQ(probe_.keys,
               c.raised ? std::vector<std::string>{"Coins"} : std::vector<std::string>{})
         << what;
-    EXPECT_EQ(log_.Contains("'dont have enough coins"), !c.raised) << what;
+    EXPECT_EQ(log_.Lines().size(), c.logged ? 1u : 0u) << what;
+    if (c.logged) {
+      EXPECT_TRUE(log_.Contains(c.logged)) << what;
+    }
     if (c.raised) {
       EXPECT_EQ(Text("A"), std::to_string(c.expected)) << what;
     }
   }
-  EXPECT_TRUE(log_.Contains("out of range"));
+}
+
+/// A stored balance the wallet cannot count with, as a hand-edited or foreign store may hold.
+struct DamagedBalance {
+  const char* what;
+  std::function<void(PrefsStore&)> write;
+  const char* logged;
+};
+
+TEST_F(CurrencyManagerTest, DamagedBalanceCountsAsZeroOnLabelsAndInTheWalletAlike) {
+  CurrencyManager& wallet = LoadWalletAndLabels();
+  const std::vector<DamagedBalance> cases = {
+      {"a number past 32 bits, kept as text",
+       [](PrefsStore& s) { s.SetString("Coins", "99999999999"); },
+       "balance \"Coins\" holds the text \"99999999999\", not a count of coins; it counts as 0"},
+      {"a negative int", [](PrefsStore& s) { s.SetInt("Coins", -5); },
+       "balance \"Coins\" holds -5, not a count of coins; it counts as 0"},
+      {"an empty text", [](PrefsStore& s) { s.SetString("Coins", ""); }, "holds the text \"\""},
+  };
+  for (const DamagedBalance& c : cases) {
+    c.write(*store_);
+    log_.Clear();
+    CurrencyManager::coinsChangedEvent.Invoke("Coins");  // the labels read the balance again
+    EXPECT_EQ(Text("A"), "0") << c.what;
+    EXPECT_EQ(wallet.GetCoins(), 0) << c.what;
+    // Nothing to spend: the purchase is refused, as the label's 0 says.
+    wallet.SubtractCoins(60);
+    EXPECT_TRUE(log_.Contains("'dont have enough coins")) << c.what;
+    EXPECT_EQ(log_.Count("not a count of coins"), 1) << c.what << ": logged once";
+    EXPECT_TRUE(log_.Contains(c.logged)) << c.what;
+    // A payment starts a real balance from 0 and the labels show it.
+    wallet.AddCoins(20);
+    EXPECT_EQ(store_->GetInt("Coins", -1), 20) << c.what;
+    EXPECT_EQ(Text("A"), "20") << c.what;
+    EXPECT_EQ(Text("B"), "20") << c.what;
+  }
 }
 
 TEST_F(CurrencyManagerTest, LabelsAreRefreshedInsideTheCallInSubscriptionOrder) {
