@@ -64,6 +64,19 @@ std::string DumpTree(const GameObject& go, int depth) {
   return out;
 }
 
+/// Has the log count, from the start of the run, every text that the file's `expect log`,
+/// `expect nolog` and `expect logcount` lines look for: the captured log holds only recent lines.
+void TrackExpectedLogText(const std::filesystem::path& file, CaptureLogSink& log) {
+  std::ifstream in(file);
+  std::string line, error;
+  ScenarioRunner::Words w;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!ScenarioRunner::Split(line, w, error) || w.size() < 3 || w[0] != "expect") continue;
+    if (w[1] == "log" || w[1] == "nolog" || w[1] == "logcount") log.Track(w.back());
+  }
+}
+
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
@@ -401,6 +414,7 @@ int ScenarioRunner::Run(const std::filesystem::path& file) {
     std::fprintf(stderr, "scenario: cannot read %s\n", file.string().c_str());
     return 2;
   }
+  TrackExpectedLogText(file, app_.log());
   std::string line;
   int number = 0;
   while (!quit_ && std::getline(in, line)) {
