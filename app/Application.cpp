@@ -19,6 +19,7 @@
 
 #include "game/GameTypes.h"
 
+#include "app/ContentLocator.h"
 #include "app/GameWindow.h"
 #include "app/QuitSignal.h"
 
@@ -27,6 +28,7 @@ namespace rb {
 Application::Application(CommandLine commandLine) : commandLine_(std::move(commandLine)) {
   RegisterEngineTypes(registry_);
   RegisterGameTypes(registry_);
+  Log::SetLevel(commandLine_.logLevel);
   consoleToken_ = Log::Attach(console_);
   captureToken_ = Log::Attach(capture_);
 }
@@ -45,6 +47,14 @@ Application::~Application() {
 }
 
 bool Application::Start() {
+  std::string contentError;
+  std::optional<std::filesystem::path> contentDir =
+      ContentLocator::ForThisProgram(commandLine_.contentDir).Find(contentError);
+  if (!contentDir) {
+    std::fprintf(stderr, "ringbound: %s\n", contentError.c_str());
+    return false;
+  }
+
   std::optional<AdsProfile> adsProfile = AdsProfile::Named(commandLine_.adsProfile);
   if (!adsProfile) {
     std::string names;
@@ -76,7 +86,7 @@ bool Application::Start() {
   }
 
   Engine::Options options;
-  options.contentDir = RB_CONTENT_DIR;
+  options.contentDir = *contentDir;
   options.registry = &registry_;
   options.store = store_.get();
   options.seed = commandLine_.seed;
