@@ -54,6 +54,7 @@ bool Application::Start() {
     std::fprintf(stderr, "ringbound: %s\n", contentError.c_str());
     return false;
   }
+  Log::Debug("content", "reading content from {}", contentDir->string());
 
   std::optional<AdsProfile> adsProfile = AdsProfile::Named(commandLine_.adsProfile);
   if (!adsProfile) {

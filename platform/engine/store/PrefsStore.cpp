@@ -110,9 +110,9 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& directory) {
   std::error_code ec;
   fs::create_directories(directory, ec);
   if (ec) {
-    Log::Error(fmt::format(
-        "Prefs: cannot create data directory {} ({}); progress is kept in memory only this session",
-        directory.string(), ec.message()));
+    Log::Error("store",
+               "cannot create data directory {} ({}); progress is kept in memory only this session",
+               directory.string(), ec.message());
     return InMemory();
   }
   const fs::path file = directory / kFileName;
@@ -120,28 +120,23 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& directory) {
   std::string reason;
   if (auto store = Attach(file, fault, reason)) return store;
   if (fault == Fault::Unusable) {
-    Log::Error(
-        fmt::format("Prefs: cannot use {} ({}); progress is kept in memory only this session",
-                    file.string(), reason));
+    Log::Error("store", "cannot use {} ({}); progress is kept in memory only this session",
+               file.string(), reason);
     return InMemory();
   }
   const fs::path aside = MoveAside(file, ec);
   if (ec) {
-    Log::Error(fmt::format(
-        "Prefs: {} is not a readable store ({}) and could not be moved aside ({}); it is left as "
-        "is and progress is kept in memory only this session",
-        file.string(), reason, ec.message()));
+    Log::Error("store",
+               "{} is not a readable store ({}) and could not be moved aside ({}); it is left as "
+               "is and progress is kept in memory only this session",
+               file.string(), reason, ec.message());
     return InMemory();
   }
-  Log::Error(
-      fmt::format("Prefs: {} is not a readable store ({}); moved it to {} and started an "
-                  "empty store",
-                  file.string(), reason, aside.string()));
+  Log::Error("store", "{} is not a readable store ({}); moved it to {} and started an empty store",
+             file.string(), reason, aside.string());
   if (auto store = Attach(file, fault, reason)) return store;
-  Log::Error(
-      fmt::format("Prefs: cannot create a fresh {} ({}); progress is kept in memory only "
-                  "this session",
-                  file.string(), reason));
+  Log::Error("store", "cannot create a fresh {} ({}); progress is kept in memory only this session",
+             file.string(), reason);
   return InMemory();
 }
 
