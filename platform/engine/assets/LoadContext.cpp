@@ -21,8 +21,9 @@ std::string LoadContext::TemplateName(const std::string& reference) const {
     throw FieldError("template '" + reference +
                      "' is named relative to a document that has no folder");
   }
-  const std::filesystem::path content =
+  std::filesystem::path content =
       std::filesystem::absolute(assets_.contentDir()).lexically_normal();
+  if (!content.has_filename()) content = content.parent_path();  // "content/" as "content"
   const std::filesystem::path file =
       std::filesystem::absolute(folder / reference).lexically_normal();
   const std::filesystem::path inContent = file.lexically_relative(content);

@@ -27,7 +27,10 @@ namespace rb {
     if (!(condition)) ::rb::AssertFailed(__FILE__, __LINE__, #condition, message); \
   } while (false)
 #else
+// Still compiled (unevaluated), so a variable used only by an assertion is not reported unused.
 #define RB_ASSERT(condition, message) \
   do {                                \
+    (void)sizeof(!(condition));       \
+    (void)sizeof(message);            \
   } while (false)
 #endif

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 
+#include "engine/assets/AssetCache.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Template.h"
 
@@ -72,6 +73,13 @@ TEST_F(TemplateReferenceTest, SceneNamesTemplatesPlainlyOrRelativeToItsFolder) {
   // A relative name that finds no file fails the scene, naming what was looked for.
   EXPECT_FALSE(LoadSpawning("./missing"));
   EXPECT_TRUE(log_.Contains("template '../scenes/missing' not found")) << engine_->failure();
+}
+
+TEST_F(TemplateReferenceTest, AContentFolderGivenWithATrailingSlashNamesTheSameTemplates) {
+  AssetCache assets(contentDir_.string() + "/");
+  LoadContext context(registry_, assets, contentDir_ / "scenes" / "s.json");
+  EXPECT_EQ(context.TemplateName("../templates/piece"), "piece");
+  EXPECT_EQ(context.TemplateName("./local"), "../scenes/local");
 }
 
 TEST_F(TemplateReferenceTest, RelativeNamesNeedAFolderAndStayInTheContent) {
