@@ -26,7 +26,8 @@ class LogSink {
 
 /// The engine's log, written through spdlog: every line goes to every attached sink, in attach
 /// order. A line may carry a subsystem tag ("audio", "store", ...) that the console shows beside
-/// the level; the message text itself is what sinks and tests see. Thread-safe.
+/// the level; the message text itself is what sinks and tests see. With no sink attached, error
+/// lines still reach standard error. Thread-safe.
 ///
 ///   Log::Info("loaded 3 scenes");                              // untagged
 ///   Log::Warning("audio", "{}; playing without sound", error); // tagged, formatted
@@ -54,8 +55,6 @@ class Log {
     Format(LogLevel::Error, tag, format, std::forward<Args>(args)...);
   }
 
-  /// Writes a finished line; dropped when `level` is below the log's level.
-  static void Write(LogLevel level, std::string_view tag, std::string_view text);
   /// True when lines of `level` are written (the level is Info until changed).
   static bool Enabled(LogLevel level);
   /// Writes only lines of `level` and above, to every sink.
@@ -67,6 +66,8 @@ class Log {
   [[nodiscard]] static std::shared_ptr<void> Attach(LogSink& sink);
 
  private:
+  /// Writes a finished line; dropped when `level` is below the log's level.
+  static void Write(LogLevel level, std::string_view tag, std::string_view text);
   template <class... Args>
   static void Format(LogLevel level, std::string_view tag, fmt::format_string<Args...> format,
                      Args&&... args) {
