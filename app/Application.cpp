@@ -21,6 +21,7 @@
 #include "game/GameTypes.h"
 #include "game/ads/AdsManager.h"
 
+#include "app/ContentLocator.h"
 #include "app/GameWindow.h"
 #include "app/QuitSignal.h"
 
@@ -31,6 +32,7 @@ Application::Application(CommandLine commandLine) : commandLine_(std::move(comma
   RegisterEngineTypes(registry_);
   RegisterVcamTypes(registry_);
   RegisterGameTypes(registry_);
+  Log::SetLevel(commandLine_.logLevel);
   consoleToken_ = Log::Attach(console_);
   captureToken_ = Log::Attach(capture_);
 }
@@ -41,6 +43,16 @@ Application::~Application() {
 }
 
 bool Application::Start() {
+  std::string contentError;
+  std::optional<std::filesystem::path> contentDir =
+      ContentLocator::ForThisProgram(commandLine_.contentDir).Find(contentError);
+  if (!contentDir) {
+    std::fprintf(stderr, "ringbound: %s\n", contentError.c_str());
+    return false;
+  }
+  contentDir_ = *contentDir;
+  Log::Debug("content", "reading content from {}", contentDir_.string());
+
   if (!AdsProfile::Named(commandLine_.adsProfile)) {
     std::string names;
     for (std::string_view name : AdsProfile::Names()) {
@@ -93,7 +105,7 @@ bool Application::Restart() {
 bool Application::StartGame() {
   store_ = PrefsStore::Open(dataDir_);
   Engine::Options options;
-  options.contentDir = RB_CONTENT_DIR;
+  options.contentDir = contentDir_;
   options.registry = &registry_;
   options.store = store_.get();
   options.seed = commandLine_.seed;

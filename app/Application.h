@@ -86,6 +86,7 @@ class Application {
   CaptureLogSink capture_;
   std::shared_ptr<void> consoleToken_, captureToken_;
   std::filesystem::path dataDir_;
+  std::filesystem::path contentDir_;
   std::optional<ScenarioDataDir> scratchDataDir_;  // a scenario's private store folder
   DataDirectoryLock dataLock_;                     // held until the store is closed
   std::unique_ptr<PrefsStore> store_;

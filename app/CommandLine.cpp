@@ -1,97 +1,138 @@
 #include "app/CommandLine.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
+#include <limits>
+#include <memory>
+
+#include "ads/AdsProfile.h"
 
 namespace rb {
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
+/// Accepts a whole number from `low` to `high`; the message names the option and the range.
+CLI::Validator WholeNumber(int low, int high, const std::string& what) {
+  return CLI::Validator(
+      [low, high, what](std::string& text) -> std::string {
+        int n = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec == std::errc() && end == text.data() + text.size() && n >= low && n <= high) {
+          return {};
+        }
+        return "needs " + what + ", not '" + text + "'";
+      },
+      "");
+}
+
+std::string AdsProfileList() {
+  std::string names;
+  for (std::string_view name : AdsProfile::Names()) {
+    names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  return names;
+}
+
+/// The parser, writing into `cl`; `explicitHeadless` records a --headless given outright.
+std::unique_ptr<CLI::App> MakeParser(CommandLine& cl, bool& explicitHeadless) {
+  auto app = std::make_unique<CLI::App>("Ringbound, a 3D fighting game.", "ringbound");
+  // A repeated option keeps its last value, as the player most likely meant.
+  app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->set_help_flag("-h,--help", "Print this help and exit");
+  app->add_flag_callback(
+      "--headless",
+      [&] {
+        cl.headless = true;
+        explicitHeadless = true;
+      },
+      "Run without a window, as fast as the frames allow");
+  app->add_option_function<std::string>(
+         "--scenario",
+         [&](const std::string& file) {
+           cl.scenario = file;
+           cl.headless = true;
+         },
+         "Play the scenario FILE (headless unless --window) and exit with its result")
+      ->type_name("FILE");
+  app->add_flag("--window", cl.window, "Play a scenario in the window instead of headless");
+  app->add_option_function<std::string>(
+         "--scene", [&](const std::string& scene) { cl.scene = scene; },
+         "Start on the scene NAME (from the scene list) or the scene file FILE.json")
+      ->type_name("NAME|FILE.json");
+  app->add_option_function<std::string>(
+         "--content", [&](const std::string& dir) { cl.contentDir = dir; },
+         "Read the game's content from DIR (default: RINGBOUND_CONTENT_DIR, then the installed "
+         "content)")
+      ->type_name("DIR");
+  app->add_option_function<std::string>(
+         "--data-dir", [&](const std::string& dir) { cl.dataDir = dir; },
+         "Keep the player's saved data in DIR (a scenario uses a fresh folder of its own)")
+      ->type_name("DIR");
+  app->add_option("--seed", cl.seed, "Seed the game's random numbers with N (default 1)")
+      ->type_name("N")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            std::uint32_t n = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec == std::errc() && end == text.data() + text.size()) return {};
+            return "needs a whole number, not '" + text + "'";
+          },
+          ""));
+  app->add_option("--ads", cl.adsProfile,
+                  "Simulate the ads network with PROFILE (default fill): " + AdsProfileList())
+      ->type_name("PROFILE");
+  app->add_option_function<std::string>(
+         "--screenshot", [&](const std::string& file) { cl.screenshot = file; },
+         "Write frame N (--frames, default 1) of the window to FILE.png and exit")
+      ->type_name("FILE.png");
+  app->add_option_function<int>(
+         "--frames", [&](const int& n) { cl.frames = n; }, "Stop after N frames")
+      ->type_name("N")
+      ->check(WholeNumber(1, std::numeric_limits<int>::max(), "a whole number of at least 1"));
+  app->add_option_function<int>(
+         "--quality", [&](const int& level) { cl.quality = level; },
+         "Start at quality level 0 (lowest) to 5 (highest)")
+      ->type_name("0..5")
+      ->check(WholeNumber(0, 5, "a level from 0 to 5"));
+  app->add_option_function<std::string>(
+         "--log-level", [&](const std::string& name) { Log::ParseLevel(name, cl.logLevel); },
+         "Log lines of LEVEL and above (default info)")
+      ->type_name("LEVEL")
+      ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+  return app;
+}
+
+/// One line for a parse error, naming the argument.
+std::string OneLine(const CLI::Error& e) {
+  std::string text = e.what();
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
 }
 
 }  // namespace
 
 std::string CommandLine::Usage() {
-  return "usage: ringbound [--headless] [--scenario FILE] [--scene NAME|FILE.json] [--data-dir "
-         "DIR]\n"
-         "                 [--seed N] [--ads PROFILE] [--screenshot FILE.png] [--frames N]\n"
-         "                 [--quality 0..5] [--window]\n"
-         "  --screenshot writes frame N (--frames, default 1) of the window as a PNG and quits.\n"
-         "  --window runs a scenario in the window instead of headless.\n";
+  CommandLine unused;
+  bool explicitHeadless = false;
+  return MakeParser(unused, explicitHeadless)->help();
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
                                               std::string& error) {
   CommandLine cl;
   bool explicitHeadless = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string* {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return nullptr;
-      }
-      return &args[++i];
-    };
-    if (a == "--headless") {
-      cl.headless = true;
-      explicitHeadless = true;
-    } else if (a == "--help" || a == "-h") {
-      cl.help = true;
-    } else if (a == "--scenario") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      cl.scenario = *v;
-      cl.headless = true;
-    } else if (a == "--scene") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      cl.scene = *v;
-    } else if (a == "--data-dir") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      cl.dataDir = *v;
-    } else if (a == "--seed") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      if (!ParseNumber(*v, cl.seed)) {
-        error = "--seed needs a whole number, not '" + *v + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--ads") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      cl.adsProfile = *v;
-    } else if (a == "--screenshot") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      cl.screenshot = *v;
-    } else if (a == "--frames") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      int n = 0;
-      if (!ParseNumber(*v, n) || n < 1) {
-        error = "--frames needs a whole number of at least 1, not '" + *v + "'";
-        return std::nullopt;
-      }
-      cl.frames = n;
-    } else if (a == "--quality") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      int n = 0;
-      if (!ParseNumber(*v, n) || n < 0 || n > 5) {
-        error = "--quality needs a level from 0 to 5, not '" + *v + "'";
-        return std::nullopt;
-      }
-      cl.quality = n;
-    } else if (a == "--window") {
-      cl.window = true;
-    } else {
-      error = "unknown argument '" + a + "'";
-      return std::nullopt;
-    }
+  auto parser = MakeParser(cl, explicitHeadless);
+  try {
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    parser->parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    cl.help = true;
+    return cl;
+  } catch (const CLI::ParseError& e) {
+    error = OneLine(e);
+    return std::nullopt;
   }
   // A scenario runs headless unless it asks for the window; --headless always wins.
   if (cl.scenario && cl.window && !explicitHeadless) cl.headless = false;

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace rb {
 
 /// What the player or a test asked for on the command line.
 struct CommandLine {
+  LogLevel logLevel = LogLevel::Info;
   bool headless = false;
   std::optional<std::filesystem::path> scenario;
   std::optional<std::string> scene;  // a scene name or a .json file to start on instead of scene 0
@@ -16,14 +19,16 @@ struct CommandLine {
   std::uint32_t seed = 1;
   std::string adsProfile = "fill";
   std::optional<std::filesystem::path> screenshot;
-  std::optional<int> frames;   // stop after this many frames
-  std::optional<int> quality;  // start at this quality level (0..5)
-  bool window = false;         // keep the window for a scenario run
+  std::optional<int> frames;                        // stop after this many frames
+  std::optional<int> quality;                       // start at this quality level (0..5)
+  bool window = false;                              // keep the window for a scenario run
+  std::optional<std::filesystem::path> contentDir;  // the game's content folder (--content)
   bool help = false;
 
-  /// Parses the arguments after the program name; nullopt with `error` set on a bad argument.
+  /// Parses the arguments after the program name ("--opt value" and "--opt=value" both work);
+  /// nullopt with `error` set to one line naming the bad argument.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
-  /// The usage text.
+  /// The help text: every option and what it does.
   static std::string Usage();
 };
 

@@ -86,7 +86,9 @@ std::string SetField(Engine& engine, const Words& w) {
   std::string text = Join(w, 4);
   nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
   if (value.is_discarded()) value = text;
-  LoadContext context(engine.registry(), engine.assets());
+  // A value typed in a scenario names templates as a scene file in content/scenes would.
+  LoadContext context(engine.registry(), engine.assets(),
+                      engine.assets().contentDir() / "scenes" / "scenario");
   try {
     field->read(*c, value, context);
   } catch (const FieldError& e) {

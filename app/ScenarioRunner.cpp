@@ -7,12 +7,13 @@
 #include <fstream>
 
 #include "app/AdsScenarioCommands.h"
+#include "app/Application.h"
 #include "app/QuitSignal.h"
 #include "app/ScenarioCommands.h"
 
 namespace rb {
 
-ScenarioRunner::ScenarioRunner(Application& app) {
+ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
   AddFrameCommands(*this, app);
   AddInputCommands(*this, app);
   AddStoreCommands(*this, app);
@@ -89,6 +90,17 @@ bool IsCommand(const std::string& line) {
   return start != std::string::npos && line[start] != '#';
 }
 
+/// Has the log count, from the start of the run, every text that the script's `expect log`,
+/// `expect nolog` and `expect logcount` lines look for: the captured log holds only recent lines.
+void TrackExpectedLogText(const ScenarioRunner::Script& script, CaptureLogSink& log) {
+  ScenarioRunner::Words w;
+  std::string error;
+  for (const std::string& line : script.lines) {
+    if (!ScenarioRunner::Split(line, w, error) || w.size() < 3 || w[0] != "expect") continue;
+    if (w[1] == "log" || w[1] == "nolog" || w[1] == "logcount") log.Track(w.back());
+  }
+}
+
 }  // namespace
 
 std::optional<ScenarioRunner::Script> ScenarioRunner::Load(const std::filesystem::path& file,
@@ -126,6 +138,7 @@ int ScenarioRunner::Run(const Script& script) {
     return true;
   };
   if (stoppedBySignal(0)) return kSignalBase + QuitSignal::Number();
+  TrackExpectedLogText(script, app_.log());
   for (size_t i = 0; i < script.lines.size() && !quit_; ++i) {
     const std::string& line = script.lines[i];
     if (!IsCommand(line)) continue;

@@ -50,6 +50,7 @@ class ScenarioRunner {
  private:
   std::string Dispatch(const Words& words) const;
 
+  Application& app_;
   std::map<std::string, Command> commands_;
   bool quit_ = false;
 };

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto commandLine = rb::CommandLine::Parse(args, error);
   if (!commandLine) {
-    std::fprintf(stderr, "ringbound: %s\n%s", error.c_str(), rb::CommandLine::Usage().c_str());
+    std::fprintf(stderr, "ringbound: %s (ringbound --help lists the options)\n", error.c_str());
     return 2;
   }
   if (commandLine->help) {

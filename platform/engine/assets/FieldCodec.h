@@ -220,7 +220,10 @@ struct FieldCodec<std::array<T, N>> {
   }
 };
 
-/// Shared assets (templates, materials, sprites, clips ...) by name through the asset cache.
+class Template;
+
+/// Shared assets (templates, materials, sprites, clips ...) by name through the asset cache. A
+/// template may also be named relative to the file being loaded (see LoadContext::TemplateName).
 template <class A>
 struct FieldCodec<std::shared_ptr<A>> {
   static void Read(std::shared_ptr<A>& out, const nlohmann::json& v, LoadContext& ctx);
@@ -250,8 +253,10 @@ void FieldCodec<std::shared_ptr<A>>::Read(std::shared_ptr<A>& out, const nlohman
     return;
   }
   if (!v.is_string()) throw FieldError("wrong type (expected an asset name or null)");
+  std::string name = v.get<std::string>();
+  if constexpr (std::is_same_v<A, Template>) name = ctx.TemplateName(name);
   std::string error;
-  out = ctx.assets().Get<A>(v.get<std::string>(), error);
+  out = ctx.assets().Get<A>(name, error);
   if (!out) throw FieldError("missing asset: " + error);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/assets/LoadContext.h"
 
+#include "engine/assets/AssetCache.h"
+
 namespace rb {
 
 GameObject* LoadContext::ObjectById(const nlohmann::json& id) const {
@@ -10,6 +12,25 @@ GameObject* LoadContext::ObjectById(const nlohmann::json& id) const {
     throw FieldError("dangling reference (no object with id " + id.dump() + ")");
   }
   return it->second;
+}
+
+std::string LoadContext::TemplateName(const std::string& reference) const {
+  if (!reference.starts_with("./") && !reference.starts_with("../")) return reference;
+  const std::filesystem::path folder = document_.parent_path();
+  if (folder.empty()) {
+    throw FieldError("template '" + reference +
+                     "' is named relative to a document that has no folder");
+  }
+  std::filesystem::path content =
+      std::filesystem::absolute(assets_.contentDir()).lexically_normal();
+  if (!content.has_filename()) content = content.parent_path();  // "content/" as "content"
+  const std::filesystem::path file =
+      std::filesystem::absolute(folder / reference).lexically_normal();
+  const std::filesystem::path inContent = file.lexically_relative(content);
+  if (inContent.empty() || *inContent.begin() == "..") {
+    throw FieldError("template '" + reference + "' is outside the content folder");
+  }
+  return file.lexically_relative(content / "templates").generic_string();
 }
 
 }  // namespace rb

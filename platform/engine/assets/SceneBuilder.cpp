@@ -29,7 +29,7 @@ SceneBuilder::SceneBuilder(World& world, AssetCache& assets, std::string file,
       file_(std::move(file)),
       doc_(std::move(doc)),
       scene_(scene),
-      context_(world.registry(), assets) {}
+      context_(world.registry(), assets, file_) {}
 
 SceneBuilder::~SceneBuilder() { RemovePartial(); }
 

@@ -1,66 +1,206 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
+#include <spdlog/logger.h>
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <unordered_map>
 
 namespace rb {
 namespace {
 
-struct Sinks {
-  std::mutex mutex;
-  std::vector<LogSink*> list;
+spdlog::level::level_enum ToSpdlog(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug:
+      return spdlog::level::debug;
+    case LogLevel::Info:
+      return spdlog::level::info;
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
+  }
+  return spdlog::level::err;
+}
+
+LogLevel FromSpdlog(spdlog::level::level_enum level) {
+  switch (level) {
+    case spdlog::level::trace:
+    case spdlog::level::debug:
+      return LogLevel::Debug;
+    case spdlog::level::info:
+      return LogLevel::Info;
+    case spdlog::level::warn:
+      return LogLevel::Warning;
+    default:
+      return LogLevel::Error;
+  }
+}
+
+std::string_view View(spdlog::string_view_t s) { return {s.data(), s.size()}; }
+
+/// Hands spdlog's lines to one of our sinks: the tag travels as the logger's name.
+class SinkAdapter final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+ public:
+  explicit SinkAdapter(LogSink& sink) : sink_(sink) {}
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    sink_.Write(FromSpdlog(msg.level), View(msg.logger_name), View(msg.payload));
+  }
+  void flush_() override {}
+
+ private:
+  LogSink& sink_;
 };
 
-Sinks& AllSinks() {
-  static Sinks sinks;
-  return sinks;
+/// One logger per tag, all writing into one distributing sink that holds the attached sinks.
+/// The distributing sink serialises lines, so every sink sees them one at a time, in order.
+class Loggers {
+ public:
+  Loggers() : router_(std::make_shared<spdlog::sinks::dist_sink_mt>()) {
+    router_->set_level(spdlog::level::trace);
+  }
+
+  std::shared_ptr<spdlog::logger> For(std::string_view tag) {
+    std::lock_guard lock(mutex_);
+    auto it = byTag_.find(std::string(tag));
+    if (it != byTag_.end()) return it->second;
+    auto logger = std::make_shared<spdlog::logger>(std::string(tag), router_);
+    logger->set_level(spdlog::level::trace);  // the level is checked once, in Log::Write
+    byTag_.emplace(std::string(tag), logger);
+    return logger;
+  }
+
+  void Add(std::shared_ptr<spdlog::sinks::sink> sink) {
+    router_->add_sink(std::move(sink));
+    ++attached_;
+  }
+  void Remove(const std::shared_ptr<spdlog::sinks::sink>& sink) {
+    router_->remove_sink(sink);
+    --attached_;
+  }
+  bool HasSinks() const { return attached_.load() > 0; }
+
+ private:
+  std::shared_ptr<spdlog::sinks::dist_sink_mt> router_;
+  std::atomic<int> attached_{0};
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::shared_ptr<spdlog::logger>> byTag_;
+};
+
+Loggers& AllLoggers() {
+  static Loggers loggers;
+  return loggers;
 }
+
+std::atomic<LogLevel> g_level{LogLevel::Info};
+
+/// Prints "[tag] " for a tagged line and nothing for an untagged one.
+class TagFlag final : public spdlog::custom_flag_formatter {
+ public:
+  void format(const spdlog::details::log_msg& msg, const std::tm&,
+              spdlog::memory_buf_t& dest) override {
+    if (msg.logger_name.size() == 0) return;
+    dest.push_back('[');
+    dest.append(msg.logger_name.data(), msg.logger_name.data() + msg.logger_name.size());
+    dest.push_back(']');
+    dest.push_back(' ');
+  }
+  std::unique_ptr<custom_flag_formatter> clone() const override {
+    return std::make_unique<TagFlag>();
+  }
+};
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Write(LogLevel level, std::string_view tag, std::string_view text) {
+  if (!Enabled(level)) return;
+  Loggers& loggers = AllLoggers();
+  if (!loggers.HasSinks() && level == LogLevel::Error) {
+    // An error is never lost: with nothing attached (a bare test, a tool) it goes to the console.
+    static ConsoleLogSink fallback;
+    fallback.Write(level, tag, text);
+    return;
+  }
+  loggers.For(tag)->log(ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
+}
 
-void Log::Write(LogLevel level, std::string_view text) {
-  Sinks& sinks = AllSinks();
-  std::lock_guard lock(sinks.mutex);
-  for (LogSink* sink : sinks.list) sink->Write(level, text);
+bool Log::Enabled(LogLevel level) { return level >= g_level.load(std::memory_order_relaxed); }
+
+void Log::SetLevel(LogLevel level) { g_level.store(level, std::memory_order_relaxed); }
+
+bool Log::ParseLevel(std::string_view name, LogLevel& level) {
+  static constexpr std::pair<std::string_view, LogLevel> kNames[] = {{"debug", LogLevel::Debug},
+                                                                     {"info", LogLevel::Info},
+                                                                     {"warning", LogLevel::Warning},
+                                                                     {"error", LogLevel::Error}};
+  for (const auto& [known, value] : kNames) {
+    if (name == known) {
+      level = value;
+      return true;
+    }
+  }
+  return false;
 }
 
 std::shared_ptr<void> Log::Attach(LogSink& sink) {
-  Sinks& sinks = AllSinks();
-  {
-    std::lock_guard lock(sinks.mutex);
-    sinks.list.push_back(&sink);
-  }
-  LogSink* attached = &sink;
-  return std::shared_ptr<void>(attached, [](void* p) {
-    Sinks& all = AllSinks();
-    std::lock_guard lock(all.mutex);
-    auto it = std::find(all.list.begin(), all.list.end(), static_cast<LogSink*>(p));
-    if (it != all.list.end()) all.list.erase(it);
-  });
+  auto adapter = std::make_shared<SinkAdapter>(sink);
+  AllLoggers().Add(adapter);
+  return std::shared_ptr<void>(adapter.get(), [adapter](void*) { AllLoggers().Remove(adapter); });
 }
 
-void ConsoleLogSink::Write(LogLevel level, std::string_view text) {
-  std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info]",
-               static_cast<int>(text.size()), text.data());
+struct ConsoleLogSink::Terminal {
+  spdlog::sinks::stderr_color_sink_mt sink;
+};
+
+ConsoleLogSink::ConsoleLogSink() : terminal_(std::make_unique<Terminal>()) {
+  auto formatter = std::make_unique<spdlog::pattern_formatter>();
+  formatter->add_flag<TagFlag>('*').set_pattern("%^[%l]%$ %*%v");
+  terminal_->sink.set_formatter(std::move(formatter));
 }
 
-void CaptureLogSink::Write(LogLevel level, std::string_view text) {
+ConsoleLogSink::~ConsoleLogSink() = default;
+
+void ConsoleLogSink::Write(LogLevel level, std::string_view tag, std::string_view text) {
+  terminal_->sink.log(spdlog::details::log_msg(spdlog::string_view_t(tag.data(), tag.size()),
+                                               ToSpdlog(level),
+                                               spdlog::string_view_t(text.data(), text.size())));
+}
+
+void CaptureLogSink::Write(LogLevel level, std::string_view tag, std::string_view text) {
   std::lock_guard lock(mutex_);
-  lines_.push_back({level, std::string(text)});
+  for (auto& [fragment, count] : tracked_) {
+    if (text.find(fragment) != std::string_view::npos) ++count;
+  }
+  if (lines_.size() == capacity_) lines_.pop_front();
+  lines_.push_back({level, std::string(tag), std::string(text)});
 }
 
 std::vector<CaptureLogSink::Line> CaptureLogSink::Lines() const {
   std::lock_guard lock(mutex_);
-  return lines_;
+  return {lines_.begin(), lines_.end()};
+}
+
+void CaptureLogSink::Track(std::string_view fragment) {
+  std::lock_guard lock(mutex_);
+  if (tracked_.find(fragment) == tracked_.end()) {
+    tracked_.emplace(std::string(fragment), CountHeld(fragment));
+  }
 }
 
 bool CaptureLogSink::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 int CaptureLogSink::Count(std::string_view fragment) const {
   std::lock_guard lock(mutex_);
+  auto it = tracked_.find(fragment);
+  return it != tracked_.end() ? it->second : CountHeld(fragment);
+}
+
+int CaptureLogSink::CountHeld(std::string_view fragment) const {
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
     return l.text.find(fragment) != std::string::npos;
   }));
@@ -69,6 +209,7 @@ int CaptureLogSink::Count(std::string_view fragment) const {
 void CaptureLogSink::Clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();
+  for (auto& entry : tracked_) entry.second = 0;
 }
 
 }  // namespace rb

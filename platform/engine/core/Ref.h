@@ -2,6 +2,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 
 namespace rb {
@@ -21,8 +22,9 @@ class Ref {
     Object* o = liveness_ ? liveness_->object : nullptr;
     return o ? static_cast<T*>(o) : nullptr;
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  /// The object; asserts that it is still alive (use get() or bool to test first).
+  T* operator->() const { return Live(); }
+  T& operator*() const { return *Live(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& other) const { return get() == other.get(); }
   bool operator==(const T* other) const { return get() == other; }
@@ -30,6 +32,12 @@ class Ref {
   void reset() { liveness_.reset(); }
 
  private:
+  T* Live() const {
+    T* object = get();
+    RB_ASSERT(object, "dereferenced a Ref whose object is destroyed or was never set");
+    return object;
+  }
+
   std::shared_ptr<Liveness> liveness_;
 };
 

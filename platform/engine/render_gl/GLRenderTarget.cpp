@@ -52,9 +52,8 @@ void GLRenderTarget::Ensure(glm::ivec2 size, int samples, bool depth) {
   }
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("GLRenderTarget: framebuffer " + std::to_string(size.x) + "x" +
-               std::to_string(size.y) + " with " + std::to_string(samples) +
-               " samples is incomplete (status " + std::to_string(status) + ")");
+    Log::Error("gl", "framebuffer {}x{} with {} samples is incomplete (status {})", size.x, size.y,
+               samples, status);
   }
 }
 

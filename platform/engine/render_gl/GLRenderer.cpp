@@ -154,7 +154,7 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(glm::ivec2 drawableSize,
   auto particles = GLParticlePass::Create();
   auto ui = GLUiPass::Create();
   if (!lit || !depth || !particles || !ui) {
-    Log::Error("GLRenderer: shaders failed to build; nothing can be drawn");
+    Log::Error("gl", "shaders failed to build; nothing can be drawn");
     return nullptr;
   }
   return std::unique_ptr<GLRenderer>(new GLRenderer(drawableSize, fontPath, std::move(lit),

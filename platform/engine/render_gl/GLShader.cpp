@@ -30,8 +30,8 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    Log::Error("GLShader: " + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-               " shader does not compile: " + InfoLog(shader, false));
+    Log::Error("gl", "{} {} shader does not compile: {}", name,
+               stage == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(shader, false));
     glDeleteShader(shader);
     return 0;
   }
@@ -57,7 +57,7 @@ std::unique_ptr<GLShader> GLShader::Build(const std::string& name, const char* v
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    Log::Error("GLShader: " + name + " does not link: " + InfoLog(program, true));
+    Log::Error("gl", "{} shader does not link: {}", name, InfoLog(program, true));
     glDeleteProgram(program);
     return nullptr;
   }

@@ -13,7 +13,7 @@ namespace rb {
 
 GLTextCache::GLTextCache(std::string fontPath) : fontPath_(std::move(fontPath)) {
   ttfReady_ = TTF_Init() == 0;
-  if (!ttfReady_) Log::Error(std::string("GLTextCache: cannot start SDL_ttf: ") + TTF_GetError());
+  if (!ttfReady_) Log::Error("text", "cannot start SDL_ttf: {}", TTF_GetError());
 }
 
 GLTextCache::~GLTextCache() {
@@ -40,7 +40,7 @@ TTF_Font* GLTextCache::Font(int pixelSize, int outline) {
   if (inserted && ttfReady_) {
     it->second = TTF_OpenFont(fontPath_.c_str(), pixelSize);
     if (it->second == nullptr) {
-      Log::Error("GLTextCache: cannot open font '" + fontPath_ + "': " + TTF_GetError());
+      Log::Error("text", "cannot open font '{}': {}", fontPath_, TTF_GetError());
     } else {
       TTF_SetFontOutline(it->second, outline);
       TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
@@ -57,13 +57,13 @@ GLuint GLTextCache::Rasterise(TTF_Font* font, const Key& key, int wrapWidth, int
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
       font, key.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
   if (surface == nullptr) {
-    Log::Error("GLTextCache: cannot draw text \"" + key.text + "\": " + TTF_GetError());
+    Log::Error("text", "cannot draw text \"{}\": {}", key.text, TTF_GetError());
     return 0;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(surface);
   if (rgba == nullptr) {
-    Log::Error(std::string("GLTextCache: cannot convert text surface: ") + SDL_GetError());
+    Log::Error("text", "cannot convert text surface: {}", SDL_GetError());
     return 0;
   }
   width = rgba->w;

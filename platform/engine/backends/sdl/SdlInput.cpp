@@ -44,7 +44,7 @@ Vector2 ToReference(SDL_Window* window, const Viewport& viewport, int x, int y) 
 SdlInput::SdlInput() {
   controllerReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!controllerReady_) {
-    Log::Error(std::string("Input: gamepads unavailable: ") + SDL_GetError());
+    Log::Error("input", "gamepads unavailable: {}", SDL_GetError());
     return;
   }
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {

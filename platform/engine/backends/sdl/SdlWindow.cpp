@@ -15,11 +15,11 @@ bool StartVideo() {
   static bool started = false;
   if (started) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Error(std::string("Window: cannot start SDL video: ") + SDL_GetError());
+    Log::Error("window", "cannot start SDL video: {}", SDL_GetError());
     return false;
   }
   if (SDL_GL_LoadLibrary(nullptr) != 0) {
-    Log::Error(std::string("Window: cannot load the OpenGL driver: ") + SDL_GetError());
+    Log::Error("window", "cannot load the OpenGL driver: {}", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -41,26 +41,24 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options) {
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::max(options.width, 1), std::max(options.height, 1), flags);
   if (window == nullptr) {
-    Log::Error(std::string("Window: cannot create window: ") + SDL_GetError());
+    Log::Error("window", "cannot create window: {}", SDL_GetError());
     return nullptr;
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (context == nullptr) {
-    Log::Error(std::string("Window: cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+    Log::Error("window", "cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
     SDL_DestroyWindow(window);
     return nullptr;
   }
   if (epoxy_gl_version() < 33) {
-    Log::Error("Window: OpenGL 3.3 is needed, the driver offers " +
-               std::to_string(epoxy_gl_version() / 10) + "." +
-               std::to_string(epoxy_gl_version() % 10));
+    Log::Error("window", "OpenGL 3.3 is needed, the driver offers {}.{}", epoxy_gl_version() / 10,
+               epoxy_gl_version() % 10);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     return nullptr;
   }
   SDL_GL_SetSwapInterval(0);
-  Log::Info(std::string("Window: OpenGL ") +
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+  Log::Info("window", "OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
 }
@@ -78,7 +76,7 @@ glm::ivec2 SdlWindow::DrawableSize() const {
 
 bool SdlWindow::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::Error(std::string("Window: cannot change fullscreen mode: ") + SDL_GetError());
+    Log::Error("window", "cannot change fullscreen mode: {}", SDL_GetError());
     return false;
   }
   return true;

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace rb {
+namespace {
+
+/// Captures the log and puts the level back to Info afterwards.
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { token_ = Log::Attach(log_); }
+  void TearDown() override { Log::SetLevel(LogLevel::Info); }
+
+  CaptureLogSink log_;
+  std::shared_ptr<void> token_;
+};
+
+TEST_F(LogTest, EachLevelCarriesItsTagAndTheFormattedMessageAlone) {
+  Log::SetLevel(LogLevel::Debug);
+  Log::Debug("scene", "{} objects", 3);
+  Log::Info("audio", "{}; playing without sound", "no device");
+  Log::Warning("store", "key '{}' is {:.1f}", "volume", 0.5);
+  Log::Error("gl", "plain text with {{braces}}");
+  Log::Info("untagged as before");
+  Log::Error(std::string("an error built as a string"));
+  struct Expected {
+    LogLevel level;
+    const char* tag;
+    const char* text;
+  };
+  const Expected expected[] = {
+      {LogLevel::Debug, "scene", "3 objects"},
+      {LogLevel::Info, "audio", "no device; playing without sound"},
+      {LogLevel::Warning, "store", "key 'volume' is 0.5"},
+      {LogLevel::Error, "gl", "plain text with {braces}"},
+      {LogLevel::Info, "", "untagged as before"},
+      {LogLevel::Error, "", "an error built as a string"},
+  };
+  auto lines = log_.Lines();
+  ASSERT_EQ(lines.size(), std::size(expected));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].level, expected[i].level) << i;
+    EXPECT_EQ(lines[i].tag, expected[i].tag) << i;
+    EXPECT_EQ(lines[i].text, expected[i].text) << i;
+  }
+}
+
+TEST_F(LogTest, LinesBelowTheLevelReachNoSink) {
+  Log::Debug("scene", "hidden at the default level");
+  Log::SetLevel(LogLevel::Warning);
+  Log::Info("audio", "hidden below warning");
+  Log::Warning("audio", "shown");
+  ASSERT_EQ(log_.Lines().size(), 1u);
+  EXPECT_EQ(log_.Lines()[0].text, "shown");
+
+  LogLevel level = LogLevel::Info;
+  EXPECT_TRUE(Log::ParseLevel("debug", level));
+  EXPECT_EQ(level, LogLevel::Debug);
+  EXPECT_FALSE(Log::ParseLevel("verbose", level));
+}
+
+TEST_F(LogTest, TheConsoleShowsLevelAndTag) {
+  ConsoleLogSink console;
+  testing::internal::CaptureStderr();
+  console.Write(LogLevel::Warning, "audio", "no device");
+  console.Write(LogLevel::Info, "", "plain");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[warning] [audio] no device\n[info] plain\n");
+}
+
+TEST(CaptureLogSinkTest, HoldsTheNewestLinesAndCountsTrackedTextOverAll) {
+  CaptureLogSink log(3);
+  log.Write(LogLevel::Info, "", "ad loaded 0");
+  log.Track("ad loaded");  // starts from the one line held
+  for (int i = 1; i < 6; ++i) log.Write(LogLevel::Info, "", "ad loaded " + std::to_string(i));
+  log.Write(LogLevel::Info, "", "ad shown");
+
+  auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines.front().text, "ad loaded 4");
+  EXPECT_EQ(lines.back().text, "ad shown");
+  EXPECT_EQ(log.Count("ad loaded"), 6);  // tracked: every line, held or dropped
+  EXPECT_EQ(log.Count("loaded 5"), 1);   // untracked: the lines held
+  EXPECT_FALSE(log.Contains("loaded 1"));
+  EXPECT_TRUE(log.Contains("ad loaded"));
+
+  log.Clear();
+  EXPECT_EQ(log.Count("ad loaded"), 0);
+  log.Write(LogLevel::Info, "", "ad loaded 6");
+  EXPECT_EQ(log.Count("ad loaded"), 1);
+}
+
+}  // namespace
+}  // namespace rb
