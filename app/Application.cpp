@@ -153,14 +153,15 @@ bool Application::PumpWindow() {
   GameWindow::Listener listener;
   listener.text = [this](const std::string& typed) { uiEvents_->TypeText(typed); };
   listener.focus = [this](bool focused) { ReportFocus(focused); };
+  listener.visibility = [this](bool visible) { ReportVisibility(visible); };
   return window_->PumpEvents(engine_->input(), listener);
 }
 
-void Application::ReportFocus(bool focused) {
-  // The ads SDK hears about the window's focus as the application going to the background and
-  // coming back.
+void Application::ReportFocus(bool /*focused*/) {}
+
+void Application::ReportVisibility(bool visible) {
   if (!ads_) return;
-  if (focused) {
+  if (visible) {
     ads_->ReportForeground();
   } else {
     ads_->ReportBackground();

@@ -66,7 +66,7 @@ TEST_F(WindowModeTest, ScenarioScreenshotCommandWorksWithAWindow) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "a.png"));
 }
 
-TEST_F(WindowModeTest, FocusReachesTheAdsSdkAndTypingReachesTheClickedField) {
+TEST_F(WindowModeTest, MinimisingReachesTheAdsSdkAndTypingReachesTheClickedField) {
   Application app(commandLine_);
   ASSERT_TRUE(app.Start());
   if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
@@ -74,14 +74,27 @@ TEST_F(WindowModeTest, FocusReachesTheAdsSdkAndTypingReachesTheClickedField) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     app.StepFrame();
   };
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  push(focus);
-  EXPECT_EQ(app.ads().sdk().AppStates().State(), AppState::Background);
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  push(focus);
-  EXPECT_EQ(app.ads().sdk().AppStates().State(), AppState::Foreground);
+  // Each window event in turn and the app state the ads SDK holds after it: clicking another
+  // window only moves the focus; minimising or hiding the window is going to the background.
+  const struct {
+    SDL_WindowEventID event;
+    AppState state;
+  } steps[] = {
+      {SDL_WINDOWEVENT_FOCUS_LOST, AppState::Foreground},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, AppState::Foreground},
+      {SDL_WINDOWEVENT_MINIMIZED, AppState::Background},
+      {SDL_WINDOWEVENT_RESTORED, AppState::Foreground},
+      {SDL_WINDOWEVENT_HIDDEN, AppState::Background},
+      {SDL_WINDOWEVENT_SHOWN, AppState::Foreground},
+  };
+  for (const auto& step : steps) {
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = static_cast<Uint8>(step.event);
+    push(window);
+    EXPECT_EQ(app.ads().sdk().AppStates().State(), step.state)
+        << "after window event " << static_cast<int>(step.event);
+  }
 
   // The showcase's name field spans about x 28..332, y 454..490 from the window's top-left.
   SDL_Event click{};
