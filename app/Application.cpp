@@ -20,6 +20,7 @@
 
 #include "game/GameTypes.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/AdaptQuality.h"
 
 #include "app/GameWindow.h"
 #include "app/QuitSignal.h"
@@ -97,6 +98,8 @@ bool Application::StartGame() {
       commandLine_.headless ? WallClock::Manual(DateTime::SystemNow()) : WallClock::System();
   engine_ = std::make_unique<Engine>(std::move(options));
   if (commandLine_.quality) engine_->quality().Set(*commandLine_.quality, true);
+  // A level chosen on the command line holds for the run: the adaptive quality stays out of it.
+  AdaptQuality::adaptive = !commandLine_.quality.has_value();
   ads_ =
       std::make_unique<AdsHost>(*AdsProfile::Named(commandLine_.adsProfile), engine_->mainThread());
   // Headless runs have no player: a shown ad closes by itself when its countdown ends (scenarios
