@@ -113,6 +113,51 @@ TEST_F(WindowModeTest, MinimisingReachesTheAdsSdkAndTypingReachesTheClickedField
   EXPECT_EQ(field->text(), "Ana");
 }
 
+// The frame is drawn at the window's size as it is, whether or not an event told of a change:
+// without a window manager a fullscreen switch may leave the window as it was, unannounced.
+TEST_F(WindowModeTest, EachFrameIsDrawnAtTheWindowsCurrentSize) {
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  auto frameSize = [&] {
+    app.StepFrame();
+    std::string error;
+    EXPECT_TRUE(app.WriteScreenshot(dir_ / "frame.png", error)) << error;
+    auto shot = Texture::Load((dir_ / "frame.png").string());
+    return shot ? glm::ivec2(shot->Width(), shot->Height()) : glm::ivec2(0);
+  };
+  auto drawableSize = [&] {
+    glm::ivec2 size(0);
+    SDL_GL_GetDrawableSize(window, &size.x, &size.y);
+    return size;
+  };
+  auto resizeUnannounced = [&](int width, int height) {
+    SDL_SetWindowSize(window, width, height);
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+  };
+  auto pressF11 = [] {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+  };
+
+  EXPECT_EQ(frameSize(), glm::ivec2(1280, 720));
+  resizeUnannounced(960, 540);
+  EXPECT_EQ(frameSize(), glm::ivec2(960, 540));
+  resizeUnannounced(1280, 720);
+  EXPECT_EQ(frameSize(), glm::ivec2(1280, 720));
+  // F11 to fullscreen and back: whatever size the window ends up with, the frame has it.
+  for (const char* mode : {"fullscreen", "windowed again"}) {
+    pressF11();
+    const glm::ivec2 frame = frameSize();
+    EXPECT_EQ(frame, drawableSize()) << mode;
+  }
+}
+
 TEST_F(WindowModeTest, AFullScreenAdIsAnOverlayThatWaitsForThePlayerToCloseIt) {
   commandLine_.scene.reset();  // the real start: splash, app-open ad, main scene
   commandLine_.scenario = dir_ / "ads.scenario";

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fmt/format.h>
 #include <string>
 #include <typeindex>
 
