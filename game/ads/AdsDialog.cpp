@@ -8,6 +8,8 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/input/InputState.h"
 
+#include "ads/AdsHost.h"
+
 namespace rb {
 
 std::vector<Ref<AdsDialog>> AdsDialog::open_;
@@ -32,6 +34,9 @@ void AdsDialog::OnDisable() {
 }
 
 void AdsDialog::Update() {
+  // While a full-screen ad is on screen the Cancel input closes the ad, not the dialog under it.
+  AdsHost* host = AdsHost::Current();
+  if (host && host->sdk().PresentedAd()) return;
   if (Input::GetButtonDown("Cancel")) Close();
 }
 

@@ -5,6 +5,8 @@
 #include "engine/input/InputState.h"
 
 #include "game/ads/AdsDialog.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AdsMenu.h"
 #include "game/ads/RewardedCoinsOffer.h"
 
 #include "tests/game/ads/AdsGameFixture.h"
@@ -20,7 +22,8 @@ constexpr const char* kScene = R"({"objects": [
     "AdSkippedPanel": 4, "AdNotAvailablePanel": 5}]},
   {"id": 4, "name": "Skipped", "active": false, "components": [{"type": "AdsDialog"}]},
   {"id": 5, "name": "NotAvailable", "active": false, "components": [{"type": "AdsDialog"}]},
-  {"id": 6, "name": "Offer", "components": [{"type": "RewardedCoinsOffer", "coins": 40}]}
+  {"id": 6, "name": "Offer", "components": [{"type": "RewardedCoinsOffer", "coins": 40}]},
+  {"id": 7, "name": "Menu", "components": [{"type": "AdsMenu"}]}
 ]})";
 
 class AdsDialogTest : public test::AdsGameFixture {
@@ -57,6 +60,26 @@ TEST_F(AdsDialogTest, CancelInputClosesTheOpenDialog) {
   Frames(1);
   EXPECT_FALSE(Active("Skipped"));
   EXPECT_FALSE(AdsDialog::AnyOpen());
+}
+
+TEST_F(AdsDialogTest, CancelWithAFullScreenAdOnTopLeavesTheDialog) {
+  Open("Skipped");
+  AdsManager::instance->ShowInterstitialAd();
+  RunFor(0.3);
+  ASSERT_TRUE(sdk().PresentedAd());
+  engine_->input().QueueButton("Cancel", true);
+  Frames(1);
+  engine_->input().QueueButton("Cancel", false);
+  Frames(1);
+  EXPECT_TRUE(Active("Skipped")) << "the Cancel input was the ad's";
+}
+
+TEST_F(AdsDialogTest, NoFullScreenAdStartsFromTheMenuWhileADialogIsUp) {
+  Open("Skipped");
+  Find("Menu")->GetComponent<AdsMenu>()->ShowInterstitialAd();
+  RunFor(0.3);
+  EXPECT_FALSE(sdk().PresentedAd());
+  EXPECT_FALSE(log_.Contains("Showing interstitial ad."));
 }
 
 TEST_F(AdsDialogTest, NoRewardedAdStartsWhileADialogIsUp) {
