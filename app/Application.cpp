@@ -20,6 +20,7 @@
 
 #include "game/GameTypes.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/AdaptQuality.h"
 
 #include "app/ContentLocator.h"
 #include "app/GameWindow.h"
@@ -117,6 +118,8 @@ bool Application::StartGame() {
   autosave_ = std::make_unique<PrefsAutosave>(*store_);
   engine_->AddSystem(*autosave_);
   if (commandLine_.quality) engine_->quality().Set(*commandLine_.quality, true);
+  // A level chosen on the command line holds for the run: the adaptive quality stays out of it.
+  AdaptQuality::adaptive = !commandLine_.quality.has_value();
   ads_ =
       std::make_unique<AdsHost>(*AdsProfile::Named(commandLine_.adsProfile), engine_->mainThread());
   // Headless runs have no player: a shown ad closes by itself when its countdown ends (scenarios
@@ -174,16 +177,20 @@ bool Application::PumpWindow() {
   GameWindow::Listener listener;
   listener.text = [this](const std::string& typed) { uiEvents_->TypeText(typed); };
   listener.focus = [this](bool focused) { ReportFocus(focused); };
+  listener.visibility = [this](bool visible) { ReportVisibility(visible); };
   return window_->PumpEvents(engine_->input(), listener);
 }
 
 void Application::ReportFocus(bool focused) {
-  if (!focused && autosave_)
+  if (!focused && autosave_) {
     autosave_->Flush();  // the player may not come back: keep what was done
-  // The ads SDK hears about the window's focus as the application going to the background and
-  // coming back.
+  }
+}
+
+void Application::ReportVisibility(bool visible) {
+  if (!visible && autosave_) autosave_->Flush();
   if (!ads_) return;
-  if (focused) {
+  if (visible) {
     ads_->ReportForeground();
   } else {
     ads_->ReportBackground();

@@ -51,9 +51,13 @@ class Application {
   /// The duration StepFrame gives each frame; kHeadlessFrameTime unless set.
   double frameTime() const { return frameTime_; }
   void SetFrameTime(double seconds);
-  /// What the window reports when it gains or loses the focus: the application comes back to
-  /// the foreground or goes to the background, which the ads SDK's app-state notifier hears.
+  /// What the window reports when it gains or loses the focus. Clicking another window is not
+  /// leaving the game: the ads SDK does not hear about it (see ReportVisibility).
   void ReportFocus(bool focused);
+  /// What the window reports when it is minimised or hidden (false) and restored or shown again
+  /// (true): the application goes to the background or comes back to the foreground, which the
+  /// ads SDK's app-state notifier hears.
+  void ReportVisibility(bool visible);
   /// True when the game draws into a window.
   bool hasWindow() const { return window_ != nullptr; }
   /// Writes the window's last frame as a PNG; false with `error` set without a window or on a

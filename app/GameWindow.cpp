@@ -35,10 +35,6 @@ bool GameWindow::PumpEvents(InputState& input, const Listener& listener) {
         break;
       case WindowRequest::ToggleFullscreen:
         window_->SetFullscreen(!window_->IsFullscreen());
-        renderer_->SetDrawableSize(window_->DrawableSize());
-        break;
-      case WindowRequest::Resized:
-        renderer_->SetDrawableSize(window_->DrawableSize());
         break;
       case WindowRequest::FocusGained:
         if (listener.focus) listener.focus(true);
@@ -46,11 +42,18 @@ bool GameWindow::PumpEvents(InputState& input, const Listener& listener) {
       case WindowRequest::FocusLost:
         if (listener.focus) listener.focus(false);
         break;
+      case WindowRequest::Shown:
+        if (listener.visibility) listener.visibility(true);
+        break;
+      case WindowRequest::Hidden:
+        if (listener.visibility) listener.visibility(false);
+        break;
       case WindowRequest::None:
         break;
     }
   }
   input_.EndEvents(input);
+  renderer_->SetDrawableSize(window_->DrawableSize());
   if (input.cursorLocked != cursorLocked_) {
     cursorLocked_ = input.cursorLocked;
     SDL_SetRelativeMouseMode(cursorLocked_ ? SDL_TRUE : SDL_FALSE);

@@ -21,14 +21,18 @@ class GameWindow : public FrameSink {
 
   /// Draws the frame at `level` and shows it.
   void Present(const RenderFrame& frame, const QualityLevel& level) override;
-  /// What the window reports besides input; either callback may be empty.
+  /// What the window reports besides input; any callback may be empty.
   struct Listener {
-    std::function<void(bool focused)> focus;       ///< the window gained or lost the focus
+    std::function<void(bool focused)> focus;  ///< the window gained or lost the focus
+    /// The window was shown or restored (true), or minimised or hidden (false).
+    std::function<void(bool visible)> visibility;
     std::function<void(const std::string&)> text;  ///< text typed (UTF-8)
   };
-  /// Moves every pending window event into `input`, handles fullscreen switches and resizes, and
-  /// tells `listener` about focus changes and typed text. Returns false once the player closed
-  /// the window.
+  /// Moves every pending window event into `input`, handles fullscreen switches, and tells
+  /// `listener` about focus and visibility changes and typed text. The renderer takes the
+  /// drawable size as it is after the events: a fullscreen switch without a window manager may
+  /// leave the window as it was, and no resize event says so. Returns false once the player
+  /// closed the window.
   bool PumpEvents(InputState& input, const Listener& listener);
   /// Writes the last presented frame as a PNG; logs and returns false on failure.
   bool WriteScreenshot(const std::string& path) const;

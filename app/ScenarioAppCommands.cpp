@@ -48,7 +48,7 @@ void AddAppCommands(ScenarioRunner& runner, Application& app) {
   runner.AddCommand("app", [&app](const Words& w) -> std::string {
     if (w.size() != 2 || (w[1] != "background" && w[1] != "foreground"))
       return "usage: app background|foreground";
-    app.ReportFocus(w[1] == "foreground");
+    app.ReportVisibility(w[1] == "foreground");
     return "";
   });
   runner.AddCommand("focus", [&app](const Words& w) -> std::string {

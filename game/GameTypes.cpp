@@ -4,6 +4,7 @@
 
 #include "engine/assets/FieldCodec.h"
 
+#include "game/ads/AdsDialog.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsMenu.h"
 #include "game/ads/RewardedAdController.h"
@@ -70,6 +71,7 @@ void RegisterGameTypes(TypeRegistry& r) {
   ScOn::Register(r);
   ScOf::Register(r);
   AdsManager::Register(r);
+  AdsDialog::Register(r);
   AdsMenu::Register(r);
   RewardedAdController::Register(r);
   RewardedCoinsOffer::Register(r);

@@ -5,6 +5,7 @@
 
 #include "engine/assets/FieldCodec.h"
 
+#include "game/ads/AdsDialog.h"
 #include "game/ads/AdsManager.h"
 
 namespace rb {
@@ -31,6 +32,8 @@ void AdsMenu::RequestBanner() {
 }
 
 void AdsMenu::ShowInterstitialAd() {
+  // A dialog on screen is answered before a new ad starts.
+  if (AdsDialog::AnyOpen()) return;
   if (AdsManager* manager = LiveManager("ShowInterstitialAd")) manager->ShowInterstitialAd();
 }
 

@@ -15,7 +15,7 @@ class AdsMenu : public Behaviour {
 
   /// Asks the ads manager for a banner.
   void RequestBanner();
-  /// Asks the ads manager to show an interstitial.
+  /// Asks the ads manager to show an interstitial; does nothing while an ads dialog is up.
   void ShowInterstitialAd();
   /// Sets the no-ads flag through the ads manager.
   void REDDOG();

@@ -85,6 +85,8 @@ void RewardedAdController::OnAdLoaded(const std::shared_ptr<RewardedAd>& ad,
 
 void RewardedAdController::ShowAd() {
   userEarned = false;
+  earned_.reset();
+  CancelInvoke();
   AdsHost* host = AdsHost::Current();
   if (host && _rewardedAd && _rewardedAd->CanShow()) {
     Log::Info("Showing rewarded ad.");
@@ -98,9 +100,14 @@ void RewardedAdController::ShowAd() {
 }
 
 void RewardedAdController::OnRewardEarned(const Reward& reward) {
-  // The payout runs inside this notification; the SDK's amount and type are only logged.
-  OnReward.Invoke();
+  // The SDK reports the reward while the ad is still on screen; the close pays it.
   userEarned = true;
+  earned_ = reward;
+}
+
+void RewardedAdController::PayReward(const Reward& reward) {
+  // The SDK's amount and type are only logged; the listeners decide what is paid.
+  OnReward.Invoke();
   Log::Info(fmt::format("Rewarded ad granted a reward: {0} {1}", reward.amount, reward.type));
 }
 
@@ -134,6 +141,11 @@ void RewardedAdController::RegisterEventHandlers(RewardedAd& ad) {
       self, [](RewardedAdController&) { Log::Info("Rewarded ad full screen content opened."); }));
   ad.OnFullScreenClosed(host.OnMainThread(self, [](RewardedAdController& controller) {
     Log::Info("Rewarded ad full screen content closed.");
+    if (controller.earned_) {
+      const Reward reward = *controller.earned_;
+      controller.earned_.reset();
+      controller.PayReward(reward);
+    }
     controller.Invoke("CHECKSKIPPED", 1.0f);
     controller.LoadAd();
   }));

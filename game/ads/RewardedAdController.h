@@ -16,8 +16,9 @@ namespace rb {
 
 class TypeRegistry;
 
-/// Loads and shows rewarded ads and turns a reward earned into one OnReward event; shows a panel
-/// when no ad was ready or when the player left the ad before the reward. One lives in each scene
+/// Loads and shows rewarded ads and turns a reward earned into one OnReward event, raised when the
+/// player closes the ad; shows a panel when no ad was ready or when the player left the ad before
+/// the reward. One lives in each scene
 /// that offers rewarded ads; the first live one is _instance. The no-ads flag does not apply.
 class RewardedAdController : public Behaviour {
  public:
@@ -31,7 +32,8 @@ class RewardedAdController : public Behaviour {
 
   /// Releases the loaded ad, if any, and starts loading a new one.
   void LoadAd();
-  /// Shows the loaded ad, or shows AdNotAvailablePanel and starts a load.
+  /// Shows the loaded ad, or shows AdNotAvailablePanel and starts a load. A skip check still
+  /// pending for the previous ad is dropped: the new ad's result is the one that counts.
   void ShowAd();
   /// Releases the loaded ad, if any.
   void DestroyAd();
@@ -62,9 +64,16 @@ class RewardedAdController : public Behaviour {
   bool userEarned = false;
 
  private:
+  /// Raises OnReward for a reward earned on the ad that just closed.
+  void PayReward(const Reward& reward);
+
   void OnAdLoaded(const std::shared_ptr<RewardedAd>& ad, const std::optional<AdError>& error);
   void OnRewardEarned(const Reward& reward);
   void RegisterEventHandlers(RewardedAd& ad);
+
+  // The reward the SDK reported for the ad on screen. It is paid when the player closes the ad,
+  // which tells them to close it to collect the reward.
+  std::optional<Reward> earned_;
 };
 
 }  // namespace rb

@@ -6,6 +6,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/store/PlayerPrefs.h"
 
+#include "game/ads/AdsDialog.h"
 #include "game/ads/RewardedAdController.h"
 #include "game/core/CurrencyManager.h"
 
@@ -18,6 +19,8 @@ void RewardedCoinsOffer::Register(TypeRegistry& r) {
 }
 
 void RewardedCoinsOffer::ShowRewardedAd() {
+  // A dialog on screen (the last ad's result, a question) is answered before a new ad starts.
+  if (AdsDialog::AnyOpen()) return;
   RewardedAdController* controller = RewardedAdController::_instance.get();
   if (!controller) {
     Log::Error("RewardedCoinsOffer: no rewarded-ad controller is live; no ad offered.");

@@ -12,7 +12,8 @@ class RewardedCoinsOffer : public Behaviour {
   /// Registers the class, its editor field and its control action.
   static void Register(TypeRegistry& registry);
 
-  /// Makes the coin payout the one code listener of the controller's OnReward and asks for an ad.
+  /// Makes the coin payout the one code listener of the controller's OnReward and asks for an ad;
+  /// does nothing while an ads dialog is up.
   void ShowRewardedAd();
 
   /// Coins paid for one rewarded ad watched to the end.

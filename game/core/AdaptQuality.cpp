@@ -15,6 +15,7 @@
 namespace rb {
 
 Ref<GameObject> AdaptQuality::instance;
+bool AdaptQuality::adaptive = true;
 
 void AdaptQuality::Register(TypeRegistry& r) {
   r.Register<AdaptQuality>("AdaptQuality")
@@ -40,7 +41,13 @@ void AdaptQuality::Awake() {
 }
 
 void AdaptQuality::Start() {
-  if (instance.get() == &gameObject()) StartCoroutine(Adapt());
+  if (instance.get() != &gameObject()) return;
+  if (!adaptive) {
+    Log::Info(fmt::format("AdaptQuality: the quality level is pinned at {}; adaptive quality off",
+                          QualitySettings::GetQualityLevel()));
+    return;
+  }
+  StartCoroutine(Adapt());
 }
 
 float AdaptQuality::UpdateCumulativeAverageFPS(float newFPS) {
@@ -56,7 +63,8 @@ void AdaptQuality::Update() {
 }
 
 void AdaptQuality::FixedUpdate() {
-  if (DebugFPS) Log::Info(fmt::format("{} FPS", static_cast<int>(currentAverageFps)));
+  if (!DebugFPS) return;
+  Log::Info(fmt::format("{} FPS", static_cast<int>(currentAverageFps)));
   if (FPSText) FPSText->SetText(fmt::format("{} FPS", currentAverageFps));
 }
 

@@ -18,11 +18,11 @@ class AdaptQuality : public Behaviour {
   /// Publishes the first controller's object (kept across scene loads); a later one destroys
   /// itself.
   void Awake() override;
-  /// Starts the adaptation loop.
+  /// Starts the adaptation loop, unless the run pins the quality level.
   void Start() override;
   /// Counts the last frame's rate into the average.
   void Update() override;
-  /// Logs and shows the average.
+  /// Logs and shows the average when DebugFPS is set.
   void FixedUpdate() override;
   /// One step of the running mean of the per-frame rates; returns the new mean.
   float UpdateCumulativeAverageFPS(float newFPS);
@@ -41,8 +41,11 @@ class AdaptQuality : public Behaviour {
   int MaxMedFPS = 40;
   /// The object of the controller in effect.
   static Ref<GameObject> instance;
-  /// Log the average.
+  /// Log the average and show it on FPSText (a debug aid: the label stays empty otherwise).
   bool DebugFPS = false;
+  /// False when the run pins the quality level itself (a level chosen on the command line for a
+  /// test or a screenshot): the controller then measures but takes no decision.
+  static bool adaptive;
 
  private:
   Sequence Adapt();

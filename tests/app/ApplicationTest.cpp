@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/PrefsStore.h"
@@ -45,6 +46,31 @@ TEST(ApplicationTest, HeadlessRunsBuildNoFrameButParticlesStillMove) {
   EXPECT_FALSE(sparks->particles().empty()) << "the game sees particles without a screen";
   app.Shutdown();
   std::filesystem::remove_all(*cl.dataDir);
+}
+
+// The main scene's adaptive quality raises the level at 60 frames a second, unless the run
+// pins a level with --quality; a later run without the flag adapts again.
+TEST(ApplicationTest, TheQualityFlagHoldsAgainstTheAdaptiveQuality) {
+  const struct {
+    std::optional<int> quality;
+    int levelAfterEightSeconds;
+  } runs[] = {{0, 0}, {std::nullopt, 5}, {2, 2}};
+  for (const auto& run : runs) {
+    CommandLine cl;
+    cl.headless = true;
+    cl.scene = "main";
+    cl.quality = run.quality;
+    cl.dataDir =
+        std::filesystem::temp_directory_path() / ("rb-app-quality-" + std::to_string(::getpid()));
+    {
+      Application app(cl);
+      ASSERT_TRUE(app.Start());
+      for (int frame = 0; frame < 8 * 60; ++frame) app.StepFrame();
+      EXPECT_EQ(app.engine().quality().level(), run.levelAfterEightSeconds)
+          << "--quality " << run.quality.value_or(-1);
+    }
+    std::filesystem::remove_all(*cl.dataDir);
+  }
 }
 
 TEST(ApplicationTest, AnInterruptQuitsTheLoopAndSavesPendingWrites) {

@@ -66,7 +66,7 @@ TEST_F(WindowModeTest, ScenarioScreenshotCommandWorksWithAWindow) {
   EXPECT_TRUE(std::filesystem::exists(dir_ / "a.png"));
 }
 
-TEST_F(WindowModeTest, FocusReachesTheAdsSdkAndTypingReachesTheClickedField) {
+TEST_F(WindowModeTest, MinimisingReachesTheAdsSdkAndTypingReachesTheClickedField) {
   Application app(commandLine_);
   ASSERT_TRUE(app.Start());
   if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
@@ -74,14 +74,27 @@ TEST_F(WindowModeTest, FocusReachesTheAdsSdkAndTypingReachesTheClickedField) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     app.StepFrame();
   };
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  push(focus);
-  EXPECT_EQ(app.ads().sdk().AppStates().State(), AppState::Background);
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  push(focus);
-  EXPECT_EQ(app.ads().sdk().AppStates().State(), AppState::Foreground);
+  // Each window event in turn and the app state the ads SDK holds after it: clicking another
+  // window only moves the focus; minimising or hiding the window is going to the background.
+  const struct {
+    SDL_WindowEventID event;
+    AppState state;
+  } steps[] = {
+      {SDL_WINDOWEVENT_FOCUS_LOST, AppState::Foreground},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, AppState::Foreground},
+      {SDL_WINDOWEVENT_MINIMIZED, AppState::Background},
+      {SDL_WINDOWEVENT_RESTORED, AppState::Foreground},
+      {SDL_WINDOWEVENT_HIDDEN, AppState::Background},
+      {SDL_WINDOWEVENT_SHOWN, AppState::Foreground},
+  };
+  for (const auto& step : steps) {
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = static_cast<Uint8>(step.event);
+    push(window);
+    EXPECT_EQ(app.ads().sdk().AppStates().State(), step.state)
+        << "after window event " << static_cast<int>(step.event);
+  }
 
   // The showcase's name field spans about x 28..332, y 454..490 from the window's top-left.
   SDL_Event click{};
@@ -98,6 +111,51 @@ TEST_F(WindowModeTest, FocusReachesTheAdsSdkAndTypingReachesTheClickedField) {
   push(typed);
   auto* field = app.engine().world().FindByPath("Canvas/Panel/Name")->GetComponent<InputField>();
   EXPECT_EQ(field->text(), "Ana");
+}
+
+// The frame is drawn at the window's size as it is, whether or not an event told of a change:
+// without a window manager a fullscreen switch may leave the window as it was, unannounced.
+TEST_F(WindowModeTest, EachFrameIsDrawnAtTheWindowsCurrentSize) {
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  auto frameSize = [&] {
+    app.StepFrame();
+    std::string error;
+    EXPECT_TRUE(app.WriteScreenshot(dir_ / "frame.png", error)) << error;
+    auto shot = Texture::Load((dir_ / "frame.png").string());
+    return shot ? glm::ivec2(shot->Width(), shot->Height()) : glm::ivec2(0);
+  };
+  auto drawableSize = [&] {
+    glm::ivec2 size(0);
+    SDL_GL_GetDrawableSize(window, &size.x, &size.y);
+    return size;
+  };
+  auto resizeUnannounced = [&](int width, int height) {
+    SDL_SetWindowSize(window, width, height);
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+  };
+  auto pressF11 = [] {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+  };
+
+  EXPECT_EQ(frameSize(), glm::ivec2(1280, 720));
+  resizeUnannounced(960, 540);
+  EXPECT_EQ(frameSize(), glm::ivec2(960, 540));
+  resizeUnannounced(1280, 720);
+  EXPECT_EQ(frameSize(), glm::ivec2(1280, 720));
+  // F11 to fullscreen and back: whatever size the window ends up with, the frame has it.
+  for (const char* mode : {"fullscreen", "windowed again"}) {
+    pressF11();
+    const glm::ivec2 frame = frameSize();
+    EXPECT_EQ(frame, drawableSize()) << mode;
+  }
 }
 
 TEST_F(WindowModeTest, AFullScreenAdIsAnOverlayThatWaitsForThePlayerToCloseIt) {

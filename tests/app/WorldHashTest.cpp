@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fmt/format.h>
 #include <string>
 #include <typeindex>
 
@@ -56,7 +57,7 @@ class WorldHasher {
 // The main scene after a fixed seeded run, with a click on the add-coins button half-way. A change
 // that alters what the game does changes this value; when that change is meant, run this test,
 // check that the new behaviour is the intended one, and put the printed value here.
-constexpr std::uint64_t kMainSceneGolden = 6334840489491023208u;
+constexpr std::uint64_t kMainSceneGolden = 18368426489459956688u;
 
 TEST(WorldHashTest, TheMainSceneRunsTheSameAsRecorded) {
   CommandLine cl;

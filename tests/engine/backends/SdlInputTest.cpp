@@ -32,6 +32,13 @@ SDL_Event StickEvent(SDL_GameControllerAxis axis, Sint16 value) {
   return e;
 }
 
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = static_cast<Uint8>(id);
+  return e;
+}
+
 class SdlInputTest : public ::testing::Test {
  protected:
   // Feeds one frame's events and starts the frame.
@@ -111,16 +118,33 @@ TEST_F(SdlInputTest, GamepadButtonsMapToJumpFire2BackAndArrowKeys) {
 TEST_F(SdlInputTest, WindowEventsBecomeRequests) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  auto requests =
-      Feed({KeyEvent(SDLK_F11, true), KeyEvent(SDLK_RETURN, true, KMOD_LALT), quit, focus});
-  EXPECT_EQ(requests, (std::vector<WindowRequest>{WindowRequest::ToggleFullscreen,
-                                                  WindowRequest::ToggleFullscreen,
-                                                  WindowRequest::Quit, WindowRequest::FocusLost}));
+  auto requests = Feed({KeyEvent(SDLK_F11, true), KeyEvent(SDLK_RETURN, true, KMOD_LALT), quit});
+  EXPECT_EQ(requests,
+            (std::vector<WindowRequest>{WindowRequest::ToggleFullscreen,
+                                        WindowRequest::ToggleFullscreen, WindowRequest::Quit}));
   // Alt+Enter switches the screen mode and is not a submit.
   EXPECT_FALSE(input_.GetButtonDown("Submit"));
+}
+
+// Focus and visibility are different reports: clicking another window only moves the focus.
+TEST_F(SdlInputTest, FocusAndVisibilityEventsAreSeparateRequests) {
+  const struct {
+    SDL_WindowEventID event;
+    WindowRequest request;
+  } cases[] = {
+      {SDL_WINDOWEVENT_FOCUS_LOST, WindowRequest::FocusLost},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, WindowRequest::FocusGained},
+      {SDL_WINDOWEVENT_MINIMIZED, WindowRequest::Hidden},
+      {SDL_WINDOWEVENT_HIDDEN, WindowRequest::Hidden},
+      {SDL_WINDOWEVENT_RESTORED, WindowRequest::Shown},
+      {SDL_WINDOWEVENT_MAXIMIZED, WindowRequest::Shown},
+      {SDL_WINDOWEVENT_SHOWN, WindowRequest::Shown},
+      {SDL_WINDOWEVENT_SIZE_CHANGED, WindowRequest::None},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Feed({WindowEvent(c.event)}), std::vector<WindowRequest>{c.request})
+        << "window event " << static_cast<int>(c.event);
+  }
 }
 
 TEST_F(SdlInputTest, PointerIsInReferencePixelsFromTheBottomLeft) {

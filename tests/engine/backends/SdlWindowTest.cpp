@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -16,10 +17,15 @@ TEST(WindowTest, OpensWithItsDrawableSizeAndTogglesFullscreen) {
   EXPECT_NE(window->Handle(), nullptr);
   EXPECT_EQ(window->DrawableSize(), glm::ivec2(400, 300));
   EXPECT_FALSE(window->IsFullscreen());
+  // Fullscreen covers the display; switching back gives the window its old size again.
+  SDL_Rect display;
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window->Handle()), &display), 0);
   EXPECT_TRUE(window->SetFullscreen(true));
   EXPECT_TRUE(window->IsFullscreen());
+  EXPECT_EQ(window->DrawableSize(), glm::ivec2(display.w, display.h));
   EXPECT_TRUE(window->SetFullscreen(false));
   EXPECT_FALSE(window->IsFullscreen());
+  EXPECT_EQ(window->DrawableSize(), glm::ivec2(400, 300));
   window->Swap();
 }
 

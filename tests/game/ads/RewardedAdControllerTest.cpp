@@ -125,6 +125,48 @@ TEST_F(RewardedAdControllerTest, AdLeftEarlyAfterAWatchedOneShowsTheSkippedPanel
   EXPECT_EQ(payouts, 1);
 }
 
+// In the window the ad stays up after its countdown until the player closes it ("close the ad
+// to collect it"): the reward is paid at the close.
+TEST_F(RewardedAdControllerTest, RewardEarnedIsPaidWhenThePlayerClosesTheAd) {
+  sdk().SetAutoClose(false);
+  RewardedAdController& controller = Start();
+  Offer(controller);
+  RunFor(6.0);
+  ASSERT_TRUE(sdk().PresentedAd()) << "the ad waits for the player";
+  EXPECT_TRUE(controller.userEarned);
+  EXPECT_EQ(payouts, 0) << "not while the ad is on screen";
+  EXPECT_EQ(Coins(), 100);
+  ASSERT_TRUE(sdk().ClosePresentedAd());
+  RunFor(0.2);
+  EXPECT_EQ(payouts, 1);
+  EXPECT_EQ(Coins(), 105);
+  EXPECT_TRUE(log_.Contains("Rewarded ad granted a reward: 10 coins"));
+  RunFor(1.5);
+  EXPECT_FALSE(Active("Skipped"));
+}
+
+// The player leaves an ad early and starts the next one before the skip check of the first
+// is due: the first ad's check is dropped, the second ad's result alone counts.
+TEST_F(RewardedAdControllerTest, ANewShowDropsThePendingSkipCheckOfTheLastAd) {
+  AdsProfile profile;
+  profile.rewardedWatch = false;
+  profile.paidOnImpression = false;
+  UseProfile(profile);
+  RewardedAdController& controller = Start();
+  Offer(controller);
+  RunFor(2.7);
+  ASSERT_EQ(log_.Count("Rewarded ad full screen content closed."), 1);
+  RunFor(0.6);  // the next ad has loaded; the skip check is 0.4 s away
+  ASSERT_TRUE(controller._rewardedAd && controller._rewardedAd->CanShow());
+  sdk().SetRewardedWatch(true);
+  Offer(controller);
+  RunFor(1.0);
+  EXPECT_FALSE(Active("Skipped")) << "the first ad's check was dropped";
+  RunFor(6.0);  // the second ad watched to the end, closed and checked
+  EXPECT_EQ(payouts, 1);
+  EXPECT_FALSE(Active("Skipped"));
+}
+
 TEST_F(RewardedAdControllerTest, ShowAdWithNothingLoadedShowsTheNotAvailablePanelAndLoads) {
   sdk().SetFill(AdFormat::Rewarded, false);
   sdk().SetFill(AdFormat::AppOpen, false);

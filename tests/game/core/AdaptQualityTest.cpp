@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 
 #include "game/core/AdaptQuality.h"
+#include "game/core/AppController.h"
 
 #include "tests/support/GameFixture.h"
 
@@ -123,15 +125,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Display{19.99f, "19 FPS", "19.99 FPS", "Current Average Framerate is: 19.99"},
                       Display{0.5f, "0 FPS", "0.5 FPS", "Current Average Framerate is: 0.5"}));
 
-TEST_F(AdaptQualityTest, QuietWithoutDebugFlagAndLabel) {
-  ASSERT_TRUE(LoadSceneText(R"({"objects": [
-    {"id": 1, "name": "App", "components": [{"type": "AppController"}]},
-    {"id": 2, "name": "Q", "components": [{"type": "AdaptQuality"}]}
-  ]})"));
+TEST_F(AdaptQualityTest, QuietWithoutDebugFlag) {
+  ASSERT_TRUE(LoadSceneText(kScene));  // has a label, no DebugFPS
   log_.Clear();
   RunFor(1.5);
   EXPECT_EQ(log_.Count("FPS"), 0);
   EXPECT_EQ(log_.Count("Framerate"), 0);
+  EXPECT_EQ(Find("Q")->GetComponent<Text>()->text(), "") << "the frame rate is a debug aid";
+}
+
+// A run that pins the quality level (--quality) keeps it: the controller takes no decision,
+// whatever the frame rate, while the settings can still switch the level.
+TEST_F(AdaptQualityTest, PinnedRunKeepsItsLevel) {
+  struct Pin {
+    Pin() { AdaptQuality::adaptive = false; }
+    ~Pin() { AdaptQuality::adaptive = true; }
+  } pin;
+  ASSERT_TRUE(LoadSceneText(kScene));
+  engine_->quality().Set(0, true);
+  auto decisions = Run(12, [](double) { return 1.0 / 60; });
+  EXPECT_TRUE(decisions.empty());
+  EXPECT_EQ(engine_->quality().level(), 0);
+  EXPECT_TRUE(log_.Contains("AdaptQuality: the quality level is pinned at 0"));
+
+  PlayerPrefs::SetInt("Quality", 1);
+  Find("App")->GetComponent<AppController>()->LoadQuality();
+  EXPECT_EQ(engine_->quality().level(), 1) << "the settings' quality still applies";
 }
 
 TEST_F(AdaptQualityTest, SecondControllerIsDestroyedAndTheFirstKeepsDecidingAfterALoad) {

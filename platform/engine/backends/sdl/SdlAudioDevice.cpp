@@ -1,5 +1,10 @@
 #include "engine/backends/sdl/SdlAudioDevice.h"
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
 #include "engine/core/Log.h"
 
 #include "engine/audio/AudioClip.h"
@@ -15,9 +20,46 @@ std::unique_ptr<AudioDevice> SdlAudioDevice::OpenOrNull(AudioMixer& mixer) {
   return NullAudioDevice::Open(mixer);
 }
 
+namespace {
+
+std::string ReadAsoundCards() {
+  std::ifstream file("/proc/asound/cards");
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::string SdlAudioDevice::DriversToProbe(std::string_view asoundCards) {
+  // The kernel lists each card on a line that starts with its number: " 0 [PCH    ]: ...".
+  std::istringstream lines{std::string(asoundCards)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto first = line.find_first_not_of(' ');
+    if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first]))) {
+      return "";
+    }
+  }
+  // No card: only a sound server can play (it may send the sound elsewhere). The drivers for
+  // local devices (ALSA, and sndio and OSS, which end up in ALSA or its devices) would only
+  // print their failures.
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    const std::string_view driver = SDL_GetAudioDriver(i);
+    if (driver != "pulseaudio" && driver != "pipewire" && driver != "jack") continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  return drivers;
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::string& error) {
+  // A hint of normal priority: an SDL_AUDIODRIVER set in the environment still wins.
+  const std::string drivers = DriversToProbe(ReadAsoundCards());
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = std::string("SDL audio unavailable: ") + SDL_GetError();
+    // SDL's error names only the last driver it tried.
+    error = drivers.empty() ? std::string("SDL audio unavailable: ") + SDL_GetError()
+                            : "no sound card, and no sound server (" + drivers + ") answers";
     return nullptr;
   }
   std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mixer));

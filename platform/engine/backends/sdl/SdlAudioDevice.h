@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioDevice.h"
 
@@ -22,6 +23,13 @@ class SdlAudioDevice : public AudioDevice {
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
   std::string_view name() const override { return "sdl"; }
+
+  /// The SDL audio drivers to probe, as an SDL_AUDIODRIVER list, given the text of
+  /// /proc/asound/cards (empty when the file is missing). Empty (SDL's own order) when a card is
+  /// listed; otherwise only the sound-server drivers (PipeWire, PulseAudio, JACK): the drivers of
+  /// local devices would fail and print a page of "cannot find card" errors through ALSA's own
+  /// error handler, which SDL cannot silence.
+  static std::string DriversToProbe(std::string_view asoundCards);
 
  private:
   explicit SdlAudioDevice(AudioMixer& mixer) : mixer_(mixer) {}

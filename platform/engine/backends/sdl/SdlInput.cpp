@@ -77,8 +77,13 @@ WindowRequest SdlInput::Handle(const SDL_Event& e, SDL_Window* window, const Vie
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           return WindowRequest::Quit;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          return WindowRequest::Resized;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          return WindowRequest::Hidden;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          return WindowRequest::Shown;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           return WindowRequest::FocusGained;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -11,8 +11,17 @@ namespace rb {
 
 class InputState;
 
-/// What a window event asks of the application, besides input.
-enum class WindowRequest { None, Quit, ToggleFullscreen, Resized, FocusGained, FocusLost };
+/// What a window event asks of the application, besides input. Losing the focus (another window
+/// was clicked) is not going away: only a minimised or hidden window is out of the player's sight.
+enum class WindowRequest {
+  None,
+  Quit,
+  ToggleFullscreen,
+  FocusGained,
+  FocusLost,
+  Hidden,  ///< minimised or hidden
+  Shown,   ///< restored, maximised or shown again
+};
 
 /// Turns SDL keyboard, mouse and gamepad events into the engine's input:
 /// - keys by their lower-case SDL names ("space", "return", "left", "a");

@@ -36,7 +36,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene renders into its own framebuffers
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        std::max(options.width, 1), std::max(options.height, 1), flags);
@@ -60,7 +59,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options) {
   SDL_GL_SetSwapInterval(0);
   Log::Info("window", "OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  return std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
+  std::unique_ptr<SdlWindow> created(new SdlWindow(window, context));
+  if (options.fullscreen) created->SetFullscreen(true);
+  return created;
 }
 
 SdlWindow::~SdlWindow() {
@@ -75,15 +76,27 @@ glm::ivec2 SdlWindow::DrawableSize() const {
 }
 
 bool SdlWindow::SetFullscreen(bool fullscreen) {
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  if (fullscreen == fullscreen_) return true;
+  if (!fullscreen) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    fullscreen_ = false;
+    return true;
+  }
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_Rect bounds;
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
     Log::Error("window", "cannot change fullscreen mode: {}", SDL_GetError());
     return false;
   }
+  SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+  SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  fullscreen_ = true;
   return true;
-}
-
-bool SdlWindow::IsFullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }

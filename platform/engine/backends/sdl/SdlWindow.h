@@ -31,10 +31,13 @@ class SdlWindow {
   SDL_Window* Handle() const { return window_; }
   /// Current drawable size in pixels (may differ from the window size on high-DPI screens).
   glm::ivec2 DrawableSize() const;
-  /// Switches between windowed and desktop fullscreen; logs and returns false on failure.
+  /// Switches between windowed and fullscreen at the desktop's resolution; logs and returns false
+  /// on failure. Fullscreen is a borderless window moved and sized over the whole display, not
+  /// SDL's window-manager fullscreen: without a window manager that one leaves the window as it
+  /// was while SDL reports the display's size, even after switching back.
   bool SetFullscreen(bool fullscreen);
   /// True while in fullscreen.
-  bool IsFullscreen() const;
+  bool IsFullscreen() const { return fullscreen_; }
   /// Presents the back buffer.
   void Swap();
 
@@ -42,6 +45,9 @@ class SdlWindow {
   SdlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}
   SDL_Window* window_;
   void* context_;
+  bool fullscreen_ = false;
+  // Where the window was before it went fullscreen, in screen coordinates.
+  int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
 };
 
 }  // namespace rb
