@@ -1,53 +1,50 @@
 // Feeds each input to the scenario runner as a scenario file, on a new headless game over a
-// scratch data directory (the same start a `--headless --scenario` run makes). Every command
-// runs as it does in a real run, except that `frames` and `wait` share a budget of frames per
-// input, so that one input cannot ask for hours of game time.
-#include <algorithm>
-#include <cmath>
+// scratch data directory (the same start a `--headless --scenario` run makes). Every command runs
+// as in a real run; the only difference is a budget of frames per input, after which the game is
+// asked to quit (as a player would), so `frames` and `wait` return at once from then on and one
+// input cannot ask for hours of game time.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "engine/core/EngineSystem.h"
+
 #include "game/ads/AdsManager.h"
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
-#include "app/ScenarioSupport.h"
 
 namespace rb {
 namespace {
 
 constexpr int kFrameBudget = 600;  // ten seconds of game time at the headless frame rate
 
-/// `frames` and `wait` as the runner defines them, drawing on the input's frame budget.
-class CappedFrames {
+/// Asks the game to quit once the input has run its frames. It sits in the engine's frame loop,
+/// so it has to join each new engine that a `restart` makes.
+class FrameBudget : public EngineSystem {
  public:
-  explicit CappedFrames(Application& app) : app_(app) {}
+  explicit FrameBudget(Application& app) : app_(app) {}
 
-  void Install(ScenarioRunner& runner) {
-    runner.AddCommand("frames", [this](const ScenarioRunner::Words& w) -> std::string {
-      int n = 0;
-      if (w.size() != 2 || !scenario::ParseInt(w[1], n) || n < 0) return "usage: frames N";
-      return Run(n);
-    });
-    runner.AddCommand("wait", [this](const ScenarioRunner::Words& w) -> std::string {
-      double s = 0;
-      if (w.size() != 2 || !scenario::ParseDouble(w[1], s) || s < 0) return "usage: wait SECONDS";
-      const double frames = std::ceil(s / app_.frameTime() - 1e-6);
-      return Run(static_cast<int>(std::min<double>(frames, kFrameBudget)));
+  void Attach() { app_.engine().AddSystem(*this); }
+  void Detach() { app_.engine().RemoveSystem(*this); }
+  void OnFrameBegin(double) override {
+    if (--left_ <= 0) app_.engine().Quit();
+  }
+
+  /// The runner's `restart`, which then puts the budget into the new engine.
+  void AddRestartCommand(ScenarioRunner& runner) {
+    runner.AddCommand("restart", [this](const ScenarioRunner::Words& w) -> std::string {
+      if (w.size() != 1) return "usage: restart";
+      if (!app_.Restart()) return "the game could not start again: " + app_.engine().failure();
+      Attach();
+      return "";
     });
   }
 
  private:
-  std::string Run(int count) {
-    const int granted = std::min(count, left_);
-    left_ -= granted;
-    return scenario::RunFrames(app_, granted);
-  }
-
   Application& app_;
   int left_ = kFrameBudget;
 };
@@ -68,9 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rb::Application app(commandLine);
   if (!app.Start()) return 0;
   rb::ScenarioRunner runner(app);
-  rb::CappedFrames frames(app);
-  frames.Install(runner);
+  rb::FrameBudget budget(app);
+  budget.Attach();
+  budget.AddRestartCommand(runner);
   runner.Run(file);
+  budget.Detach();
   app.Shutdown();
   return 0;
 }
