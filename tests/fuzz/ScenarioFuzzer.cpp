@@ -4,6 +4,7 @@
 // asked to quit (as a player would), so `frames` and `wait` return at once from then on and one
 // input cannot ask for hours of game time.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,6 +56,11 @@ class FrameBudget : public EngineSystem {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                             ("rb-fuzz-" + std::to_string(::getpid()) + ".scenario");
+  static const int removeAtExit = std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+  });
+  (void)removeAtExit;
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   // A new run of the program starts with the ads manager's launch flow.

@@ -56,6 +56,11 @@ class SceneHarness {
     engine_->world().DestroyAll();
   }
 
+  void RemoveScratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
  private:
   void Restart() {
     engine_.reset();
@@ -108,8 +113,11 @@ class SceneHarness {
 }  // namespace rb
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Never destroyed: the engine outlives every input, and exit order does not matter.
+  // Never destroyed: the engine outlives every input, and exit order does not matter. Only its
+  // scratch folder goes at exit (fork mode starts many processes).
   static rb::SceneHarness& harness = *new rb::SceneHarness;
+  static const int removeAtExit = std::atexit([] { harness.RemoveScratch(); });
+  (void)removeAtExit;
   harness.Run(std::string(reinterpret_cast<const char*>(data), size));
   return 0;
 }
