@@ -9,6 +9,7 @@ PACKAGES=(
   libglm-dev libbullet-dev libbox2d-dev librecast-dev
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libstb-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the plain build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the ads tests under ThreadSanitizer.
+# UndefinedBehaviorSanitizer, then the ads tests under ThreadSanitizer, then the fuzz targets for
+# a bounded time.
 # Installs whatever the build needs first, so a fresh machine needs nothing by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,3 +37,5 @@ if [ -f scripts/tsan-ads.sh ]; then
   echo "== ThreadSanitizer (ads) =="
   bash scripts/tsan-ads.sh
 fi
+echo "== fuzzing (libFuzzer, ASan + UBSan) =="
+bash scripts/fuzz.sh

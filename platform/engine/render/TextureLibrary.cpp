@@ -87,8 +87,8 @@ Texture TextureLibrary::Checker() {
 }
 
 Texture TextureLibrary::Crowd() {
-  const int size = kCrowdFrameSize;
-  auto texture = Texture::Generate(size * kCrowdColumns, size * kCrowdRows, [size](int x, int y) {
+  constexpr int size = kCrowdFrameSize;
+  auto texture = Texture::Generate(size * kCrowdColumns, size * kCrowdRows, [](int x, int y) {
     const int frame = (y / size) * kCrowdColumns + x / size;
     return CrowdPixel(frame, x % size, y % size);
   });
