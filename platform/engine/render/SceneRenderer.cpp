@@ -111,8 +111,9 @@ void SceneRenderer::BuildItems(RenderFrame& frame) {
   static const MeshMaterial kPlain;
   world_.ForEachOfType<MeshRenderer>([&](const MeshRenderer& renderer) {
     if (!renderer.enabled()) return;
-    std::shared_ptr<const Mesh> mesh = renderer.runtimeMesh();
-    if (!mesh && !renderer.meshName().empty()) mesh = assets_.MeshNamed(renderer.meshName());
+    const MeshRenderer::Resolved& resolved = assets_.Resolve(renderer);
+    const std::shared_ptr<const Mesh>& mesh =
+        renderer.runtimeMesh() ? renderer.runtimeMesh() : resolved.mesh;
     if (!mesh) return;
     DrawItem item;
     item.mesh = mesh;
@@ -127,10 +128,12 @@ void SceneRenderer::BuildItems(RenderFrame& frame) {
     // One material draws the whole mesh; several draw one sub-mesh each, the last one the rest.
     const int count = materials.size() == 1 ? 1 : std::max(subMeshes, 1);
     for (int i = 0; i < count; ++i) {
-      const MeshMaterial& m = materials[std::min<size_t>(i, materials.size() - 1)];
+      const size_t which = std::min<size_t>(i, materials.size() - 1);
+      const MeshMaterial& m = materials[which];
       item.subMesh = count == 1 ? -1 : i;
       item.material.color = Rgba(m.color);
-      item.material.texture = assets_.TextureNamed(m.texture);
+      item.material.texture =
+          renderer.materials.empty() ? nullptr : resolved.textures[which].texture;
       item.material.textureOffset = m.textureOffset;
       item.material.textureScale = m.textureScale;
       frame.items.push_back(item);
