@@ -101,7 +101,9 @@ void Transform::Rotate(const Vector3& degrees) {
 
 bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return true;
-  if (newParent && newParent->IsChildOf(*this)) return false;
+  // Only a transform with children can be asked to go under one of its own descendants.
+  if (newParent == this || (newParent && childCount() > 0 && newParent->IsChildOf(*this)))
+    return false;
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
