@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <span>
-#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Behaviour.h"
@@ -84,23 +83,19 @@ void World::OnComponentAttached(GameObject& owner, Component& component) {
 
 void World::StartLifecycle(const std::vector<GameObject*>& staged) {
   // Every object is live before any hook runs, so Awake may reach any other object.
-  std::vector<Ref<GameObject>> refs;
-  const std::unordered_set<const GameObject*> stagedSet(staged.begin(), staged.end());
   for (GameObject* go : staged) {
     go->lifecycleStarted_ = true;
     go->activeInHierarchy_ = false;
-    refs.emplace_back(go);
   }
   // Mark every staged subtree active before the first hook runs, so that an Awake can find
-  // objects that come later in the file. A subtree's top is a root, or an object hung under a
-  // live parent.
+  // objects that come later in the file. A subtree's top is a root, or an object hung under an
+  // active parent; an object under a staged parent is marked with its parent's subtree (or is
+  // already, when the parent came first), and one under an inactive parent stays inactive. No
+  // hook runs until every object is marked, so none can go meanwhile.
   std::vector<Ref<GameObject>> order;
-  for (auto& ref : refs) {
-    GameObject* go = ref.get();
-    if (!go) continue;
+  order.reserve(staged.size());
+  for (GameObject* go : staged) {
     Transform* parent = go->transform().parent();
-    bool stagedParent = parent && stagedSet.count(&parent->gameObject());
-    if (stagedParent) continue;
     if (!parent || parent->gameObject().activeInHierarchy_) MarkActive(*go, order);
   }
   RunActivationHooks(order);
@@ -117,10 +112,11 @@ void World::MarkActive(GameObject& root, std::vector<Ref<GameObject>>& order) {
 }
 
 void World::RunActivationHooks(const std::vector<Ref<GameObject>>& order) {
+  std::vector<Ref<Behaviour>> behaviours;
   for (auto& ref : order) {
     GameObject* go = ref.get();
     if (!go) continue;
-    std::vector<Ref<Behaviour>> behaviours;
+    behaviours.clear();
     for (auto& c : go->components_) {
       if (Behaviour* b = AsBehaviour(*c)) behaviours.emplace_back(b);
     }
@@ -154,11 +150,12 @@ void World::Deactivate(GameObject& root) {
     order.emplace_back(&go);
     return true;
   });
+  std::vector<Ref<Behaviour>> behaviours;
   for (auto& ref : order) {
     GameObject* go = ref.get();
     if (!go) continue;
     scheduler_.StopOwnedBy(*go);
-    std::vector<Ref<Behaviour>> behaviours;
+    behaviours.clear();
     for (auto& c : go->components_) {
       if (Behaviour* b = AsBehaviour(*c)) behaviours.emplace_back(b);
     }
