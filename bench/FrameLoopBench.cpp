@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/TypeRegistry.h"
@@ -20,6 +21,8 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiFrameBuilder.h"
 
@@ -225,6 +228,82 @@ BENCHMARK(BM_HeadlessFrameOf10kBehavioursVsTheirUpdates)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderedFrameOf10kBehavioursVsTheirUpdates)
     ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Starting a staged scene of N objects (World::StartLifecycle: Awake and OnEnable of each), in
+// roots of ten objects each: a root with a Ticker and nine children with one. The per-object
+// cost should not grow with N once the objects no longer fit in the processor's caches (10,000
+// do; 100,000 and 400,000 do not).
+void BM_SceneActivation(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  RenderedEngine game;
+  World& world = game.engine().world();
+  for (auto _ : state) {
+    std::vector<GameObject*> staged;
+    staged.reserve(count);
+    for (int i = 0; i < count; ++i) {
+      GameObject& go = world.CreateStaged("o" + std::to_string(i), world.currentScene());
+      if (i % 10) go.transform().SetParent(&staged[i - i % 10]->transform(), false);
+      go.AddComponent<Ticker>();
+      staged.push_back(&go);
+    }
+    state.SetIterationTime(Seconds([&] { world.StartLifecycle(staged); }));
+    world.UnloadScenes();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SceneActivation)
+    ->ArgName("objects")
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(400'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Switching off and on the top of a chain N objects deep (every object marked, OnDisable and
+// OnEnable of the Tickers at both ends); linear in N, at any depth.
+void BM_DeepChainToggle(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  RenderedEngine game;
+  World& world = game.engine().world();
+  Transform* parent = nullptr;
+  for (int i = 0; i < depth; ++i) parent = &world.CreateGameObject("d", parent).transform();
+  GameObject& top = parent->root().gameObject();
+  top.AddComponent<Ticker>();
+  parent->gameObject().AddComponent<Ticker>();
+  for (auto _ : state) {
+    top.SetActive(false);
+    top.SetActive(true);
+  }
+  state.SetItemsProcessed(state.iterations() * depth);
+}
+BENCHMARK(BM_DeepChainToggle)
+    ->ArgName("depth")
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A rendered frame with N canvases on one object (over a panel of ten labels): the UI order, the
+// hit tests and the UI draw list each see one root.
+void BM_RenderedFrameWithCanvasesOnOneObject(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  RenderedEngine game;
+  World& world = game.engine().world();
+  GameObject& ui = world.CreateGameObject("UI");
+  for (int i = 0; i < count; ++i) ui.AddComponent<Canvas>();
+  for (int i = 0; i < 10; ++i) {
+    world.CreateGameObject("Label", &ui.transform()).AddComponent<RectTransform>();
+  }
+  for (int i = 0; i < 10; ++i) game.Frame();
+  for (auto _ : state) game.Frame();
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RenderedFrameWithCanvasesOnOneObject)
+    ->ArgName("canvases")
+    ->Arg(500)
+    ->Arg(5'000)
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

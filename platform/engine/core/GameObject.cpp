@@ -34,7 +34,7 @@ void GameObject::SetActive(bool value) {
 void GameObject::OnParentChanged() {
   Transform* parent = transform_->parent();
   if (parent && scene_ != parent->gameObject().scene_) {
-    world_->SetSceneRecursive(*this, parent->gameObject().scene_);
+    world_->SetSceneOfHierarchy(*this, parent->gameObject().scene_);
   }
   RefreshActiveInHierarchy();
 }

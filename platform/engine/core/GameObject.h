@@ -65,7 +65,12 @@ class GameObject : public Object {
   template <class C>
   std::vector<C*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<C*> out;
-    CollectInChildren<C>(*this, includeInactive, out);
+    transform().VisitHierarchy([&](const Transform& t) {
+      const GameObject& go = t.gameObject();
+      if (!includeInactive && !go.activeInHierarchy_) return false;
+      go.AppendComponents(out);
+      return true;
+    });
     return out;
   }
   /// First component of type C on this object or a descendant.
@@ -92,14 +97,6 @@ class GameObject : public Object {
   void AppendComponents(std::vector<C*>& out) const {
     for (auto& c : components_) {
       if (!c->destroyQueued_ && c->template Is<C>()) out.push_back(static_cast<C*>(c.get()));
-    }
-  }
-  template <class C>
-  static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<C*>& out) {
-    if (!includeInactive && !go.activeInHierarchy()) return;
-    go.AppendComponents(out);
-    for (Transform* child : go.transform().children()) {
-      CollectInChildren<C>(child->gameObject(), includeInactive, out);
     }
   }
 

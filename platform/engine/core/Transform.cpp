@@ -15,25 +15,59 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  Moved();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
   Quaternion q = glm::normalize(world);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  Moved();
 }
 
-Vector3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+void Transform::Refresh() const {
+  // A fresh transform has only fresh ancestors, so the stale ones are this one and the ancestors
+  // up to the first fresh one. Worked out from the top, each from its parent's placement. The
+  // list is kept between calls so that reading a placement allocates nothing.
+  static thread_local std::vector<const Transform*> stale;
+  stale.clear();
+  for (const Transform* t = this; t && t->worldStale_; t = t->parent_) stale.push_back(t);
+  for (auto it = stale.rbegin(); it != stale.rend(); ++it) {
+    const Transform& t = **it;
+    const Matrix4 local = glm::translate(Matrix4(1), t.localPosition_) *
+                          glm::mat4_cast(t.localRotation_) * glm::scale(Matrix4(1), t.localScale_);
+    if (const Transform* parent = t.parent_) {
+      t.world_.matrix = parent->world_.matrix * local;
+      t.world_.rotation = parent->world_.rotation * t.localRotation_;
+      t.world_.scale = parent->world_.scale * t.localScale_;
+    } else {
+      t.world_ = {local, t.localRotation_, t.localScale_};
+    }
+    t.worldStale_ = false;
+  }
 }
 
-Matrix4 Transform::localToWorld() const {
-  Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+void Transform::MarkStale() {
+  VisitHierarchy([](Transform& t) {
+    if (t.worldStale_) return false;  // and so is everything under it
+    t.worldStale_ = true;
+    return true;
+  });
+}
+
+Transform* Transform::FirstChild() const {
+  for (std::size_t i = firstChild_; i < children_.size(); ++i) {
+    if (children_[i]) return children_[i];
+  }
+  return nullptr;
+}
+
+Transform* Transform::NextSibling() const {
+  if (!parent_) return nullptr;
+  const std::vector<Transform*>& siblings = parent_->children_;
+  for (std::size_t i = siblingSlot_ + 1; i < siblings.size(); ++i) {
+    if (siblings[i]) return siblings[i];
+  }
+  return nullptr;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -62,17 +96,21 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
 
 void Transform::Rotate(const Vector3& degrees) {
   localRotation_ = glm::normalize(localRotation_ * Rotation::Euler(degrees));
+  Moved();
 }
 
 bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return true;
-  if (newParent && newParent->IsChildOf(*this)) return false;
+  // Only a transform with children can be asked to go under one of its own descendants.
+  if (newParent == this || (newParent && childCount() > 0 && newParent->IsChildOf(*this)))
+    return false;
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
   if (parent_) parent_->RemoveChild(*this);
   parent_ = newParent;
   if (parent_) parent_->AddChild(*this);
+  Moved();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -80,6 +118,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     for (int i = 0; i < 3; ++i) {
       localScale_[i] = std::abs(parentScale[i]) > 1e-6f ? worldScale[i] / parentScale[i] : 0.0f;
     }
+    Moved();
   }
   gameObject().OnParentChanged();
   return true;
@@ -89,6 +128,7 @@ void Transform::DetachFromParent() {
   if (!parent_) return;
   parent_->RemoveChild(*this);
   parent_ = nullptr;
+  Moved();
 }
 
 void Transform::AddChild(Transform& child) {

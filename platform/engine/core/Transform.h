@@ -16,31 +16,44 @@ class Transform : public Component {
   const Vector3& localPosition() const { return localPosition_; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Moved();
+  }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+  }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Moved();
+  }
   /// Local Euler angles in degrees.
   Vector3 localEulerAngles() const { return Rotation::ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Rotation::Euler(degrees); }
+  void SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = Rotation::Euler(degrees);
+    Moved();
+  }
 
   /// World-space position.
   Vector3 position() const;
   void SetPosition(const Vector3& world);
   /// World-space rotation.
-  Quaternion rotation() const;
+  Quaternion rotation() const { return Placement().rotation; }
   void SetRotation(const Quaternion& world);
   /// World-space Euler angles in degrees.
   Vector3 eulerAngles() const { return Rotation::ToEuler(rotation()); }
   void SetEulerAngles(const Vector3& degrees) { SetRotation(Rotation::Euler(degrees)); }
   /// Approximate world scale (product of the scales up the hierarchy).
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return Placement().scale; }
 
   Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
   Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
   Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
 
-  /// Local-to-world matrix.
-  Matrix4 localToWorld() const;
+  /// Local-to-world matrix. Kept from the last read until this transform or an ancestor changes;
+  /// the reference is valid until then.
+  const Matrix4& localToWorld() const { return Placement().matrix; }
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -72,12 +85,41 @@ class Transform : public Component {
   /// Position among its parent's children (or among the roots).
   int GetSiblingIndex() const;
 
+  /// Calls `visit(Transform&)` on this transform and its descendants depth first, parents before
+  /// children, children in order; where `visit` returns false the walk skips that transform's
+  /// children. Uses no recursion and no memory, so a hierarchy of any depth is fine. The
+  /// hierarchy must not change during the walk.
+  template <class Visit>
+  void VisitHierarchy(Visit&& visit) const;
+
  private:
   friend class GameObject;
   friend class World;
+  /// The placement in the world, worked out from the local values and the parent's.
+  struct WorldPlacement {
+    Matrix4 matrix{1};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1, 1, 1};
+  };
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+  /// The world placement, brought up to date first when this transform or an ancestor moved.
+  const WorldPlacement& Placement() const {
+    if (worldStale_) Refresh();
+    return world_;
+  }
+  /// Works out the stale world placements from the topmost stale ancestor down.
+  void Refresh() const;
+  /// The local values or the parent changed: this placement and every descendant's is stale.
+  void Moved() {
+    if (!worldStale_) MarkStale();
+  }
+  void MarkStale();
+  /// The next child of this transform's parent after it, or nullptr.
+  Transform* NextSibling() const;
+  /// The first child, or nullptr.
+  Transform* FirstChild() const;
   /// Leaves the parent without any of SetParent's work (for an object being erased).
   void DetachFromParent();
   void AddChild(Transform& child);
@@ -93,6 +135,25 @@ class Transform : public Component {
   mutable std::size_t firstChild_ = 0;   // entries before it have left
   mutable std::size_t holes_ = 0;        // nullptr entries from firstChild_ on
   mutable std::size_t siblingSlot_ = 0;  // this transform's entry in parent_->children_
+  // A stale transform has only stale descendants, so marking stops at one already stale and a
+  // setter costs nothing more until the placement is read again.
+  mutable WorldPlacement world_;
+  mutable bool worldStale_ = true;
 };
+
+template <class Visit>
+void Transform::VisitHierarchy(Visit&& visit) const {
+  Transform* t = const_cast<Transform*>(this);
+  while (true) {
+    Transform* next = visit(*t) ? t->FirstChild() : nullptr;
+    // Without children to go into, the next one is the first sibling found going back up.
+    while (!next && t != this) {
+      next = t->NextSibling();
+      if (!next) t = t->parent_;
+    }
+    if (!next) return;
+    t = next;
+  }
+}
 
 }  // namespace rb

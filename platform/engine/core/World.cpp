@@ -1,7 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <span>
 #include <utility>
 
 #include "engine/core/Behaviour.h"
@@ -83,40 +83,40 @@ void World::OnComponentAttached(GameObject& owner, Component& component) {
 
 void World::StartLifecycle(const std::vector<GameObject*>& staged) {
   // Every object is live before any hook runs, so Awake may reach any other object.
-  std::vector<Ref<GameObject>> refs;
-  const std::unordered_set<const GameObject*> stagedSet(staged.begin(), staged.end());
   for (GameObject* go : staged) {
     go->lifecycleStarted_ = true;
     go->activeInHierarchy_ = false;
-    refs.emplace_back(go);
   }
   // Mark every staged subtree active before the first hook runs, so that an Awake can find
-  // objects that come later in the file. A subtree's top is a root, or an object hung under a
-  // live parent.
+  // objects that come later in the file. A subtree's top is a root, or an object hung under an
+  // active parent; an object under a staged parent is marked with its parent's subtree (or is
+  // already, when the parent came first), and one under an inactive parent stays inactive. No
+  // hook runs until every object is marked, so none can go meanwhile.
   std::vector<Ref<GameObject>> order;
-  for (auto& ref : refs) {
-    GameObject* go = ref.get();
-    if (!go) continue;
+  order.reserve(staged.size());
+  for (GameObject* go : staged) {
     Transform* parent = go->transform().parent();
-    bool stagedParent = parent && stagedSet.count(&parent->gameObject());
-    if (stagedParent) continue;
     if (!parent || parent->gameObject().activeInHierarchy_) MarkActive(*go, order);
   }
   RunActivationHooks(order);
 }
 
 void World::MarkActive(GameObject& root, std::vector<Ref<GameObject>>& order) {
-  if (!root.activeSelf_ || root.activeInHierarchy_ || !root.lifecycleStarted_) return;
-  root.activeInHierarchy_ = true;
-  order.emplace_back(&root);
-  for (Transform* child : root.transform().children()) MarkActive(child->gameObject(), order);
+  root.transform().VisitHierarchy([&](Transform& t) {
+    GameObject& go = t.gameObject();
+    if (!go.activeSelf_ || go.activeInHierarchy_ || !go.lifecycleStarted_) return false;
+    go.activeInHierarchy_ = true;
+    order.emplace_back(&go);
+    return true;
+  });
 }
 
 void World::RunActivationHooks(const std::vector<Ref<GameObject>>& order) {
+  std::vector<Ref<Behaviour>> behaviours;
   for (auto& ref : order) {
     GameObject* go = ref.get();
     if (!go) continue;
-    std::vector<Ref<Behaviour>> behaviours;
+    behaviours.clear();
     for (auto& c : go->components_) {
       if (Behaviour* b = AsBehaviour(*c)) behaviours.emplace_back(b);
     }
@@ -143,18 +143,19 @@ void World::Activate(GameObject& root) {
 
 void World::Deactivate(GameObject& root) {
   std::vector<Ref<GameObject>> order;
-  auto mark = [&](auto& self, GameObject& go) -> void {
-    if (!go.activeInHierarchy_) return;
+  root.transform().VisitHierarchy([&](Transform& t) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy_) return false;
     go.activeInHierarchy_ = false;
     order.emplace_back(&go);
-    for (Transform* child : go.transform().children()) self(self, child->gameObject());
-  };
-  mark(mark, root);
+    return true;
+  });
+  std::vector<Ref<Behaviour>> behaviours;
   for (auto& ref : order) {
     GameObject* go = ref.get();
     if (!go) continue;
     scheduler_.StopOwnedBy(*go);
-    std::vector<Ref<Behaviour>> behaviours;
+    behaviours.clear();
     for (auto& c : go->components_) {
       if (Behaviour* b = AsBehaviour(*c)) behaviours.emplace_back(b);
     }
@@ -311,21 +312,27 @@ void World::RunTeardownHooks(Component& component) {
   }
 }
 
-void World::RunTeardownHooks(GameObject& object) {
-  Ref<GameObject> ref(&object);
-  object.activeInHierarchy_ = false;
-  scheduler_.StopOwnedBy(object);
+void World::RunTeardownHooks(GameObject& top) {
+  // Depth first, parents before children. An object's children are the ones it has once its own
+  // hooks ran; the hooks may destroy or move any object, so everything is held by Ref.
+  std::vector<Ref<GameObject>> pending{Ref<GameObject>(&top)};
   std::vector<Ref<Component>> components;
-  for (auto& c : object.components_) components.emplace_back(c.get());
-  for (auto& c : components) {
-    if (Component* comp = c.get()) RunTeardownHooks(*comp);
-  }
-  if (!ref) return;
-  std::vector<Ref<GameObject>> children;
-  for (Transform* child : object.transform().children())
-    children.emplace_back(&child->gameObject());
-  for (auto& child : children) {
-    if (GameObject* go = child.get()) RunTeardownHooks(*go);
+  while (!pending.empty()) {
+    GameObject* object = pending.back().get();
+    pending.pop_back();
+    if (!object) continue;
+    Ref<GameObject> ref(object);
+    object->activeInHierarchy_ = false;
+    scheduler_.StopOwnedBy(*object);
+    components.clear();
+    for (auto& c : object->components_) components.emplace_back(c.get());
+    for (auto& c : components) {
+      if (Component* comp = c.get()) RunTeardownHooks(*comp);
+    }
+    if (!ref) continue;
+    const std::span<Transform* const> children = object->transform().children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+      pending.emplace_back(&(*child)->gameObject());
   }
 }
 
@@ -347,14 +354,20 @@ void World::Forget(Component& component) {
 }
 
 void World::Erase(GameObject& object) {
-  // Children first, so each erase detaches a leaf.
-  while (object.transform().childCount() > 0) {
-    Erase(object.transform().GetChild(object.transform().childCount() - 1)->gameObject());
+  // Children first, the last child first, so that each erase detaches a leaf.
+  Transform* top = &object.transform();
+  Transform* t = top;
+  while (true) {
+    while (t->childCount() > 0) t = t->GetChild(t->childCount() - 1);
+    Transform* parent = t->parent();
+    GameObject& leaf = t->gameObject();
+    leaf.transform().DetachFromParent();
+    for (auto& c : leaf.components_) Forget(*c);
+    std::unique_ptr<GameObject> doomed = std::move(objects_[leaf.worldSlot_]);
+    ++objectHoles_;
+    if (t == top) return;
+    t = parent;
   }
-  object.transform().DetachFromParent();
-  for (auto& c : object.components_) Forget(*c);
-  std::unique_ptr<GameObject> doomed = std::move(objects_[object.worldSlot_]);
-  ++objectHoles_;
 }
 
 void World::DestroyImmediate(GameObject& object) {
@@ -417,14 +430,15 @@ void World::CompactSlots() {
   }
 }
 
-void World::SetSceneRecursive(GameObject& object, int scene) {
-  object.scene_ = scene;
-  for (Transform* child : object.transform().children())
-    SetSceneRecursive(child->gameObject(), scene);
+void World::SetSceneOfHierarchy(GameObject& object, int scene) {
+  object.transform().VisitHierarchy([scene](Transform& t) {
+    t.gameObject().scene_ = scene;
+    return true;
+  });
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
-  SetSceneRecursive(object.transform().root().gameObject(), kPersistentScene);
+  SetSceneOfHierarchy(object.transform().root().gameObject(), kPersistentScene);
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {

@@ -163,13 +163,14 @@ class World {
   void CompactSlots();
   void ActivateBehaviour(Behaviour& b);
   void DeactivateBehaviour(Behaviour& b);
-  void RunTeardownHooks(GameObject& object);
+  /// OnDisable and OnDestroy of `top` and its descendants, as they go.
+  void RunTeardownHooks(GameObject& top);
   void RunTeardownHooks(Component& component);
   void Erase(GameObject& object);
   void RemoveFromUpdates(Behaviour& b);
   /// Takes a component out of every type and hook list (it is being removed).
   void Forget(Component& component);
-  void SetSceneRecursive(GameObject& object, int scene);
+  void SetSceneOfHierarchy(GameObject& object, int scene);
   /// Destroys at once, in creation order, every root (but the persistent ones when
   /// `keepPersistent`), with tearingDown() true meanwhile.
   void TearDownRoots(bool keepPersistent);

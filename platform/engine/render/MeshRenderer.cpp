@@ -15,6 +15,7 @@ void MeshRenderer::Register(TypeRegistry& r) {
 }
 
 void MeshRenderer::SetMeshName(std::string name) {
+  if (name != meshName_) resolved_.meshLookedUp = false;
   meshName_ = std::move(name);
   runtimeMesh_.reset();
 }
@@ -22,6 +23,7 @@ void MeshRenderer::SetMeshName(std::string name) {
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
   runtimeMesh_ = std::move(mesh);
   meshName_.clear();
+  resolved_.meshLookedUp = false;
 }
 
 MeshMaterial& MeshRenderer::material() {

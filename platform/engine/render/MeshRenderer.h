@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshMaterial.h"
+#include "engine/render/Texture.h"
 
 namespace rb {
 
@@ -36,9 +38,24 @@ class MeshRenderer : public Behaviour {
   bool castShadows = true;              ///< shows in the directional light's shadow map
   bool receiveShadows = true;           ///< darkened by shadows
 
+  /// The primitive and the material textures the names above stand for, as RenderAssets last
+  /// looked them up for this renderer (RenderAssets::Resolve).
+  struct Resolved {
+    struct TextureName {
+      std::string name;
+      std::shared_ptr<const Texture> texture;  // null for an empty name or one not to be had
+    };
+    std::uint64_t assets = 0;           // the RenderAssets that looked them up; 0 before any
+    bool meshLookedUp = false;          // cleared when the mesh name changes
+    std::shared_ptr<const Mesh> mesh;   // the primitive of meshName, or null
+    std::vector<TextureName> textures;  // by material
+  };
+
  private:
+  friend class RenderAssets;
   std::string meshName_;
   std::shared_ptr<const Mesh> runtimeMesh_;
+  mutable Resolved resolved_;
 };
 
 }  // namespace rb

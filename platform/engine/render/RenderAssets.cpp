@@ -6,6 +6,35 @@
 #include "engine/render/TextureLibrary.h"
 
 namespace rb {
+namespace {
+
+std::uint64_t renderAssetsMade = 0;
+
+}  // namespace
+
+RenderAssets::RenderAssets(AssetCache& cache) : cache_(cache), id_(++renderAssetsMade) {}
+
+const MeshRenderer::Resolved& RenderAssets::Resolve(const MeshRenderer& renderer) {
+  MeshRenderer::Resolved& resolved = renderer.resolved_;
+  if (resolved.assets != id_) {
+    resolved = MeshRenderer::Resolved{};
+    resolved.assets = id_;
+  }
+  if (!resolved.meshLookedUp) {
+    resolved.mesh = renderer.meshName().empty() ? nullptr : MeshNamed(renderer.meshName());
+    resolved.meshLookedUp = true;
+  }
+  // A new entry stands for the empty name, which has no texture.
+  resolved.textures.resize(renderer.materials.size());
+  for (size_t i = 0; i < renderer.materials.size(); ++i) {
+    const std::string& name = renderer.materials[i].texture;
+    MeshRenderer::Resolved::TextureName& entry = resolved.textures[i];
+    if (entry.name == name) continue;
+    entry.name = name;
+    entry.texture = TextureNamed(name);
+  }
+  return resolved;
+}
 
 std::shared_ptr<const Mesh> RenderAssets::MeshNamed(const std::string& name) {
   std::string error;

@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "engine/assets/AssetCache.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace rb {
@@ -14,7 +16,13 @@ namespace rb {
 class RenderAssets {
  public:
   /// Uses `cache` for every lookup.
-  explicit RenderAssets(AssetCache& cache) : cache_(cache) {}
+  explicit RenderAssets(AssetCache& cache);
+
+  /// The primitive and material textures of `renderer`, looked up only for the names that
+  /// changed since this RenderAssets last resolved it, so a steady frame costs no lookup. An
+  /// asset put into the cache later under a name already resolved is not seen by that renderer
+  /// until the name changes.
+  const MeshRenderer::Resolved& Resolve(const MeshRenderer& renderer);
 
   /// The primitive mesh called `name`, or null.
   std::shared_ptr<const Mesh> MeshNamed(const std::string& name);
@@ -25,6 +33,7 @@ class RenderAssets {
 
  private:
   AssetCache& cache_;
+  const std::uint64_t id_;  // tells renderers resolved by another RenderAssets apart
   std::set<std::string> reported_;
 };
 

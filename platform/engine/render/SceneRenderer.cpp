@@ -111,14 +111,10 @@ void SceneRenderer::BuildItems(RenderFrame& frame) {
   static const MeshMaterial kPlain;
   world_.ForEachOfType<MeshRenderer>([&](const MeshRenderer& renderer) {
     if (!renderer.enabled()) return;
-    std::shared_ptr<const Mesh> mesh = renderer.runtimeMesh();
-    if (!mesh && !renderer.meshName().empty()) mesh = assets_.MeshNamed(renderer.meshName());
+    const MeshRenderer::Resolved& resolved = assets_.Resolve(renderer);
+    const std::shared_ptr<const Mesh>& mesh =
+        renderer.runtimeMesh() ? renderer.runtimeMesh() : resolved.mesh;
     if (!mesh) return;
-    DrawItem item;
-    item.mesh = mesh;
-    item.model = renderer.transform().localToWorld();
-    item.castShadows = renderer.castShadows;
-    item.receiveShadows = renderer.receiveShadows;
     // Without materials the mesh draws with one plain material.
     const std::span<const MeshMaterial> materials =
         renderer.materials.empty() ? std::span<const MeshMaterial>(&kPlain, 1)
@@ -126,14 +122,17 @@ void SceneRenderer::BuildItems(RenderFrame& frame) {
     const int subMeshes = static_cast<int>(mesh->SubMeshes().size());
     // One material draws the whole mesh; several draw one sub-mesh each, the last one the rest.
     const int count = materials.size() == 1 ? 1 : std::max(subMeshes, 1);
+    const Matrix4& model = renderer.transform().localToWorld();
     for (int i = 0; i < count; ++i) {
-      const MeshMaterial& m = materials[std::min<size_t>(i, materials.size() - 1)];
-      item.subMesh = count == 1 ? -1 : i;
-      item.material.color = Rgba(m.color);
-      item.material.texture = assets_.TextureNamed(m.texture);
-      item.material.textureOffset = m.textureOffset;
-      item.material.textureScale = m.textureScale;
-      frame.items.push_back(item);
+      const size_t which = std::min<size_t>(i, materials.size() - 1);
+      const MeshMaterial& m = materials[which];
+      // Made in place, field by field: a frame's items keep their storage from frame to frame.
+      frame.items.emplace_back(
+          mesh,
+          Material{Rgba(m.color),
+                   renderer.materials.empty() ? nullptr : resolved.textures[which].texture,
+                   m.textureOffset, m.textureScale},
+          model, count == 1 ? -1 : i, renderer.castShadows, renderer.receiveShadows);
     }
   });
 }

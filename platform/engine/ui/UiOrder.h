@@ -5,7 +5,6 @@
 
 namespace rb {
 
-class Canvas;
 class GameObject;
 class World;
 
@@ -16,7 +15,8 @@ struct UiElement {
   Rect rect;                              // canvas rectangle; empty without a layout
 };
 
-/// The order the UI draws in: root canvases by sortingOrder (ties in creation order), and inside
+/// The order the UI draws in: root canvases by sortingOrder (ties in creation order; an object
+/// with several canvases is one root, ordered by its first), and inside
 /// each the active elements of its hierarchy depth first, parents before children. Hit tests walk
 /// the same list from the end, so what is drawn on top is hit first. Each refresh walks the
 /// canvases once, top down, working out every rectangle from its parent's, and reuses its
@@ -29,9 +29,22 @@ class UiOrder {
   const std::vector<UiElement>& elements() const { return elements_; }
 
  private:
-  void Collect(GameObject& go, const Rect& parentRect);
+  /// A root canvas's object, drawn in sortingOrder, then creation order.
+  struct Root {
+    int sortingOrder;
+    size_t creation;
+    GameObject* object;
+  };
+  /// An object still to be collected, with the rectangle it is placed in.
+  struct Pending {
+    GameObject* object;
+    Rect parentRect;
+  };
+  /// Appends the active elements of the hierarchy under `top`, placed in `topParentRect`.
+  void Collect(GameObject& top, const Rect& topParentRect);
 
-  std::vector<const Canvas*> roots_;
+  std::vector<Root> roots_;
+  std::vector<Pending> pending_;
   std::vector<UiElement> elements_;
 };
 

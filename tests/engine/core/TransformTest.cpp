@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
 #include "engine/core/Objects.h"
 
 #include "tests/support/EngineFixture.h"
@@ -52,6 +56,101 @@ TEST_F(TransformTest, HierarchyMapsPointsAndKeepsWorldPlacementOnReparent) {
   ExpectNear(orbiter.transform().position(), {0, 0, -1});
   orbiter.transform().LookAt({0, 0, 0});
   ExpectNear(orbiter.transform().forward(), {0, 0, 1});
+}
+
+// What the world placement must be: the local matrices multiplied from the top down.
+Matrix4 ExpectedMatrix(const Transform& t) {
+  const Matrix4 local = glm::translate(Matrix4(1), t.localPosition()) *
+                        glm::mat4_cast(t.localRotation()) * glm::scale(Matrix4(1), t.localScale());
+  return t.parent() ? ExpectedMatrix(*t.parent()) * local : local;
+}
+Quaternion ExpectedRotation(const Transform& t) {
+  return t.parent() ? ExpectedRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+Vector3 ExpectedScale(const Transform& t) {
+  return t.parent() ? ExpectedScale(*t.parent()) * t.localScale() : t.localScale();
+}
+
+// The kept world placement follows every change to a transform or any ancestor, exactly, whether
+// the transforms were read in between or not: Top > Mid > Leaf, Top > Side, and another root.
+TEST_F(TransformTest, KeptWorldPlacementFollowsEveryChangeAboveIt) {
+  Transform& top = CreateGameObject("Top").transform();
+  Transform& mid = CreateGameObject("Mid").transform();
+  Transform& leaf = CreateGameObject("Leaf").transform();
+  Transform& side = CreateGameObject("Side").transform();
+  Transform& other = CreateGameObject("Other").transform();
+  mid.SetParent(&top, false);
+  leaf.SetParent(&mid, false);
+  side.SetParent(&top, false);
+  const std::vector<Transform*> all = {&top, &mid, &leaf, &side, &other};
+  auto expectFresh = [&](const Transform& t) {
+    EXPECT_EQ(t.localToWorld(), ExpectedMatrix(t)) << t.gameObject().name();
+    EXPECT_EQ(t.rotation(), ExpectedRotation(t)) << t.gameObject().name();
+    EXPECT_EQ(t.lossyScale(), ExpectedScale(t)) << t.gameObject().name();
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"top moves",
+       [&] {
+         top.SetLocalPosition({1, 2, 3});
+       }},
+      {"top turns",
+       [&] {
+         top.SetLocalEulerAngles({0, 90, 10});
+       }},
+      {"top grows",
+       [&] {
+         top.SetLocalScale({2, 1, 3});
+       }},
+      {"mid turns locally",
+       [&] {
+         mid.Rotate({30, 0, 0});
+       }},
+      {"mid turns in the world",
+       [&] {
+         mid.SetRotation(Rotation::Euler({5, 6, 7}));
+       }},
+      {"leaf moves in the world",
+       [&] {
+         leaf.SetPosition({4, 4, 4});
+       }},
+      {"mid goes under another root", [&] { mid.SetParent(&other, true); }},
+      {"the new root moves",
+       [&] {
+         other.SetPosition({-3, 0, 1});
+       }},
+      {"mid comes back", [&] { mid.SetParent(&top, false); }},
+      {"leaf becomes a root", [&] { leaf.SetParent(nullptr, true); }},
+      {"leaf goes under side", [&] { leaf.SetParent(&side, false); }},
+      {"side turns round a point",
+       [&] {
+         side.RotateAround({1, 0, 0}, {0, 1, 0}, 45);
+       }},
+      {"top looks away",
+       [&] {
+         top.LookAt({10, 5, -2});
+       }},
+      {"top moves by",
+       [&] {
+         top.Translate({0, -1, 0});
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    expectFresh(leaf);  // the bottom first, with everything above it stale
+    for (const Transform* t : all) expectFresh(*t);
+  }
+  // Several changes with only partial reads in between.
+  top.SetLocalPosition({7, 0, 0});
+  expectFresh(top);
+  side.SetLocalScale({0.5f, 0.5f, 0.5f});
+  top.SetLocalEulerAngles({0, 0, 45});
+  expectFresh(side);
+  for (const Transform* t : all) expectFresh(*t);
 }
 
 }  // namespace

@@ -160,6 +160,56 @@ TEST_F(SceneRendererTest, UnknownMeshesAndTexturesAreLoggedOnceAndSkipped) {
   EXPECT_FALSE(renderer.frame().items[0].material.texture);
 }
 
+// A renderer's mesh and textures are looked up again only when their names change, and then
+// the very next frame draws the new ones; an object that moves is drawn where it is now.
+TEST_F(SceneRendererTest, RenamedMeshesAndTexturesAndMovedObjectsShowInTheNextFrame) {
+  GameObject& go = engine_->world().CreateGameObject("Box");
+  auto& r = go.AddComponent<MeshRenderer>();
+  r.SetMeshName("Cube");
+  NullFrameSink sink;
+  test::TestRenderer rig(*engine_, sink);
+  RenderAssets& assets = rig.renderer.assets();
+  RenderFrame f;
+  auto drawn = [&](const char* mesh, std::vector<const char*> textures) {
+    rig.renderer.Build(f);
+    ASSERT_EQ(f.items.size(), textures.size());
+    for (size_t i = 0; i < textures.size(); ++i) {
+      EXPECT_EQ(f.items[i].mesh, assets.MeshNamed(mesh)) << i;
+      EXPECT_EQ(f.items[i].material.texture, assets.TextureNamed(textures[i])) << i;
+    }
+  };
+  drawn("Cube", {""});
+  r.SetMeshName("Sphere");
+  drawn("Sphere", {""});
+  r.material().texture = "checker";
+  drawn("Sphere", {"checker"});
+  r.materials[0].texture = "crowd";
+  drawn("Sphere", {"crowd"});
+  // Several materials draw one sub-mesh each; a primitive has one, so the first draws it.
+  MeshMaterial second;
+  second.texture = "checker";
+  r.materials.push_back(second);
+  drawn("Sphere", {"crowd"});
+  r.materials.erase(r.materials.begin());
+  drawn("Sphere", {"checker"});
+  r.materials[0].texture.clear();
+  drawn("Sphere", {""});
+  r.SetMesh(nullptr);
+  rig.renderer.Build(f);
+  EXPECT_TRUE(f.items.empty());
+  r.SetMeshName("Cube");
+  drawn("Cube", {""});
+
+  go.transform().SetLocalPosition({1, 2, 3});
+  rig.renderer.Build(f);
+  EXPECT_EQ(glm::vec3(f.items[0].model[3]), glm::vec3(1, 2, 3));
+  GameObject& holder = engine_->world().CreateGameObject("Holder");
+  go.transform().SetParent(&holder.transform(), false);
+  holder.transform().SetLocalPosition({10, 0, 0});
+  rig.renderer.Build(f);
+  EXPECT_EQ(glm::vec3(f.items[0].model[3]), glm::vec3(11, 2, 3));
+}
+
 TEST_F(SceneRendererTest, SeveralMaterialsDrawOneSubMeshEach) {
   GameObject& go = engine_->world().CreateGameObject("Merged");
   auto& r = go.AddComponent<MeshRenderer>();

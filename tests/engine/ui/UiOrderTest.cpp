@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiOrder.h"
 
 #include "tests/support/EngineFixture.h"
@@ -72,6 +73,26 @@ TEST_F(UiOrderTest, OnePassGivesTheDrawOrderAndEveryRectangleAsTheLayoutsSay) {
                                           "Panel",   "Row",   "Label",  "Group",
                                           "InGroup", "Inner", "Hidden", "UnderHidden"};
   EXPECT_EQ(RefreshAndCheckRects(), shown);
+}
+
+// An object with several canvases is one root, placed by its first canvas; a hierarchy far
+// deeper than the call stack allows a recursive walk is collected whole, in order.
+TEST_F(UiOrderTest, ManyCanvasesOnOneObjectAndDeepHierarchiesAreOneRootEach) {
+  World& world = engine_->world();
+  GameObject& multi = world.CreateGameObject("Multi");
+  for (int order : {3, -1, 7}) multi.AddComponent<Canvas>().sortingOrder = order;
+  world.CreateGameObject("Under", &multi.transform());
+  GameObject& deep = world.CreateGameObject("Deep");
+  deep.AddComponent<Canvas>().sortingOrder = 5;
+  constexpr int kDepth = 100'000;
+  Transform* parent = &deep.transform();
+  for (int i = 0; i < kDepth; ++i) parent = &world.CreateGameObject("d", parent).transform();
+  const std::vector<UiElement>& elements = order_.Refresh(world);
+  ASSERT_EQ(elements.size(), 3u + kDepth);
+  EXPECT_EQ(elements[0].object, &multi);
+  EXPECT_EQ(elements[1].object->name(), "Under");
+  EXPECT_EQ(elements[2].object, &deep);
+  EXPECT_EQ(elements.back().object, &parent->gameObject());
 }
 
 }  // namespace
