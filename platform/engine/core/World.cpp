@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
@@ -275,12 +276,15 @@ void World::RemoveFromTypeLists(Component& component) {
     auto it =
         std::lower_bound(entries.begin(), entries.end(), object,
                          [](const TypeList::Entry& e, std::uint64_t o) { return e.object < o; });
+    bool found = false;
     for (; it != entries.end() && it->object == object; ++it) {
       if (it->component != &component) continue;
       it->component = nullptr;
       ++list->holes;
+      found = true;
       break;
     }
+    RB_ASSERT(found, "a component is missing from the list of a type it is");
   }
 }
 
@@ -340,7 +344,9 @@ void World::RemoveFromUpdates(Behaviour& b) {
   for (int hook = 0; hook < kHookCount; ++hook) {
     HookList& list = hooks_[hook];
     size_t& slot = b.hookSlots_[hook];
-    if (slot < list.behaviours.size() && list.behaviours[slot] == &b) {
+    RB_ASSERT(slot == kNoSlot || (slot < list.behaviours.size() && list.behaviours[slot] == &b),
+              "a behaviour's update slot holds another behaviour");
+    if (slot != kNoSlot) {
       list.behaviours[slot] = nullptr;
       ++list.holes;
     }
@@ -363,6 +369,8 @@ void World::Erase(GameObject& object) {
     GameObject& leaf = t->gameObject();
     leaf.transform().DetachFromParent();
     for (auto& c : leaf.components_) Forget(*c);
+    RB_ASSERT(leaf.worldSlot_ < objects_.size() && objects_[leaf.worldSlot_].get() == &leaf,
+              "an object's world slot holds another object");
     std::unique_ptr<GameObject> doomed = std::move(objects_[leaf.worldSlot_]);
     ++objectHoles_;
     if (t == top) return;
@@ -414,7 +422,10 @@ void World::CompactSlots() {
   for (int hook = 0; hook < kHookCount; ++hook) {
     HookList& list = hooks_[hook];
     if (list.holes <= 64 || list.holes * 2 <= list.behaviours.size()) continue;
+    [[maybe_unused]] const size_t before = list.behaviours.size();
     std::erase(list.behaviours, nullptr);
+    RB_ASSERT(before - list.behaviours.size() == list.holes,
+              "an update list's hole count does not match its empty slots");
     for (size_t i = 0; i < list.behaviours.size(); ++i) list.behaviours[i]->hookSlots_[hook] = i;
     list.holes = 0;
   }
@@ -424,7 +435,10 @@ void World::CompactSlots() {
     list->holes = 0;
   }
   if (objectHoles_ > 64 && objectHoles_ * 2 > objects_.size()) {
+    [[maybe_unused]] const size_t before = objects_.size();
     std::erase(objects_, nullptr);
+    RB_ASSERT(before - objects_.size() == objectHoles_,
+              "the world's hole count does not match its empty object slots");
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
     objectHoles_ = 0;
   }
