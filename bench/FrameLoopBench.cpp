@@ -306,5 +306,35 @@ BENCHMARK(BM_RenderedFrameWithCanvasesOnOneObject)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// One whole frame of the showcase in the offscreen window (events, frame loop, GL drawing and the
+// swap) at a level pinned with --quality. The software GL driver draws on every core, so the wall
+// time follows the machine's load; the process CPU time per frame follows it much less.
+void BM_ShowcaseWindowFrame(benchmark::State& state) {
+  const int quality = static_cast<int>(state.range(0));
+  TempDir dir;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  CommandLine commandLine;
+  commandLine.scene = "showcase";
+  commandLine.quality = quality;
+  commandLine.dataDir = dir.path() / "data";
+  Application app(std::move(commandLine));
+  if (!app.Start() || !app.hasWindow()) {
+    return state.SkipWithError("no window with an OpenGL 3.3 context");
+  }
+  state.SetLabel(std::string(QualityLevelState::kNames[static_cast<size_t>(quality)]));
+  for (int i = 0; i < 30; ++i) app.StepFrame();  // shaders, shadow maps and textures come first
+  for (auto _ : state) app.StepFrame();
+  if (app.engine().quality().level() != quality) state.SkipWithError("the quality level moved");
+  app.Shutdown();
+}
+BENCHMARK(BM_ShowcaseWindowFrame)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(5)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime()  // the CPU column adds up the GL driver's threads too
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace rb
