@@ -25,6 +25,7 @@
 #include "app/ContentLocator.h"
 #include "app/GameWindow.h"
 #include "app/QuitSignal.h"
+#include "app/StoreNote.h"
 
 namespace rb {
 
@@ -141,6 +142,11 @@ bool Application::StartGame() {
     adOverlay_ = std::make_unique<AdOverlay>(ads_->sdk(), engine_->input(), *uiEvents_);
     engine_->AddSystem(*adOverlay_);
     sceneRenderer_->AddOverlay(*adOverlay_);
+    if (store_->readOnly()) {
+      storeNote_ = std::make_unique<StoreNote>();
+      engine_->AddSystem(*storeNote_);
+      sceneRenderer_->AddOverlay(*storeNote_);
+    }
   }
   engine_->AddSystem(*uiEvents_);
   engine_->AddSystem(*particles_);
@@ -163,6 +169,7 @@ void Application::StopGame() {
   worldUi_.reset();
   sceneRenderer_.reset();
   adOverlay_.reset();
+  storeNote_.reset();
   uiEvents_.reset();
 }
 

@@ -25,6 +25,7 @@
 namespace rb {
 
 class GameWindow;
+class StoreNote;
 
 /// The game program: builds the engine with every type, the player data store and the first
 /// scene, then runs frames headless (or in the window) until asked to quit.
@@ -104,6 +105,7 @@ class Application {
   std::unique_ptr<ParticleSimulation> particles_;
   // Only with a window: a headless run builds no frame at all.
   std::unique_ptr<AdOverlay> adOverlay_;
+  std::unique_ptr<StoreNote> storeNote_;  // only with a window and a store it cannot write
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   std::unique_ptr<UiFrameBuilder> worldUi_;
   double frameTime_ = kHeadlessFrameTime;
