@@ -67,21 +67,17 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
   bool string(string_t& v) override { return Value(v); }
   bool binary(binary_t& v) override { return Value(nlohmann::json::binary(v)); }
 
-  bool start_object(std::size_t) override {
-    Open(nlohmann::json::object());
-    return true;
-  }
+  bool start_object(std::size_t) override { return Open(nlohmann::json::object()); }
   bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override {
-    Open(nlohmann::json::array());
-    return true;
-  }
+  bool start_array(std::size_t) override { return Open(nlohmann::json::array()); }
   bool end_array() override { return Close(); }
 
   bool key(string_t& k) override {
     Frame& f = stack_.back();
     f.key = k;
-    doc_.lines_[Child(f.path, k)] = line_;
+    std::string path = Child(f.path, k);
+    if (!doc_.duplicateKey_ && f.value->contains(k)) doc_.duplicateKey_ = path;
+    doc_.lines_[std::move(path)] = line_;
     return true;
   }
 
@@ -126,9 +122,16 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
     Place(std::move(v));
     return true;
   }
-  void Open(nlohmann::json container) {
+  // Refuses a level beyond kMaxDepth before placing anything of it.
+  bool Open(nlohmann::json container) {
+    if (stack_.size() == kMaxDepth) {
+      error = std::to_string(line_) + ": nested deeper than " + std::to_string(kMaxDepth) +
+              " levels of arrays and objects";
+      return false;
+    }
     auto [value, path] = Place(std::move(container));
     stack_.push_back({value, path, {}});
+    return true;
   }
   bool Close() {
     stack_.pop_back();
