@@ -58,13 +58,13 @@ T HeapRemove(std::vector<T>& heap, std::size_t i, Less less, Place place) {
   return item;
 }
 
-// Start order; entries of stopped sequences (null) go first, where they are skipped.
-bool ById(const SequenceState* a, const SequenceState* b) {
-  return a ? b && a->id < b->id : b != nullptr;
+// Start order; entries of stopped sequences (no state) go first, where they resume nothing.
+bool ById(const WaitEntry& a, const WaitEntry& b) {
+  return a.state ? b.state && a.state->id < b.state->id : b.state != nullptr;
 }
 }  // namespace
 
-Scheduler::Scheduler(const TimeState& time) : time_(time) {}
+Scheduler::Scheduler(const TimeState& time) : WaitLists(time.frameCount), time_(time) {}
 
 Scheduler::~Scheduler() {
   // The world has gone by now, so the frames go without touching their objects, in start order.
@@ -81,15 +81,15 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   SequenceState& s = handle.promise().own;
   s.id = nextId_++;
   s.scheduler = this;
+  s.lists = this;
   s.owner = &owner;
   s.ownerObject = &owner.gameObject();
   s.top = handle;
-  s.current = handle;
   handle.promise().state = &s;
   Link(s);
   const SequenceId id = s.id;
   ++depth_;
-  Resume(s);
+  handle.resume();  // an end here dooms it through Finish
   --depth_;
   // Only a sequence still running is registered: one that ends at once costs only its frame.
   const bool running = !s.doomed;
@@ -98,14 +98,9 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   return running ? id : 0;
 }
 
-void Scheduler::Resume(SequenceState& state) {
-  state.current.resume();
-  if (state.finished) Doom(state);
-}
-
-void Scheduler::WaitSeconds(SequenceState& state, double seconds) {
+void Scheduler::WaitSeconds(SequenceState& state, std::coroutine_handle<> waiting, double seconds) {
   state.waitList = nullptr;
-  PushTimer({time_.gameTime + seconds, time_.frameCount, state.id, &state});
+  PushTimer({time_.gameTime + seconds, time_.frameCount, state.id, &state, waiting});
 }
 
 void Scheduler::Link(SequenceState& state) {
@@ -131,7 +126,7 @@ void Scheduler::Doom(SequenceState& state) {
   // Unlinked now, while its object certainly exists; the frame goes in Collect.
   Unlink(state);
   if (state.waitList) {
-    state.waitList->entries[state.waitSlot] = nullptr;
+    state.waitList->entries[state.waitSlot] = {std::noop_coroutine(), nullptr};
     state.waitList = nullptr;
   }
   if (state.timerSlot != SequenceState::kNoTimer) RemoveTimer(state.timerSlot);
@@ -142,7 +137,6 @@ void Scheduler::Doom(SequenceState& state) {
 void Scheduler::Stop(SequenceId id) {
   auto it = running_.find(id);
   if (it == running_.end()) return;
-  it->second->cancelled = true;
   Doom(*it->second);
   Collect();
 }
@@ -151,19 +145,13 @@ void Scheduler::StopAll(const Behaviour& owner) {
   SequenceState* next = nullptr;
   for (SequenceState* s = owner.gameObject().firstSequence_; s; s = next) {
     next = s->nextOfObject;
-    if (s->owner.get() == &owner) {
-      s->cancelled = true;
-      Doom(*s);
-    }
+    if (s->owner.get() == &owner) Doom(*s);
   }
   Collect();
 }
 
 void Scheduler::StopOwnedBy(GameObject& object) {
-  while (SequenceState* s = object.firstSequence_) {
-    s->cancelled = true;
-    Doom(*s);
-  }
+  while (SequenceState* s = object.firstSequence_) Doom(*s);
   Collect();
 }
 
@@ -183,15 +171,16 @@ void Scheduler::ResumeList(WaitList& list) {
   if (!list.inIdOrder) {
     std::sort(entries.begin(), entries.end(), ById);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i]) entries[i]->waitSlot = i;
+      if (entries[i].state) entries[i].state->waitSlot = i;
     }
   }
   ++depth_;
-  // Nothing joins `list` during the pass: new waits go to the other list or to the timers. A
-  // sequence that waits again leaves its entry here behind; one that ends clears it harmlessly.
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (SequenceState* s = entries[i]) Resume(*s);  // null: stopped while waiting
-  }
+  // Nothing joins `list` during the pass (new waits go to the other list or to the timers), so
+  // its entries stay where they are. A sequence that waits again leaves its entry here behind;
+  // one that ends, or is stopped by another, blanks its entry harmlessly.
+  const WaitEntry* entry = entries.data();
+  const WaitEntry* const end = entry + entries.size();
+  for (; entry != end; ++entry) entry->frame.resume();
   entries.clear();
   list.lastId = 0;
   list.inIdOrder = true;
@@ -208,7 +197,7 @@ void Scheduler::ResumeFrame() {
     if (timer.frame >= time_.frameCount) {
       deferred_.push_back(timer);
     } else {
-      Enter(due, *timer.state);
+      due.Enter(*timer.state, timer.waiting);
     }
   }
   for (const Timer& timer : deferred_) PushTimer(timer);

@@ -22,7 +22,7 @@ class GameObject;
 /// start order (the order of ids), so runs repeat exactly. Stopping finds a sequence by its id
 /// or through its object's list, and a delayed call through its behaviour's list; nothing scans
 /// the whole schedule.
-class Scheduler {
+class Scheduler : private WaitLists {
  public:
   explicit Scheduler(const TimeState& time);
   ~Scheduler();
@@ -53,14 +53,14 @@ class Scheduler {
 
  private:
   friend struct SecondsAwaiter;
-  friend struct NextFrameAwaiter;
-  friend struct EndOfFrameAwaiter;
+  friend struct Sequence::promise_type::FinalAwaiter;
 
   struct Timer {
     double resumeAt;
     std::uint64_t frame;  // the frame it began to wait in; due in a later one only
     SequenceId id;
     SequenceState* state;
+    std::coroutine_handle<> waiting;  // the frame to resume
   };
   struct DelayedCall {
     Ref<Behaviour> owner;
@@ -73,22 +73,12 @@ class Scheduler {
     std::size_t ownerSlot = 0;  // position in callsOf_[ownerKey]
   };
 
-  /// The list of sequences waiting for the frame after this one.
-  WaitList& NextFrameList() { return frameLists_[(time_.frameCount + 1) & 1]; }
-  /// The list of sequences waiting for the coming end-of-frame pass.
-  WaitList& EndOfFrameList() { return endOfFrameLists_[endOfFramePush_]; }
-  static void Enter(WaitList& list, SequenceState& state) {
-    state.waitList = &list;
-    state.waitSlot = list.entries.size();
-    if (state.id < list.lastId) list.inIdOrder = false;
-    list.lastId = state.id;
-    list.entries.push_back(&state);
-  }
-  void WaitSeconds(SequenceState& state, double seconds);
+  void WaitSeconds(SequenceState& state, std::coroutine_handle<> waiting, double seconds);
 
   /// Resumes every sequence in `list` in id order and empties it.
   void ResumeList(WaitList& list);
-  void Resume(SequenceState& state);
+  /// Called by a top-level sequence as it ends.
+  void Finish(SequenceState& state) { Doom(state); }
   /// Takes a finished or stopped sequence out of every list and queues it for Collect.
   void Doom(SequenceState& state);
   /// Destroys the doomed sequences once no sequence is running below us.
@@ -105,13 +95,6 @@ class Scheduler {
   void RunDueCalls();
 
   const TimeState& time_;
-  // Sequences waiting for the next frame, by the parity of the frame they wait for: the ones
-  // waiting for this frame are resumed while the ones that began waiting this frame gather.
-  WaitList frameLists_[2];
-  // Sequences waiting for the end of the frame; each pass takes one list while sequences that
-  // wait again gather in the other.
-  WaitList endOfFrameLists_[2];
-  int endOfFramePush_ = 0;
   std::vector<Timer> timers_;    // binary heap by (resumeAt, id)
   std::vector<Timer> deferred_;  // timers due in time but started this frame
   std::unordered_map<SequenceId, SequenceState*> running_;

@@ -7,11 +7,8 @@ namespace rb {
 std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
-  if (p.parent) {
-    p.state->current = p.parent;
-    return p.parent;
-  }
-  p.state->finished = true;
+  if (p.parent) return p.parent;
+  p.state->scheduler->Finish(*p.state);
   return std::noop_coroutine();
 }
 
@@ -19,26 +16,12 @@ std::coroutine_handle<> Sequence::await_suspend(Handle awaiting) noexcept {
   promise_type& child = handle_.promise();
   child.parent = awaiting;
   child.state = awaiting.promise().state;
-  child.state->current = handle_;
   return handle_;
 }
 
 void SecondsAwaiter::await_suspend(Sequence::Handle h) noexcept {
   SequenceState& state = *h.promise().state;
-  state.current = h;
-  state.scheduler->WaitSeconds(state, seconds);
-}
-
-void NextFrameAwaiter::await_suspend(Sequence::Handle h) noexcept {
-  SequenceState& state = *h.promise().state;
-  state.current = h;
-  Scheduler::Enter(state.scheduler->NextFrameList(), state);
-}
-
-void EndOfFrameAwaiter::await_suspend(Sequence::Handle h) noexcept {
-  SequenceState& state = *h.promise().state;
-  state.current = h;
-  Scheduler::Enter(state.scheduler->EndOfFrameList(), state);
+  state.scheduler->WaitSeconds(state, h, seconds);
 }
 
 }  // namespace rb

@@ -19,12 +19,42 @@ using SequenceId = std::uint64_t;
 class Scheduler;
 struct SequenceState;
 
-/// Sequences waiting for the same moment, in the order they began to wait. A sequence stopped
-/// while waiting leaves a null entry behind, so stopping never shifts the list.
+/// One waiting sequence: the frame to resume (its innermost suspended one) and its book-keeping.
+/// A stopped sequence's entry resumes a no-op frame instead, so a pass needs no checks.
+struct WaitEntry {
+  std::coroutine_handle<> frame;
+  SequenceState* state;  // null once stopped
+};
+
+/// Sequences waiting for the same moment, in the order they began to wait. Stopping a waiting
+/// sequence blanks its entry, so stopping never shifts the list.
 struct WaitList {
-  std::vector<SequenceState*> entries;
+  std::vector<WaitEntry> entries;
   SequenceId lastId = 0;  // id of the last entry added
   bool inIdOrder = true;  // entries were added in id order
+
+  inline void Enter(SequenceState& state, std::coroutine_handle<> frame);
+};
+
+/// The lists of sequences waiting for a frame or for the end of one, which the awaiters enter
+/// inline: entering the next frame's list is most of what a resume costs.
+class WaitLists {
+ public:
+  explicit WaitLists(const std::uint64_t& frameCount) : frameCount_(frameCount) {}
+  /// The list of sequences waiting for the frame after this one.
+  WaitList& NextFrameList() { return frameLists_[(frameCount_ + 1) & 1]; }
+  /// The list of sequences waiting for the coming end-of-frame pass.
+  WaitList& EndOfFrameList() { return endOfFrameLists_[endOfFramePush_]; }
+
+ protected:
+  const std::uint64_t& frameCount_;
+  // Sequences waiting for the next frame, by the parity of the frame they wait for: the ones
+  // waiting for this frame are resumed while the ones that began waiting this frame gather.
+  WaitList frameLists_[2];
+  // Sequences waiting for the end of the frame; each pass takes one list while sequences that
+  // wait again gather in the other.
+  WaitList endOfFrameLists_[2];
+  int endOfFramePush_ = 0;
 };
 
 /// Book-keeping of one running top-level sequence. It lives in the promise of that sequence's
@@ -32,16 +62,14 @@ struct WaitList {
 struct SequenceState {
   static constexpr std::size_t kNoTimer = static_cast<std::size_t>(-1);
   // What every frame's resume pass reads and writes comes first, in one cache line.
-  std::coroutine_handle<> current;  // innermost suspended frame
-  Scheduler* scheduler = nullptr;
-  WaitList* waitList = nullptr;      // the list it waits in, if any
-  std::size_t waitSlot = 0;          // its entry in waitList
+  WaitLists* lists = nullptr;
+  WaitList* waitList = nullptr;  // the list it waits in, if any
+  std::size_t waitSlot = 0;      // its entry in waitList
+  SequenceId id = 0;
   std::size_t timerSlot = kNoTimer;  // its place in the scheduler's timers, if it waits one
-  bool finished = false;
-  bool cancelled = false;
+  Scheduler* scheduler = nullptr;
   bool doomed = false;  // queued for the scheduler to destroy
   // Book-keeping for starting and stopping.
-  SequenceId id = 0;
   std::coroutine_handle<> top;
   GameObject* ownerObject = nullptr;
   Ref<Behaviour> owner;
@@ -49,6 +77,14 @@ struct SequenceState {
   SequenceState* previousOfObject = nullptr;
   SequenceState* nextOfObject = nullptr;
 };
+
+void WaitList::Enter(SequenceState& state, std::coroutine_handle<> frame) {
+  state.waitList = this;
+  state.waitSlot = entries.size();
+  if (state.id < lastId) inIdOrder = false;
+  lastId = state.id;
+  entries.push_back({frame, &state});
+}
 
 /// A timed sequence: a coroutine that waits with `co_await seconds(t)`, `co_await nextFrame()`,
 /// `co_await endOfFrame()` or `co_await` another Sequence, driven by the engine's frame loop.
@@ -107,13 +143,19 @@ struct SecondsAwaiter {
 /// Waits for the next frame; see nextFrame().
 struct NextFrameAwaiter {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Sequence::Handle h) noexcept;
+  void await_suspend(Sequence::Handle h) noexcept {
+    SequenceState& state = *h.promise().state;
+    state.lists->NextFrameList().Enter(state, h);
+  }
   void await_resume() noexcept {}
 };
 /// Waits for the end of the frame; see endOfFrame().
 struct EndOfFrameAwaiter {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Sequence::Handle h) noexcept;
+  void await_suspend(Sequence::Handle h) noexcept {
+    SequenceState& state = *h.promise().state;
+    state.lists->EndOfFrameList().Enter(state, h);
+  }
   void await_resume() noexcept {}
 };
 
