@@ -58,13 +58,10 @@ T HeapRemove(std::vector<T>& heap, std::size_t i, Less less, Place place) {
   return item;
 }
 
-// Start order; entries of stopped sequences (no state) go first, where they resume nothing.
-bool ById(const WaitEntry& a, const WaitEntry& b) {
-  return a.state ? b.state && a.state->id < b.state->id : b.state != nullptr;
-}
+bool ById(const WaitEntry& a, const WaitEntry& b) { return a.id < b.id; }
 }  // namespace
 
-Scheduler::Scheduler(const TimeState& time) : WaitLists(time.frameCount), time_(time) {}
+Scheduler::Scheduler(const TimeState& time) : time_(time) {}
 
 Scheduler::~Scheduler() {
   // The world has gone by now, so the frames go without touching their objects, in start order.
@@ -81,7 +78,6 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   SequenceState& s = handle.promise().own;
   s.id = nextId_++;
   s.scheduler = this;
-  s.lists = this;
   s.owner = &owner;
   s.ownerObject = &owner.gameObject();
   s.top = handle;
@@ -89,7 +85,9 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   Link(s);
   const SequenceId id = s.id;
   ++depth_;
+  const ResumeContext outer = EnterResume(id);
   handle.resume();  // an end here dooms it through Finish
+  currentResume = outer;
   --depth_;
   // Only a sequence still running is registered: one that ends at once costs only its frame.
   const bool running = !s.doomed;
@@ -98,8 +96,14 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   return running ? id : 0;
 }
 
+ResumeContext Scheduler::EnterResume(SequenceId id) {
+  const ResumeContext outer = currentResume;
+  currentResume = {&frameLists_[(time_.frameCount + 1) & 1], &endOfFrameLists_[endOfFramePush_],
+                   id};
+  return outer;
+}
+
 void Scheduler::WaitSeconds(SequenceState& state, std::coroutine_handle<> waiting, double seconds) {
-  state.waitList = nullptr;
   PushTimer({time_.gameTime + seconds, time_.frameCount, state.id, &state, waiting});
 }
 
@@ -125,13 +129,34 @@ void Scheduler::Doom(SequenceState& state) {
   state.doomed = true;
   // Unlinked now, while its object certainly exists; the frame goes in Collect.
   Unlink(state);
-  if (state.waitList) {
-    state.waitList->entries[state.waitSlot] = {std::noop_coroutine(), nullptr};
-    state.waitList = nullptr;
-  }
-  if (state.timerSlot != SequenceState::kNoTimer) RemoveTimer(state.timerSlot);
+  Unwait(state);
   running_.erase(state.id);
   doomed_.push_back(&state);
+}
+
+void Scheduler::Unwait(SequenceState& state) {
+  if (state.timerSlot != SequenceState::kNoTimer) {
+    RemoveTimer(state.timerSlot);
+    return;
+  }
+  // Where it waits is not written down (that would cost every resume): it is in one of these
+  // lists or, while it runs, in none.
+  for (WaitList& list : frameLists_) Blank(list, state.id);
+  for (WaitList& list : endOfFrameLists_) Blank(list, state.id);
+}
+
+void Scheduler::Blank(WaitList& list, SequenceId id) {
+  SortById(list);
+  WaitEntry* it = std::lower_bound(list.begin(), list.end(), WaitEntry{{}, id}, ById);
+  if (it != list.end() && it->id == id) it->frame = std::noop_coroutine();
+}
+
+void Scheduler::SortById(WaitList& list) {
+  if (list.inIdOrder()) return;
+  // Never the list under way: that one was put in order before its pass, and nothing joins it
+  // during the pass.
+  std::sort(list.begin(), list.end(), ById);
+  list.MarkInIdOrder();
 }
 
 void Scheduler::Stop(SequenceId id) {
@@ -160,30 +185,29 @@ void Scheduler::Collect() {
   // Destroying a frame runs its locals' destructors, which may stop more sequences; those join
   // the queue and go in the same loop.
   ++depth_;
-  for (std::size_t i = 0; i < doomed_.size(); ++i) doomed_[i]->top.destroy();
+  for (std::size_t i = 0; i < doomed_.size(); ++i) {
+    // One stopped while it ran may have begun to wait again since.
+    Unwait(*doomed_[i]);
+    doomed_[i]->top.destroy();
+  }
   doomed_.clear();
   --depth_;
 }
 
 void Scheduler::ResumeList(WaitList& list) {
-  auto& entries = list.entries;
   // Sequences started during a frame begin to wait among older ones; restore start order.
-  if (!list.inIdOrder) {
-    std::sort(entries.begin(), entries.end(), ById);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].state) entries[i].state->waitSlot = i;
-    }
-  }
+  SortById(list);
   ++depth_;
+  const ResumeContext outer = EnterResume(0);
   // Nothing joins `list` during the pass (new waits go to the other list or to the timers), so
   // its entries stay where they are. A sequence that waits again leaves its entry here behind;
-  // one that ends, or is stopped by another, blanks its entry harmlessly.
-  const WaitEntry* entry = entries.data();
-  const WaitEntry* const end = entry + entries.size();
-  for (; entry != end; ++entry) entry->frame.resume();
-  entries.clear();
-  list.lastId = 0;
-  list.inIdOrder = true;
+  // one stopped by another has its entry blanked.
+  for (const WaitEntry *entry = list.begin(), *end = list.end(); entry != end; ++entry) {
+    currentResume.id = entry->id;
+    entry->frame.resume();
+  }
+  currentResume = outer;
+  list.Clear();
   --depth_;
   Collect();
 }
@@ -197,7 +221,7 @@ void Scheduler::ResumeFrame() {
     if (timer.frame >= time_.frameCount) {
       deferred_.push_back(timer);
     } else {
-      due.Enter(*timer.state, timer.waiting);
+      due.Enter(timer.id, timer.waiting);
     }
   }
   for (const Timer& timer : deferred_) PushTimer(timer);

@@ -20,9 +20,9 @@ class GameObject;
 /// A waiting sequence sits in exactly one place: the list of the frame it waits for, the list of
 /// the coming end of frame, or the timers ordered by due time. Each pass resumes what is due in
 /// start order (the order of ids), so runs repeat exactly. Stopping finds a sequence by its id
-/// or through its object's list, and a delayed call through its behaviour's list; nothing scans
-/// the whole schedule.
-class Scheduler : private WaitLists {
+/// or through its object's list, then its entry by id in the ordered wait lists; a delayed call
+/// is found through its behaviour's list. Nothing scans the whole schedule.
+class Scheduler {
  public:
   explicit Scheduler(const TimeState& time);
   ~Scheduler();
@@ -75,12 +75,19 @@ class Scheduler : private WaitLists {
 
   void WaitSeconds(SequenceState& state, std::coroutine_handle<> waiting, double seconds);
 
+  /// Points the awaiters at this scheduler's lists for the sequence `id`; gives back the context
+  /// it replaced (a sequence may start another one).
+  ResumeContext EnterResume(SequenceId id);
   /// Resumes every sequence in `list` in id order and empties it.
   void ResumeList(WaitList& list);
   /// Called by a top-level sequence as it ends.
   void Finish(SequenceState& state) { Doom(state); }
   /// Takes a finished or stopped sequence out of every list and queues it for Collect.
   void Doom(SequenceState& state);
+  /// Takes a sequence out of the timers or blanks its entries in the wait lists.
+  void Unwait(SequenceState& state);
+  static void Blank(WaitList& list, SequenceId id);
+  static void SortById(WaitList& list);
   /// Destroys the doomed sequences once no sequence is running below us.
   void Collect();
   static void Link(SequenceState& state);
@@ -95,6 +102,13 @@ class Scheduler : private WaitLists {
   void RunDueCalls();
 
   const TimeState& time_;
+  // Sequences waiting for the next frame, by the parity of the frame they wait for: the ones
+  // waiting for this frame are resumed while the ones that began waiting this frame gather.
+  WaitList frameLists_[2];
+  // Sequences waiting for the end of the frame; each pass takes one list while sequences that
+  // wait again gather in the other.
+  WaitList endOfFrameLists_[2];
+  int endOfFramePush_ = 0;
   std::vector<Timer> timers_;    // binary heap by (resumeAt, id)
   std::vector<Timer> deferred_;  // timers due in time but started this frame
   std::unordered_map<SequenceId, SequenceState*> running_;

@@ -4,6 +4,8 @@
 
 namespace rb {
 
+void WaitList::Grow() { slots_.resize(slots_.empty() ? 64 : 2 * slots_.size()); }
+
 std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();

@@ -19,57 +19,63 @@ using SequenceId = std::uint64_t;
 class Scheduler;
 struct SequenceState;
 
-/// One waiting sequence: the frame to resume (its innermost suspended one) and its book-keeping.
-/// A stopped sequence's entry resumes a no-op frame instead, so a pass needs no checks.
+/// One waiting sequence: the frame to resume (its innermost suspended one) and its id. A stopped
+/// sequence's entry resumes a no-op frame instead and keeps its id, so a pass needs no checks
+/// and the list stays ordered.
 struct WaitEntry {
   std::coroutine_handle<> frame;
-  SequenceState* state;  // null once stopped
+  SequenceId id;
 };
 
-/// Sequences waiting for the same moment, in the order they began to wait. Stopping a waiting
-/// sequence blanks its entry, so stopping never shifts the list.
-struct WaitList {
-  std::vector<WaitEntry> entries;
-  SequenceId lastId = 0;  // id of the last entry added
-  bool inIdOrder = true;  // entries were added in id order
-
-  inline void Enter(SequenceState& state, std::coroutine_handle<> frame);
-};
-
-/// The lists of sequences waiting for a frame or for the end of one, which the awaiters enter
-/// inline: entering the next frame's list is most of what a resume costs.
-class WaitLists {
+/// Sequences waiting for the same moment, in the order they began to wait.
+class WaitList {
  public:
-  explicit WaitLists(const std::uint64_t& frameCount) : frameCount_(frameCount) {}
-  /// The list of sequences waiting for the frame after this one.
-  WaitList& NextFrameList() { return frameLists_[(frameCount_ + 1) & 1]; }
-  /// The list of sequences waiting for the coming end-of-frame pass.
-  WaitList& EndOfFrameList() { return endOfFrameLists_[endOfFramePush_]; }
+  void Enter(SequenceId id, std::coroutine_handle<> frame) {
+    if (id < lastId_) inIdOrder_ = false;
+    lastId_ = id;
+    // Growing is out of line, which keeps the inlined awaiters short.
+    if (count_ == slots_.size()) [[unlikely]]
+      Grow();
+    slots_[count_++] = {frame, id};
+  }
+  WaitEntry* begin() { return slots_.data(); }
+  WaitEntry* end() { return slots_.data() + count_; }
+  /// Entries were added in id order, or have been put in it since.
+  bool inIdOrder() const { return inIdOrder_; }
+  void MarkInIdOrder() { inIdOrder_ = true; }
+  void Clear() {
+    count_ = 0;
+    lastId_ = 0;
+    inIdOrder_ = true;
+  }
 
- protected:
-  const std::uint64_t& frameCount_;
-  // Sequences waiting for the next frame, by the parity of the frame they wait for: the ones
-  // waiting for this frame are resumed while the ones that began waiting this frame gather.
-  WaitList frameLists_[2];
-  // Sequences waiting for the end of the frame; each pass takes one list while sequences that
-  // wait again gather in the other.
-  WaitList endOfFrameLists_[2];
-  int endOfFramePush_ = 0;
+ private:
+  void Grow();
+  std::vector<WaitEntry> slots_;  // the first count_ are entries
+  std::size_t count_ = 0;
+  SequenceId lastId_ = 0;  // id of the last entry added
+  bool inIdOrder_ = true;
 };
+
+/// What a waiting sequence needs to know: the lists it may wait in and its own id. A sequence
+/// waits only while it runs, and it runs only when its scheduler resumes it, so the scheduler
+/// sets this around every resume and the awaiters read nothing from the sequence's frame.
+struct ResumeContext {
+  WaitList* nextFrame = nullptr;
+  WaitList* endOfFrame = nullptr;
+  SequenceId id = 0;
+};
+/// The context of the sequence running now.
+inline ResumeContext currentResume;
 
 /// Book-keeping of one running top-level sequence. It lives in the promise of that sequence's
-/// own coroutine frame, so resuming touches a single allocation.
+/// own coroutine frame, so a sequence costs a single allocation.
 struct SequenceState {
   static constexpr std::size_t kNoTimer = static_cast<std::size_t>(-1);
-  // What every frame's resume pass reads and writes comes first, in one cache line.
-  WaitLists* lists = nullptr;
-  WaitList* waitList = nullptr;  // the list it waits in, if any
-  std::size_t waitSlot = 0;      // its entry in waitList
   SequenceId id = 0;
-  std::size_t timerSlot = kNoTimer;  // its place in the scheduler's timers, if it waits one
   Scheduler* scheduler = nullptr;
-  bool doomed = false;  // queued for the scheduler to destroy
-  // Book-keeping for starting and stopping.
+  std::size_t timerSlot = kNoTimer;  // its place in the scheduler's timers, if it waits one
+  bool doomed = false;               // queued for the scheduler to destroy
   std::coroutine_handle<> top;
   GameObject* ownerObject = nullptr;
   Ref<Behaviour> owner;
@@ -77,14 +83,6 @@ struct SequenceState {
   SequenceState* previousOfObject = nullptr;
   SequenceState* nextOfObject = nullptr;
 };
-
-void WaitList::Enter(SequenceState& state, std::coroutine_handle<> frame) {
-  state.waitList = this;
-  state.waitSlot = entries.size();
-  if (state.id < lastId) inIdOrder = false;
-  lastId = state.id;
-  entries.push_back({frame, &state});
-}
 
 /// A timed sequence: a coroutine that waits with `co_await seconds(t)`, `co_await nextFrame()`,
 /// `co_await endOfFrame()` or `co_await` another Sequence, driven by the engine's frame loop.
@@ -144,8 +142,7 @@ struct SecondsAwaiter {
 struct NextFrameAwaiter {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) noexcept {
-    SequenceState& state = *h.promise().state;
-    state.lists->NextFrameList().Enter(state, h);
+    currentResume.nextFrame->Enter(currentResume.id, h);
   }
   void await_resume() noexcept {}
 };
@@ -153,8 +150,7 @@ struct NextFrameAwaiter {
 struct EndOfFrameAwaiter {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) noexcept {
-    SequenceState& state = *h.promise().state;
-    state.lists->EndOfFrameList().Enter(state, h);
+    currentResume.endOfFrame->Enter(currentResume.id, h);
   }
   void await_resume() noexcept {}
 };

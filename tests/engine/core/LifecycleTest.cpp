@@ -76,6 +76,35 @@ class Ticker : public Behaviour {
   int ticks = 0;
 };
 
+/// Deactivates its own object from inside its sequence, then waits once more in the way `wait`
+/// names: the sequence ends there and never runs on.
+class SelfDeactivator : public Behaviour {
+ public:
+  void Start() override { StartCoroutine(Run()); }
+  Sequence Run() {
+    co_await nextFrame();
+    gameObject().SetActive(false);
+    ++steps;  // it runs on until it waits
+    if (wait == "nextFrame") co_await nextFrame();
+    if (wait == "seconds") co_await seconds(0.01);
+    if (wait == "endOfFrame") co_await endOfFrame();
+    ++steps;
+  }
+  std::string wait;
+  int steps = 0;
+};
+
+/// Its sequence stops `target`'s sequences on the first frame after it starts.
+class TickerStopper : public Behaviour {
+ public:
+  void Start() override { StartCoroutine(Run()); }
+  Sequence Run() {
+    co_await nextFrame();
+    target->StopAllCoroutines();
+  }
+  Ticker* target = nullptr;
+};
+
 /// Notes, on each OnDisable, whether the world said it was tearing down.
 class TearDownProbe : public Behaviour {
  public:
@@ -93,6 +122,8 @@ class LifecycleTest : public test::EngineFixture {
     r.Register<Stepper>("Stepper");
     r.Register<Seeker>("Seeker");
     r.Register<Ticker>("Ticker");
+    r.Register<SelfDeactivator>("SelfDeactivator");
+    r.Register<TickerStopper>("TickerStopper");
     r.Register<TearDownProbe>("TearDownProbe");
     calls.clear();
   }
@@ -204,6 +235,28 @@ TEST_F(LifecycleTest, SequenceEndsOnDeactivationButNotOnDisable) {
   go.SetActive(true);
   Frames(20);
   EXPECT_EQ(s.steps.back(), "next@2") << "deactivation ended it";
+  EXPECT_EQ(engine_->scheduler().runningCount(), 0u);
+}
+
+TEST_F(LifecycleTest, SequenceThatDeactivatesItsObjectEndsAtItsNextWait) {
+  for (const char* wait : {"nextFrame", "seconds", "endOfFrame"}) {
+    SCOPED_TRACE(wait);
+    SelfDeactivator& s = CreateGameObject(wait).AddComponent<SelfDeactivator>();
+    s.wait = wait;
+    Frames(5);
+    EXPECT_EQ(s.steps, 1);
+    EXPECT_EQ(engine_->scheduler().runningCount(), 0u);
+  }
+}
+
+TEST_F(LifecycleTest, SequenceStoppedByAnEarlierOneInTheSamePassDoesNotRun) {
+  TickerStopper& stopper = CreateGameObject("S").AddComponent<TickerStopper>();
+  Ticker& ticker = CreateGameObject("T").AddComponent<Ticker>();
+  stopper.target = &ticker;
+  Frames(1);  // both start; the stopper's sequence began first, so it runs first in a pass
+  ASSERT_EQ(ticker.ticks, 0);
+  Frames(3);
+  EXPECT_EQ(ticker.ticks, 0) << "stopped before its turn in frame 2's pass";
   EXPECT_EQ(engine_->scheduler().runningCount(), 0u);
 }
 
