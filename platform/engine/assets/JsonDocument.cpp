@@ -84,9 +84,15 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
     // Keep the parser's own column and reason, drop its exception prefix.
     std::string what = e.what();
-    size_t column = what.find("column");
-    error = std::to_string(line_) + ": syntax error at " +
-            (column == std::string::npos ? what : what.substr(column));
+    const size_t column = what.find("column");
+    const size_t reason = what.find("] ");
+    if (column != std::string::npos) {
+      error = std::to_string(line_) + ": syntax error at " + what.substr(column);
+    } else {
+      // A number too large for a double, say.
+      error = std::to_string(line_) + ": " +
+              (reason == std::string::npos ? what : what.substr(reason + 2));
+    }
     return false;
   }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Objects.h"
 
@@ -187,7 +189,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndRefsEmptyAfterwards) {
 
 TEST_F(LifecycleTest, DestroyingMostObjectsKeepsTheRestInOrderAndRunning) {
   constexpr int kCount = 300;  // enough for the world and the scheduler to compact their lists
-  for (int i = 0; i < kCount; ++i) CreateGameObject("o" + std::to_string(i)).AddComponent<Ticker>();
+  for (int i = 0; i < kCount; ++i) CreateGameObject(fmt::format("o{}", i)).AddComponent<Ticker>();
   Frames(2);
   for (GameObject* root : engine_->world().Roots()) {
     if (std::stoi(root->name().substr(1)) % 3 != 0) Destroy(*root);
@@ -199,7 +201,7 @@ TEST_F(LifecycleTest, DestroyingMostObjectsKeepsTheRestInOrderAndRunning) {
   EXPECT_EQ(engine_->world().objectCount(), static_cast<size_t>(kCount / 3));
   EXPECT_EQ(engine_->scheduler().runningCount(), static_cast<size_t>(kCount / 3));
   for (size_t i = 0; i < left.size(); ++i) {
-    EXPECT_EQ(left[i]->gameObject().name(), "o" + std::to_string(3 * i)) << "creation order kept";
+    EXPECT_EQ(left[i]->gameObject().name(), fmt::format("o{}", 3 * i)) << "creation order kept";
     EXPECT_EQ(left[i]->ticks, 5);
   }
   GameObject& late = CreateGameObject("late");
@@ -323,8 +325,10 @@ TEST_F(LifecycleTest, HooksKnowWhenASceneOrTheRunIsEnding) {
 
 TEST_F(LifecycleTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   std::string objects;
-  for (int i = 1; i <= 10; ++i)
-    objects += (i > 1 ? "," : "") + std::string("{\"id\": ") + std::to_string(i) + "}";
+  for (int i = 1; i <= 10; ++i) {
+    if (i > 1) objects += ',';
+    objects += fmt::format(R"({{"id": {}}})", i);
+  }
   WriteSceneList(R"(["a", "b"])");
   WriteScene("a", R"({"objects": []})");
   WriteScene("b", "{\"objects\": [" + objects + "]}");
