@@ -147,8 +147,7 @@ void Scheduler::Unwait(SequenceState& state) {
 
 void Scheduler::Blank(WaitList& list, SequenceId id) {
   SortById(list);
-  WaitEntry* it = std::lower_bound(list.begin(), list.end(), WaitEntry{{}, id}, ById);
-  if (it != list.end() && it->id == id) it->frame = std::noop_coroutine();
+  if (WaitEntry* entry = list.Find(id)) entry->frame = std::noop_coroutine();
 }
 
 void Scheduler::SortById(WaitList& list) {

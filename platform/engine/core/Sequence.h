@@ -38,6 +38,8 @@ class WaitList {
       Grow();
     slots_[count_++] = {frame, id};
   }
+  /// The entry of sequence `id`, or null; the entries must be in id order.
+  WaitEntry* Find(SequenceId id);
   WaitEntry* begin() { return slots_.data(); }
   WaitEntry* end() { return slots_.data() + count_; }
   /// Entries were added in id order, or have been put in it since.
@@ -45,6 +47,7 @@ class WaitList {
   void MarkInIdOrder() { inIdOrder_ = true; }
   void Clear() {
     count_ = 0;
+    finger_ = 0;
     lastId_ = 0;
     inIdOrder_ = true;
   }
@@ -53,7 +56,8 @@ class WaitList {
   void Grow();
   std::vector<WaitEntry> slots_;  // the first count_ are entries
   std::size_t count_ = 0;
-  SequenceId lastId_ = 0;  // id of the last entry added
+  std::size_t finger_ = 0;  // where the last Find ended
+  SequenceId lastId_ = 0;   // id of the last entry added
   bool inIdOrder_ = true;
 };
 
