@@ -75,9 +75,9 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
   bool key(string_t& k) override {
     Frame& f = stack_.back();
     f.key = k;
-    std::string path = Child(f.path, k);
-    if (!doc_.duplicateKey_ && f.value->contains(k)) doc_.duplicateKey_ = path;
-    doc_.lines_[std::move(path)] = line_;
+    f.keyPath = Child(f.path, k);
+    if (!doc_.duplicateKey_ && f.value->contains(k)) doc_.duplicateKey_ = f.keyPath;
+    doc_.lines_[f.keyPath] = line_;
     return true;
   }
 
@@ -102,30 +102,35 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
   struct Frame {
     nlohmann::json* value;
     std::string path;
-    std::string key;
+    std::string key;      // in an object, the key of the value to come
+    std::string keyPath;  // and its pointer
   };
 
-  // Places `v` in the current container and returns it with its pointer.
-  std::pair<nlohmann::json*, std::string> Place(nlohmann::json v) {
+  // Places `v` in the current container; `path`, when given, receives its pointer. Only the
+  // containers need theirs, so a plain value builds no pointer text beyond its line's key.
+  nlohmann::json* Place(nlohmann::json v, std::string* path) {
     if (stack_.empty()) {
       doc_.root_ = std::move(v);
       doc_.lines_[""] = line_;
-      return {&doc_.root_, ""};
+      return &doc_.root_;
     }
     Frame& f = stack_.back();
     if (f.value->is_array()) {
-      std::string path = Child(f.path, f.value->size());
-      doc_.lines_[path] = line_;
+      std::string at = Child(f.path, f.value->size());
+      if (path) *path = at;
+      doc_.lines_.emplace(std::move(at), line_);
       f.value->push_back(std::move(v));
-      return {&f.value->back(), path};
+      return &f.value->back();
     }
+    // An object member, whose line key() has recorded.
+    if (path) *path = std::move(f.keyPath);
     nlohmann::json& slot = (*f.value)[f.key];
     slot = std::move(v);
-    return {&slot, Child(f.path, f.key)};
+    return &slot;
   }
 
   bool Value(nlohmann::json v) {
-    Place(std::move(v));
+    Place(std::move(v), nullptr);
     return true;
   }
   // Refuses a level beyond kMaxDepth before placing anything of it.
@@ -135,8 +140,9 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
               " levels of arrays and objects";
       return false;
     }
-    auto [value, path] = Place(std::move(container));
-    stack_.push_back({value, path, {}});
+    std::string path;
+    nlohmann::json* value = Place(std::move(container), &path);
+    stack_.push_back({value, std::move(path), {}, {}});
     return true;
   }
   bool Close() {
