@@ -19,8 +19,8 @@ namespace {
 const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",    "parent",
                                            "position", "rotation", "scale", "components"};
 
-// Objects checked in one unit of work: checking one costs about as much as a hundredth of
-// creating it, so a unit of checks weighs about as much as one object created.
+// Objects checked in one unit of work. A check reads a few keys, far less than creating an object
+// does, so a unit of this many checks stays a small fraction of a frame's budget.
 constexpr size_t kChecksPerStep = 64;
 
 std::string ObjectPointer(size_t i) { return "/objects/" + std::to_string(i); }

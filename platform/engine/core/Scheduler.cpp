@@ -86,7 +86,7 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   const SequenceId id = s.id;
   ++depth_;
   const ResumeContext outer = EnterResume(id);
-  handle.resume();  // an end here dooms it through Finish
+  handle.resume();  // one that ends here dooms itself
   currentResume = outer;
   --depth_;
   // Only a sequence still running is registered: one that ends at once costs only its frame.

@@ -80,9 +80,8 @@ class Scheduler {
   ResumeContext EnterResume(SequenceId id);
   /// Resumes every sequence in `list` in id order and empties it.
   void ResumeList(WaitList& list);
-  /// Called by a top-level sequence as it ends.
-  void Finish(SequenceState& state) { Doom(state); }
-  /// Takes a finished or stopped sequence out of every list and queues it for Collect.
+  /// Takes a finished or stopped sequence out of every list and queues it for Collect; a
+  /// top-level sequence that ends calls it from its final suspension.
   void Doom(SequenceState& state);
   /// Takes a sequence out of the timers or blanks its entries in the wait lists.
   void Unwait(SequenceState& state);

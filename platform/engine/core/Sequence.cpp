@@ -33,7 +33,7 @@ std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   if (p.parent) return p.parent;
-  p.state->scheduler->Finish(*p.state);
+  p.state->scheduler->Doom(*p.state);
   return std::noop_coroutine();
 }
 
