@@ -74,7 +74,8 @@ std::string ScenarioRunner::Dispatch(const Words& words) const {
   const std::string prefix = words[0] + " ";
   for (auto it = commands_.lower_bound(prefix);
        it != commands_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
-    family += (family.empty() ? "" : "|") + it->first.substr(prefix.size());
+    if (!family.empty()) family += '|';
+    family += it->first.substr(prefix.size());
   }
   if (family.empty()) return "unknown command '" + words[0] + "'";
   std::string line;

@@ -3,6 +3,7 @@
 // while frames keep running (how many frames and how long until it is active).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <utility>
 
 #include "engine/core/TypeRegistry.h"
+
+#include "engine/scene/AsyncOperation.h"
 
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
@@ -97,11 +100,11 @@ std::string PairScene(int count, bool childrenFirst, const std::string& componen
 }
 
 // Loading a scene file at once (read, parse, stage, link, start) whose children all come before
-// their parents.
-void BM_StageSceneChildrenFirst(benchmark::State& state) {
+// their parents (range 1 = 1), or after them as the reference (range 1 = 0).
+void BM_StageScene(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   ContentDir content;
-  content.Write("pairs", PairScene(count, true));
+  content.Write("pairs", PairScene(count, state.range(1) != 0));
   double total = 0;
   for (auto _ : state) {
     Harness h(content.path());
@@ -113,38 +116,51 @@ void BM_StageSceneChildrenFirst(benchmark::State& state) {
   }
   state.counters["ns_per_item"] = total * 1e9 / (static_cast<double>(state.iterations()) * count);
 }
-BENCHMARK(BM_StageSceneChildrenFirst)
-    ->Arg(1'000)
-    ->Arg(10'000)
+BENCHMARK(BM_StageScene)
+    ->ArgsProduct({{1'000, 10'000}, {1, 0}})
+    ->ArgNames({"objects", "childrenFirst"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // A 10,000-object scene with a mesh on every object, loaded in the background from a running
-// frame loop: the frames until it is active and the wall time of those frames.
+// frame loop: the frames until it is active, the wall time of those frames, the longest frame
+// while the load runs ("max_loading_frame_ms", to hold near the 4 ms budget), the last frame,
+// which activates every object at once ("activation_frame_ms"), and the call that starts the
+// load, which reads and parses the file ("start_ms").
 void BM_BackgroundLoad10kObjects(benchmark::State& state) {
   constexpr int kCount = 10'000;
   ContentDir content;
   std::ofstream(content.path() / "scenes" / "scenes.json") << R"({"scenes": ["big"]})";
   content.Write("big", PairScene(kCount, false, R"({"type": "MeshRenderer", "mesh": "Cube"})"));
-  double total = 0, frames = 0;
+  double total = 0, frames = 0, longestLoading = 0, activation = 0, start = 0;
   for (auto _ : state) {
     Harness h(content.path());
     h.engine().Frame(kFrameTime);
     int n = 0;
-    const double s = Seconds([&] {
-      auto op = h.engine().scenes().LoadSceneAsync(0);
-      while (op && !op->isDone && !op->failed) {
-        h.engine().Frame(kFrameTime);
-        ++n;
+    std::shared_ptr<AsyncOperation> op;
+    start += Seconds([&] { op = h.engine().scenes().LoadSceneAsync(0); });
+    double s = 0;
+    while (op && !op->isDone && !op->failed) {
+      const double frame = Seconds([&] { h.engine().Frame(kFrameTime); });
+      s += frame;
+      ++n;
+      if (op->isDone) {
+        activation += frame;
+      } else {
+        longestLoading = std::max(longestLoading, frame);
       }
-    });
+    }
     if (h.engine().world().objectCount() != kCount) state.SkipWithError("load failed");
     total += s;
     frames += n;
     state.SetIterationTime(s);
   }
-  state.counters["frames"] = frames / static_cast<double>(state.iterations());
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["frames"] = frames / iterations;
   state.counters["ms_per_frame"] = total * 1e3 / frames;
+  state.counters["max_loading_frame_ms"] = longestLoading * 1e3;
+  state.counters["activation_frame_ms"] = activation * 1e3 / iterations;
+  state.counters["start_ms"] = start * 1e3 / iterations;
 }
 BENCHMARK(BM_BackgroundLoad10kObjects)
     ->Iterations(1)

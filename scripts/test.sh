@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the plain build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the ads tests under ThreadSanitizer, then the fuzz targets for
-# a bounded time.
+# UndefinedBehaviorSanitizer, then the ads tests under ThreadSanitizer, a Release build of everything
+# (which must compile without a warning) with one short round of each benchmark from it, and last
+# the fuzz targets for a bounded time.
 # Installs whatever the build needs first, so a fresh machine needs nothing by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,7 @@ run_tests() {
 
 echo "== layering =="
 bash scripts/check-layers.sh
-mkdir -p build build-asan
+mkdir -p build build-asan build-release
 echo "== plain build =="
 build_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_tests build
@@ -37,5 +38,15 @@ if [ -f scripts/tsan-ads.sh ]; then
   echo "== ThreadSanitizer (ads) =="
   bash scripts/tsan-ads.sh
 fi
+echo "== Release build =="
+build_suite build-release -DCMAKE_BUILD_TYPE=Release -DRB_BENCH=ON
+# A benchmark that crashes or reports an error fails the run; a second or two in all.
+smoke=build-release/bench-smoke.log
+if ! SDL_VIDEODRIVER=offscreen build-release/bench/rb_bench --benchmark_min_time=0.001 > "$smoke" 2>&1 ||
+  grep -q "ERROR OCCURRED" "$smoke"; then
+  cat "$smoke"
+  exit 1
+fi
+echo "benchmarks ran: $(grep -c '^BM_' "$smoke")"
 echo "== fuzzing (libFuzzer, ASan + UBSan) =="
 bash scripts/fuzz.sh

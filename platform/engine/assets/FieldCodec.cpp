@@ -13,11 +13,11 @@ ActionArg ReadArg(ArgKind kind, const nlohmann::json* v) {
   if (!v) throw FieldError("missing \"arg\" (this action takes an argument)");
   switch (kind) {
     case ArgKind::Int:
-      if (!v->is_number_integer()) throw FieldError("wrong type (\"arg\" must be an integer)");
-      return v->get<int>();
+      return static_cast<int>(
+          codec::Integer(*v, INT32_MIN, INT32_MAX, "wrong type (\"arg\" must be an integer)"));
     case ArgKind::Float:
       if (!v->is_number()) throw FieldError("wrong type (\"arg\" must be a number)");
-      return v->get<float>();
+      return codec::Number(*v);
     case ArgKind::Bool:
       if (!v->is_boolean()) throw FieldError("wrong type (\"arg\" must be true or false)");
       return v->get<bool>();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,9 +27,26 @@ inline std::string Float(double v) {
   if (v == std::floor(v) && std::abs(v) < 1e9) return fmt::format("{}", static_cast<long long>(v));
   return fmt::format("{:g}", v);
 }
-inline const nlohmann::json& Number(const nlohmann::json& v) {
+/// A number that fits a float: a larger or non-finite one would load as an infinity.
+inline float Number(const nlohmann::json& v) {
   if (!v.is_number()) throw FieldError("wrong type (expected a number)");
-  return v;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
+    throw FieldError(fmt::format("out of range ({} is not a finite number within ±{:g})", v.dump(),
+                                 std::numeric_limits<float>::max()));
+  }
+  return static_cast<float>(d);
+}
+/// An integer from `low` to `high`; nlohmann keeps integers above INT64_MAX as unsigned, so
+/// those are told apart before any conversion can wrap them.
+inline long long Integer(const nlohmann::json& v, long long low, long long high,
+                         const char* wrongType) {
+  if (!v.is_number_integer()) throw FieldError(wrongType);
+  const bool fits = v.is_number_unsigned()
+                        ? v.get<unsigned long long>() <= static_cast<unsigned long long>(high)
+                        : v.get<long long>() >= low && v.get<long long>() <= high;
+  if (!fits) throw FieldError("wrong type (integer out of range)");
+  return v.get<long long>();
 }
 template <size_t N>
 std::array<float, N> Floats(const nlohmann::json& v) {
@@ -36,7 +54,7 @@ std::array<float, N> Floats(const nlohmann::json& v) {
     throw FieldError(fmt::format("wrong type (expected an array of {} numbers)", N));
   }
   std::array<float, N> out{};
-  for (size_t i = 0; i < N; ++i) out[i] = Number(v[i]).get<float>();
+  for (size_t i = 0; i < N; ++i) out[i] = Number(v[i]);
   return out;
 }
 /// "(a, b, ...)" of the numbers, appended in order (no string is inserted before another).
@@ -54,19 +72,15 @@ inline std::string Tuple(std::initializer_list<double> values) {
 template <>
 struct FieldCodec<int> {
   static void Read(int& out, const nlohmann::json& v, LoadContext&) {
-    if (!v.is_number_integer()) throw FieldError("wrong type (expected an integer)");
-    long long n = v.get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) throw FieldError("wrong type (integer out of range)");
-    out = static_cast<int>(n);
+    out = static_cast<int>(
+        codec::Integer(v, INT32_MIN, INT32_MAX, "wrong type (expected an integer)"));
   }
   static std::string Text(int v) { return std::to_string(v); }
 };
 
 template <>
 struct FieldCodec<float> {
-  static void Read(float& out, const nlohmann::json& v, LoadContext&) {
-    out = codec::Number(v).get<float>();
-  }
+  static void Read(float& out, const nlohmann::json& v, LoadContext&) { out = codec::Number(v); }
   static std::string Text(float v) { return codec::Float(v); }
 };
 
@@ -123,8 +137,8 @@ struct FieldCodec<Color> {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) {
       throw FieldError("wrong type (expected [r, g, b], [r, g, b, a] or \"#RRGGBB\")");
     }
-    out = {codec::Number(v[0]).get<float>(), codec::Number(v[1]).get<float>(),
-           codec::Number(v[2]).get<float>(), v.size() == 4 ? codec::Number(v[3]).get<float>() : 1};
+    out = {codec::Number(v[0]), codec::Number(v[1]), codec::Number(v[2]),
+           v.size() == 4 ? codec::Number(v[3]) : 1.0f};
   }
   static std::string Text(const Color& c) { return codec::Tuple({c.r, c.g, c.b, c.a}); }
 };

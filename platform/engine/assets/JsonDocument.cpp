@@ -67,30 +67,32 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
   bool string(string_t& v) override { return Value(v); }
   bool binary(binary_t& v) override { return Value(nlohmann::json::binary(v)); }
 
-  bool start_object(std::size_t) override {
-    Open(nlohmann::json::object());
-    return true;
-  }
+  bool start_object(std::size_t) override { return Open(nlohmann::json::object()); }
   bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override {
-    Open(nlohmann::json::array());
-    return true;
-  }
+  bool start_array(std::size_t) override { return Open(nlohmann::json::array()); }
   bool end_array() override { return Close(); }
 
   bool key(string_t& k) override {
     Frame& f = stack_.back();
     f.key = k;
-    doc_.lines_[Child(f.path, k)] = line_;
+    f.keyPath = Child(f.path, k);
+    if (!doc_.duplicateKey_ && f.value->contains(k)) doc_.duplicateKey_ = f.keyPath;
+    doc_.lines_[f.keyPath] = line_;
     return true;
   }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
     // Keep the parser's own column and reason, drop its exception prefix.
     std::string what = e.what();
-    size_t column = what.find("column");
-    error = std::to_string(line_) + ": syntax error at " +
-            (column == std::string::npos ? what : what.substr(column));
+    const size_t column = what.find("column");
+    const size_t reason = what.find("] ");
+    if (column != std::string::npos) {
+      error = std::to_string(line_) + ": syntax error at " + what.substr(column);
+    } else {
+      // A number too large for a double, say.
+      error = std::to_string(line_) + ": " +
+              (reason == std::string::npos ? what : what.substr(reason + 2));
+    }
     return false;
   }
 
@@ -100,35 +102,48 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
   struct Frame {
     nlohmann::json* value;
     std::string path;
-    std::string key;
+    std::string key;      // in an object, the key of the value to come
+    std::string keyPath;  // and its pointer
   };
 
-  // Places `v` in the current container and returns it with its pointer.
-  std::pair<nlohmann::json*, std::string> Place(nlohmann::json v) {
+  // Places `v` in the current container; `path`, when given, receives its pointer. Only the
+  // containers need theirs, so a plain value builds no pointer text beyond its line's key.
+  nlohmann::json* Place(nlohmann::json v, std::string* path) {
     if (stack_.empty()) {
       doc_.root_ = std::move(v);
       doc_.lines_[""] = line_;
-      return {&doc_.root_, ""};
+      return &doc_.root_;
     }
     Frame& f = stack_.back();
     if (f.value->is_array()) {
-      std::string path = Child(f.path, f.value->size());
-      doc_.lines_[path] = line_;
+      std::string at = Child(f.path, f.value->size());
+      if (path) *path = at;
+      doc_.lines_.emplace(std::move(at), line_);
       f.value->push_back(std::move(v));
-      return {&f.value->back(), path};
+      return &f.value->back();
     }
+    // An object member, whose line key() has recorded.
+    if (path) *path = std::move(f.keyPath);
     nlohmann::json& slot = (*f.value)[f.key];
     slot = std::move(v);
-    return {&slot, Child(f.path, f.key)};
+    return &slot;
   }
 
   bool Value(nlohmann::json v) {
-    Place(std::move(v));
+    Place(std::move(v), nullptr);
     return true;
   }
-  void Open(nlohmann::json container) {
-    auto [value, path] = Place(std::move(container));
-    stack_.push_back({value, path, {}});
+  // Refuses a level beyond kMaxDepth before placing anything of it.
+  bool Open(nlohmann::json container) {
+    if (stack_.size() == kMaxDepth) {
+      error = std::to_string(line_) + ": nested deeper than " + std::to_string(kMaxDepth) +
+              " levels of arrays and objects";
+      return false;
+    }
+    std::string path;
+    nlohmann::json* value = Place(std::move(container), &path);
+    stack_.push_back({value, std::move(path), {}, {}});
+    return true;
   }
   bool Close() {
     stack_.pop_back();

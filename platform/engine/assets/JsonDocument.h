@@ -11,7 +11,12 @@ namespace rb {
 /// name the line of a bad value.
 class JsonDocument {
  public:
-  /// Parses `text`; on a syntax error returns nullopt and sets `error` to "N: reason" (N the line).
+  /// Deepest nesting of arrays and objects accepted. Scene files need a handful of levels; the
+  /// limit keeps a hostile file from costing memory and time with the square of its depth.
+  static constexpr std::size_t kMaxDepth = 256;
+
+  /// Parses `text`; on a syntax error, or nesting deeper than kMaxDepth, returns nullopt and sets
+  /// `error` to "N: reason" (N the line).
   static std::optional<JsonDocument> Parse(std::string_view text, std::string& error);
 
   const nlohmann::json& root() const { return root_; }
@@ -21,11 +26,15 @@ class JsonDocument {
   /// A JSON pointer with one more step.
   static std::string Child(const std::string& pointer, std::string_view key);
   static std::string Child(const std::string& pointer, size_t index);
+  /// The pointer of the first key that appears twice in its object (the second time), if any.
+  /// The value kept is the last one; loaders refuse such a file rather than guess.
+  const std::optional<std::string>& duplicateKey() const { return duplicateKey_; }
 
  private:
   class Builder;
   nlohmann::json root_;
   std::unordered_map<std::string, int> lines_;
+  std::optional<std::string> duplicateKey_;
 };
 
 }  // namespace rb

@@ -1,6 +1,7 @@
 #include "engine/assets/SceneBuilder.h"
 
 #include <algorithm>
+#include <climits>
 #include <fmt/format.h>
 #include <set>
 #include <vector>
@@ -17,6 +18,10 @@ namespace {
 
 const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",    "parent",
                                            "position", "rotation", "scale", "components"};
+
+// Objects checked in one unit of work. A check reads a few keys, far less than creating an object
+// does, so a unit of this many checks stays a small fraction of a frame's budget.
+constexpr size_t kChecksPerStep = 64;
 
 std::string ObjectPointer(size_t i) { return "/objects/" + std::to_string(i); }
 
@@ -54,11 +59,14 @@ std::vector<GameObject*> SceneBuilder::TakeObjects() {
 
 float SceneBuilder::progress() const {
   if (phase_ == Phase::Done) return 1.0f;
-  const auto& list = doc_->root()["objects"];
-  size_t total = 2 * list.size() + 1;
-  size_t done = phase_ == Phase::Check    ? 0
-                : phase_ == Phase::Create ? 1 + cursor_
-                                          : 1 + list.size() + cursor_;
+  if (phase_ == Phase::Outline || phase_ == Phase::Failed) return 0.0f;
+  // In units of work: the outline, the steps of checks, then one per object created and linked.
+  const size_t count = doc_->root()["objects"].size();
+  const size_t checks = (count + kChecksPerStep - 1) / kChecksPerStep;
+  const size_t total = 1 + checks + 2 * count;
+  const size_t done = phase_ == Phase::Check    ? 1 + cursor_ / kChecksPerStep
+                      : phase_ == Phase::Create ? 1 + checks + cursor_
+                                                : 1 + checks + count + cursor_;
   return static_cast<float>(done) / static_cast<float>(total);
 }
 
@@ -84,7 +92,8 @@ bool SceneBuilder::Fail(const std::string& pointer, size_t objectIndex,
   return false;
 }
 
-bool SceneBuilder::CheckStructure() {
+bool SceneBuilder::CheckOutline() {
+  if (const auto& duplicate = doc_->duplicateKey()) return FailDuplicateKey(*duplicate);
   const auto& root = doc_->root();
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
     return Fail("", static_cast<size_t>(-1), "", "",
@@ -93,49 +102,102 @@ bool SceneBuilder::CheckStructure() {
   for (auto& [key, value] : root.items()) {
     if (key != "objects") return Fail("/" + key, static_cast<size_t>(-1), "", key, "unknown field");
   }
-  std::set<long long> ids;
-  const auto& list = root["objects"];
-  for (size_t i = 0; i < list.size(); ++i) {
-    const auto& o = list[i];
-    std::string at = ObjectPointer(i);
-    if (!o.is_object()) return Fail(at, i, "", "", "wrong type (expected an object)");
-    for (auto& [key, value] : o.items()) {
-      if (!kObjectKeys.count(key))
-        return Fail(JsonDocument::Child(at, key), i, "", key, "unknown field");
-    }
-    if (!o.contains("id") || !o["id"].is_number_integer()) {
-      return Fail(JsonDocument::Child(at, "id"), i, "", "id",
-                  "wrong type (expected an integer id)");
-    }
-    if (!ids.insert(o["id"].get<long long>()).second) {
-      return Fail(JsonDocument::Child(at, "id"), i, "", "id", "duplicate id");
-    }
-    auto expect = [&](const char* key, auto test, const char* what) {
-      if (o.contains(key) && !test(o[key])) {
-        Fail(JsonDocument::Child(at, key), i, "", key,
-             std::string("wrong type (expected ") + what + ")");
-        return false;
+  return true;
+}
+
+bool SceneBuilder::FailDuplicateKey(const std::string& pointer) {
+  // "/objects/3/components/0/fontSize/..." names object 3, the type of its component 0 and the
+  // field; a key deeper inside the field's value is named in the message.
+  std::vector<std::string> steps;
+  for (size_t at = 0; at < pointer.size();) {
+    const size_t next = std::min(pointer.find('/', at + 1), pointer.size());
+    std::string step;
+    for (size_t i = at + 1; i < next; ++i) {
+      if (pointer[i] == '~' && i + 1 < next) {
+        step += pointer[++i] == '1' ? '/' : '~';
+      } else {
+        step += pointer[i];
       }
-      return true;
-    };
-    auto vec3 = [](const nlohmann::json& v) {
-      return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() &&
-             v[2].is_number();
-    };
-    if (!expect(
-            "name", [](auto& v) { return v.is_string(); }, "a string") ||
-        !expect(
-            "tag", [](auto& v) { return v.is_string(); }, "a string") ||
-        !expect(
-            "active", [](auto& v) { return v.is_boolean(); }, "true or false") ||
-        !expect(
-            "parent", [](auto& v) { return v.is_null() || v.is_number_integer(); },
-            "an object id or null") ||
-        !expect("position", vec3, "[x, y, z]") ||
-        !expect("rotation", vec3, "[x, y, z] in degrees") || !expect("scale", vec3, "[x, y, z]") ||
-        !expect(
-            "components", [](auto& v) { return v.is_array(); }, "an array")) {
+    }
+    steps.push_back(std::move(step));
+    at = next;
+  }
+  // The last value of a repeated key has replaced the first, so the steps may lead nowhere.
+  const auto& root = doc_->root();
+  auto found = [&root](const std::string& at) -> const nlohmann::json* {
+    nlohmann::json::json_pointer p(at);
+    return root.contains(p) ? &root.at(p) : nullptr;
+  };
+  size_t object = static_cast<size_t>(-1);
+  std::string component, field = steps.back();
+  const std::string objectAt =
+      steps.size() >= 3 && steps[0] == "objects" ? JsonDocument::Child("/objects", steps[1]) : "";
+  if (!objectAt.empty() && found(objectAt)) {
+    object = std::stoul(steps[1]);
+    field = steps[2];
+    if (steps.size() >= 5 && steps[2] == "components") {
+      const nlohmann::json* type = found(JsonDocument::Child(
+          JsonDocument::Child(JsonDocument::Child(objectAt, "components"), steps[3]), "type"));
+      if (type && type->is_string()) component = type->get<std::string>();
+      field = steps[4];
+    }
+  }
+  return Fail(pointer, object, component, field, "duplicate key \"" + steps.back() + "\"");
+}
+
+bool SceneBuilder::CheckObject(size_t i) {
+  const auto& o = doc_->root()["objects"][i];
+  std::string at = ObjectPointer(i);
+  if (!o.is_object()) return Fail(at, i, "", "", "wrong type (expected an object)");
+  for (auto& [key, value] : o.items()) {
+    if (!kObjectKeys.count(key))
+      return Fail(JsonDocument::Child(at, key), i, "", key, "unknown field");
+  }
+  if (!o.contains("id") || !o["id"].is_number_integer()) {
+    return Fail(JsonDocument::Child(at, "id"), i, "", "id", "wrong type (expected an integer id)");
+  }
+  long long id = 0;
+  try {
+    id = codec::Integer(o["id"], LLONG_MIN, LLONG_MAX, "wrong type (expected an integer id)");
+  } catch (const FieldError& e) {
+    return Fail(JsonDocument::Child(at, "id"), i, "", "id", e.what());
+  }
+  if (!ids_.insert(id).second) {
+    return Fail(JsonDocument::Child(at, "id"), i, "", "id", "duplicate id");
+  }
+  auto expect = [&](const char* key, auto test, const char* what) {
+    if (o.contains(key) && !test(o[key])) {
+      Fail(JsonDocument::Child(at, key), i, "", key,
+           std::string("wrong type (expected ") + what + ")");
       return false;
+    }
+    return true;
+  };
+  auto vec3 = [](const nlohmann::json& v) {
+    return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() &&
+           v[2].is_number();
+  };
+  if (!expect(
+          "name", [](auto& v) { return v.is_string(); }, "a string") ||
+      !expect(
+          "tag", [](auto& v) { return v.is_string(); }, "a string") ||
+      !expect(
+          "active", [](auto& v) { return v.is_boolean(); }, "true or false") ||
+      !expect(
+          "parent", [](auto& v) { return v.is_null() || v.is_number_integer(); },
+          "an object id or null") ||
+      !expect("position", vec3, "[x, y, z]") || !expect("rotation", vec3, "[x, y, z] in degrees") ||
+      !expect("scale", vec3, "[x, y, z]") ||
+      !expect(
+          "components", [](auto& v) { return v.is_array(); }, "an array")) {
+    return false;
+  }
+  for (const char* key : {"position", "rotation", "scale"}) {
+    if (!o.contains(key)) continue;
+    try {
+      codec::Floats<3>(o[key]);
+    } catch (const FieldError& e) {
+      return Fail(JsonDocument::Child(at, key), i, "", key, e.what());
     }
   }
   return true;
@@ -192,8 +254,8 @@ bool SceneBuilder::LinkObject(size_t i) {
   }
   auto vec3 = [&](const char* key, Vector3 fallback) {
     if (!o.contains(key)) return fallback;
-    const auto& v = o[key];
-    return Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    auto f = codec::Floats<3>(o[key]);  // checked in CheckObject
+    return Vector3(f[0], f[1], f[2]);
   };
   go.transform().SetLocalPosition(vec3("position", Vector3(0)));
   go.transform().SetLocalEulerAngles(vec3("rotation", Vector3(0)));
@@ -255,10 +317,21 @@ bool SceneBuilder::Step(int budget) {
                          : doc_->root();
   while (budget-- > 0) {
     switch (phase_) {
-      case Phase::Check:
-        if (!CheckStructure()) return false;
-        phase_ = Phase::Create;
+      case Phase::Outline:
+        if (!CheckOutline()) return false;
+        phase_ = Phase::Check;
         cursor_ = 0;
+        break;
+      case Phase::Check:
+        if (cursor_ == list.size()) {
+          phase_ = Phase::Create;
+          cursor_ = 0;
+          break;
+        }
+        for (size_t end = std::min(cursor_ + kChecksPerStep, list.size()); cursor_ < end;) {
+          if (!CheckObject(cursor_)) return false;
+          ++cursor_;
+        }
         break;
       case Phase::Create:
         if (cursor_ == list.size()) {

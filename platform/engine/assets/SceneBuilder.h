@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/JsonDocument.h"
@@ -23,7 +24,8 @@ class SceneBuilder {
   SceneBuilder(const SceneBuilder&) = delete;
   SceneBuilder& operator=(const SceneBuilder&) = delete;
 
-  /// Does up to `budget` units of work (one object created or linked each). False on error.
+  /// Does up to `budget` units of work (the document's outline, a few objects checked, or one
+  /// object created or linked). False on error.
   bool Step(int budget);
   /// Builds everything at once. False on error.
   bool Finish() { return Step(1 << 30); }
@@ -35,13 +37,13 @@ class SceneBuilder {
   std::vector<GameObject*> TakeObjects();
 
  private:
-  enum class Phase { Check, Create, Link, Done, Failed };
-  struct Pending {
-    GameObject* object;
-    size_t index;
-  };
+  enum class Phase { Outline, Check, Create, Link, Done, Failed };
 
-  bool CheckStructure();
+  /// The root's shape and keys, and keys that appear twice anywhere.
+  bool CheckOutline();
+  bool FailDuplicateKey(const std::string& pointer);
+  /// The keys and value types of one object entry, and its id against the ones before it.
+  bool CheckObject(size_t index);
   bool CreateObject(size_t index);
   bool LinkObject(size_t index);
   bool Fail(const std::string& pointer, size_t objectIndex, const std::string& component,
@@ -55,8 +57,9 @@ class SceneBuilder {
   std::shared_ptr<const JsonDocument> doc_;
   int scene_;
   LoadContext context_;
-  Phase phase_ = Phase::Check;
+  Phase phase_ = Phase::Outline;
   size_t cursor_ = 0;
+  std::unordered_set<long long> ids_;  // ids of the objects checked so far
   std::vector<GameObject*> objects_;
   std::string error_;
 };

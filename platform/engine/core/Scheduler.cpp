@@ -58,10 +58,7 @@ T HeapRemove(std::vector<T>& heap, std::size_t i, Less less, Place place) {
   return item;
 }
 
-// Start order; entries of stopped sequences (null) go first, where they are skipped.
-bool ById(const SequenceState* a, const SequenceState* b) {
-  return a ? b && a->id < b->id : b != nullptr;
-}
+bool ById(const WaitEntry& a, const WaitEntry& b) { return a.id < b.id; }
 }  // namespace
 
 Scheduler::Scheduler(const TimeState& time) : time_(time) {}
@@ -84,12 +81,13 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   s.owner = &owner;
   s.ownerObject = &owner.gameObject();
   s.top = handle;
-  s.current = handle;
   handle.promise().state = &s;
   Link(s);
   const SequenceId id = s.id;
   ++depth_;
-  Resume(s);
+  const ResumeContext outer = EnterResume(id);
+  handle.resume();  // one that ends here dooms itself
+  currentResume = outer;
   --depth_;
   // Only a sequence still running is registered: one that ends at once costs only its frame.
   const bool running = !s.doomed;
@@ -98,14 +96,15 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
   return running ? id : 0;
 }
 
-void Scheduler::Resume(SequenceState& state) {
-  state.current.resume();
-  if (state.finished) Doom(state);
+ResumeContext Scheduler::EnterResume(SequenceId id) {
+  const ResumeContext outer = currentResume;
+  currentResume = {&frameLists_[(time_.frameCount + 1) & 1], &endOfFrameLists_[endOfFramePush_],
+                   id};
+  return outer;
 }
 
-void Scheduler::WaitSeconds(SequenceState& state, double seconds) {
-  state.waitList = nullptr;
-  PushTimer({time_.gameTime + seconds, time_.frameCount, state.id, &state});
+void Scheduler::WaitSeconds(SequenceState& state, std::coroutine_handle<> waiting, double seconds) {
+  PushTimer({time_.gameTime + seconds, time_.frameCount, state.id, &state, waiting});
 }
 
 void Scheduler::Link(SequenceState& state) {
@@ -130,19 +129,38 @@ void Scheduler::Doom(SequenceState& state) {
   state.doomed = true;
   // Unlinked now, while its object certainly exists; the frame goes in Collect.
   Unlink(state);
-  if (state.waitList) {
-    state.waitList->entries[state.waitSlot] = nullptr;
-    state.waitList = nullptr;
-  }
-  if (state.timerSlot != SequenceState::kNoTimer) RemoveTimer(state.timerSlot);
+  Unwait(state);
   running_.erase(state.id);
   doomed_.push_back(&state);
+}
+
+void Scheduler::Unwait(SequenceState& state) {
+  if (state.timerSlot != SequenceState::kNoTimer) {
+    RemoveTimer(state.timerSlot);
+    return;
+  }
+  // Where it waits is not written down (that would cost every resume): it is in one of these
+  // lists or, while it runs, in none.
+  for (WaitList& list : frameLists_) Blank(list, state.id);
+  for (WaitList& list : endOfFrameLists_) Blank(list, state.id);
+}
+
+void Scheduler::Blank(WaitList& list, SequenceId id) {
+  SortById(list);
+  if (WaitEntry* entry = list.Find(id)) entry->frame = std::noop_coroutine();
+}
+
+void Scheduler::SortById(WaitList& list) {
+  if (list.inIdOrder()) return;
+  // Never the list under way: that one was put in order before its pass, and nothing joins it
+  // during the pass.
+  std::sort(list.begin(), list.end(), ById);
+  list.MarkInIdOrder();
 }
 
 void Scheduler::Stop(SequenceId id) {
   auto it = running_.find(id);
   if (it == running_.end()) return;
-  it->second->cancelled = true;
   Doom(*it->second);
   Collect();
 }
@@ -151,19 +169,13 @@ void Scheduler::StopAll(const Behaviour& owner) {
   SequenceState* next = nullptr;
   for (SequenceState* s = owner.gameObject().firstSequence_; s; s = next) {
     next = s->nextOfObject;
-    if (s->owner.get() == &owner) {
-      s->cancelled = true;
-      Doom(*s);
-    }
+    if (s->owner.get() == &owner) Doom(*s);
   }
   Collect();
 }
 
 void Scheduler::StopOwnedBy(GameObject& object) {
-  while (SequenceState* s = object.firstSequence_) {
-    s->cancelled = true;
-    Doom(*s);
-  }
+  while (SequenceState* s = object.firstSequence_) Doom(*s);
   Collect();
 }
 
@@ -172,29 +184,29 @@ void Scheduler::Collect() {
   // Destroying a frame runs its locals' destructors, which may stop more sequences; those join
   // the queue and go in the same loop.
   ++depth_;
-  for (std::size_t i = 0; i < doomed_.size(); ++i) doomed_[i]->top.destroy();
+  for (std::size_t i = 0; i < doomed_.size(); ++i) {
+    // One stopped while it ran may have begun to wait again since.
+    Unwait(*doomed_[i]);
+    doomed_[i]->top.destroy();
+  }
   doomed_.clear();
   --depth_;
 }
 
 void Scheduler::ResumeList(WaitList& list) {
-  auto& entries = list.entries;
   // Sequences started during a frame begin to wait among older ones; restore start order.
-  if (!list.inIdOrder) {
-    std::sort(entries.begin(), entries.end(), ById);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i]) entries[i]->waitSlot = i;
-    }
-  }
+  SortById(list);
   ++depth_;
-  // Nothing joins `list` during the pass: new waits go to the other list or to the timers. A
-  // sequence that waits again leaves its entry here behind; one that ends clears it harmlessly.
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (SequenceState* s = entries[i]) Resume(*s);  // null: stopped while waiting
+  const ResumeContext outer = EnterResume(0);
+  // Nothing joins `list` during the pass (new waits go to the other list or to the timers), so
+  // its entries stay where they are. A sequence that waits again leaves its entry here behind;
+  // one stopped by another has its entry blanked.
+  for (const WaitEntry *entry = list.begin(), *end = list.end(); entry != end; ++entry) {
+    currentResume.id = entry->id;
+    entry->frame.resume();
   }
-  entries.clear();
-  list.lastId = 0;
-  list.inIdOrder = true;
+  currentResume = outer;
+  list.Clear();
   --depth_;
   Collect();
 }
@@ -208,7 +220,7 @@ void Scheduler::ResumeFrame() {
     if (timer.frame >= time_.frameCount) {
       deferred_.push_back(timer);
     } else {
-      Enter(due, *timer.state);
+      due.Enter(timer.id, timer.waiting);
     }
   }
   for (const Timer& timer : deferred_) PushTimer(timer);

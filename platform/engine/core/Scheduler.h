@@ -20,8 +20,8 @@ class GameObject;
 /// A waiting sequence sits in exactly one place: the list of the frame it waits for, the list of
 /// the coming end of frame, or the timers ordered by due time. Each pass resumes what is due in
 /// start order (the order of ids), so runs repeat exactly. Stopping finds a sequence by its id
-/// or through its object's list, and a delayed call through its behaviour's list; nothing scans
-/// the whole schedule.
+/// or through its object's list, then its entry by id in the ordered wait lists; a delayed call
+/// is found through its behaviour's list. Nothing scans the whole schedule.
 class Scheduler {
  public:
   explicit Scheduler(const TimeState& time);
@@ -53,14 +53,14 @@ class Scheduler {
 
  private:
   friend struct SecondsAwaiter;
-  friend struct NextFrameAwaiter;
-  friend struct EndOfFrameAwaiter;
+  friend struct Sequence::promise_type::FinalAwaiter;
 
   struct Timer {
     double resumeAt;
     std::uint64_t frame;  // the frame it began to wait in; due in a later one only
     SequenceId id;
     SequenceState* state;
+    std::coroutine_handle<> waiting;  // the frame to resume
   };
   struct DelayedCall {
     Ref<Behaviour> owner;
@@ -73,24 +73,20 @@ class Scheduler {
     std::size_t ownerSlot = 0;  // position in callsOf_[ownerKey]
   };
 
-  /// The list of sequences waiting for the frame after this one.
-  WaitList& NextFrameList() { return frameLists_[(time_.frameCount + 1) & 1]; }
-  /// The list of sequences waiting for the coming end-of-frame pass.
-  WaitList& EndOfFrameList() { return endOfFrameLists_[endOfFramePush_]; }
-  static void Enter(WaitList& list, SequenceState& state) {
-    state.waitList = &list;
-    state.waitSlot = list.entries.size();
-    if (state.id < list.lastId) list.inIdOrder = false;
-    list.lastId = state.id;
-    list.entries.push_back(&state);
-  }
-  void WaitSeconds(SequenceState& state, double seconds);
+  void WaitSeconds(SequenceState& state, std::coroutine_handle<> waiting, double seconds);
 
+  /// Points the awaiters at this scheduler's lists for the sequence `id`; gives back the context
+  /// it replaced (a sequence may start another one).
+  ResumeContext EnterResume(SequenceId id);
   /// Resumes every sequence in `list` in id order and empties it.
   void ResumeList(WaitList& list);
-  void Resume(SequenceState& state);
-  /// Takes a finished or stopped sequence out of every list and queues it for Collect.
+  /// Takes a finished or stopped sequence out of every list and queues it for Collect; a
+  /// top-level sequence that ends calls it from its final suspension.
   void Doom(SequenceState& state);
+  /// Takes a sequence out of the timers or blanks its entries in the wait lists.
+  void Unwait(SequenceState& state);
+  static void Blank(WaitList& list, SequenceId id);
+  static void SortById(WaitList& list);
   /// Destroys the doomed sequences once no sequence is running below us.
   void Collect();
   static void Link(SequenceState& state);

@@ -19,29 +19,67 @@ using SequenceId = std::uint64_t;
 class Scheduler;
 struct SequenceState;
 
-/// Sequences waiting for the same moment, in the order they began to wait. A sequence stopped
-/// while waiting leaves a null entry behind, so stopping never shifts the list.
-struct WaitList {
-  std::vector<SequenceState*> entries;
-  SequenceId lastId = 0;  // id of the last entry added
-  bool inIdOrder = true;  // entries were added in id order
+/// One waiting sequence: the frame to resume (its innermost suspended one) and its id. A stopped
+/// sequence's entry resumes a no-op frame instead and keeps its id, so a pass needs no checks
+/// and the list stays ordered.
+struct WaitEntry {
+  std::coroutine_handle<> frame;
+  SequenceId id;
 };
 
+/// Sequences waiting for the same moment, in the order they began to wait.
+class WaitList {
+ public:
+  void Enter(SequenceId id, std::coroutine_handle<> frame) {
+    if (id < lastId_) inIdOrder_ = false;
+    lastId_ = id;
+    // Growing is out of line, which keeps the inlined awaiters short.
+    if (count_ == slots_.size()) [[unlikely]]
+      Grow();
+    slots_[count_++] = {frame, id};
+  }
+  /// The entry of sequence `id`, or null; the entries must be in id order.
+  WaitEntry* Find(SequenceId id);
+  WaitEntry* begin() { return slots_.data(); }
+  WaitEntry* end() { return slots_.data() + count_; }
+  /// Entries were added in id order, or have been put in it since.
+  bool inIdOrder() const { return inIdOrder_; }
+  void MarkInIdOrder() { inIdOrder_ = true; }
+  void Clear() {
+    count_ = 0;
+    finger_ = 0;
+    lastId_ = 0;
+    inIdOrder_ = true;
+  }
+
+ private:
+  void Grow();
+  std::vector<WaitEntry> slots_;  // the first count_ are entries
+  std::size_t count_ = 0;
+  std::size_t finger_ = 0;  // where the last Find ended
+  SequenceId lastId_ = 0;   // id of the last entry added
+  bool inIdOrder_ = true;
+};
+
+/// What a waiting sequence needs to know: the lists it may wait in and its own id. A sequence
+/// waits only while it runs, and it runs only when its scheduler resumes it, so the scheduler
+/// sets this around every resume and the awaiters read nothing from the sequence's frame.
+struct ResumeContext {
+  WaitList* nextFrame = nullptr;
+  WaitList* endOfFrame = nullptr;
+  SequenceId id = 0;
+};
+/// The context of the sequence running now.
+inline ResumeContext currentResume;
+
 /// Book-keeping of one running top-level sequence. It lives in the promise of that sequence's
-/// own coroutine frame, so resuming touches a single allocation.
+/// own coroutine frame, so a sequence costs a single allocation.
 struct SequenceState {
   static constexpr std::size_t kNoTimer = static_cast<std::size_t>(-1);
-  // What every frame's resume pass reads and writes comes first, in one cache line.
-  std::coroutine_handle<> current;  // innermost suspended frame
-  Scheduler* scheduler = nullptr;
-  WaitList* waitList = nullptr;      // the list it waits in, if any
-  std::size_t waitSlot = 0;          // its entry in waitList
-  std::size_t timerSlot = kNoTimer;  // its place in the scheduler's timers, if it waits one
-  bool finished = false;
-  bool cancelled = false;
-  bool doomed = false;  // queued for the scheduler to destroy
-  // Book-keeping for starting and stopping.
   SequenceId id = 0;
+  Scheduler* scheduler = nullptr;
+  std::size_t timerSlot = kNoTimer;  // its place in the scheduler's timers, if it waits one
+  bool doomed = false;               // queued for the scheduler to destroy
   std::coroutine_handle<> top;
   GameObject* ownerObject = nullptr;
   Ref<Behaviour> owner;
@@ -107,13 +145,17 @@ struct SecondsAwaiter {
 /// Waits for the next frame; see nextFrame().
 struct NextFrameAwaiter {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Sequence::Handle h) noexcept;
+  void await_suspend(Sequence::Handle h) noexcept {
+    currentResume.nextFrame->Enter(currentResume.id, h);
+  }
   void await_resume() noexcept {}
 };
 /// Waits for the end of the frame; see endOfFrame().
 struct EndOfFrameAwaiter {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Sequence::Handle h) noexcept;
+  void await_suspend(Sequence::Handle h) noexcept {
+    currentResume.endOfFrame->Enter(currentResume.id, h);
+  }
   void await_resume() noexcept {}
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -11,12 +13,33 @@ namespace {
 
 struct BrokenScene {
   const char* label;
-  const char* json;
+  std::string json;
   const char* expected;  // a fragment of the one error line
 };
 
+/// A scene whose one object has for its name `depth` arrays, each the only item of the one around
+/// it: 3 + `depth` levels of nesting in all.
+std::string NestedArrays(int depth) {
+  std::string json = "{\"objects\": [{\"id\": 1, \"name\": ";
+  json.append(depth, '[').append(depth, ']');
+  return json + "}]}";
+}
+
+/// Holds coins; its action takes a whole number, as a button's "arg" gives it.
+class Purse : public Behaviour {
+ public:
+  void AddCoins(int amount) { coins += amount; }
+  int coins = 0;
+};
+
 class SceneFileErrorsTest : public test::EngineFixture,
-                            public ::testing::WithParamInterface<BrokenScene> {};
+                            public ::testing::WithParamInterface<BrokenScene> {
+ protected:
+  void RegisterTypes(TypeRegistry& r) override {
+    EngineFixture::RegisterTypes(r);
+    r.Register<Purse>("Purse").Action("AddCoins", &Purse::AddCoins);
+  }
+};
 
 TEST_P(SceneFileErrorsTest, FailsWithOneLineNamingTheSpot) {
   const BrokenScene& c = GetParam();
@@ -82,6 +105,86 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScene{"object key typo", "{\"objects\": [{\"id\": 1, \"nmae\": \"x\"}]}",
                     "field 'nmae': unknown field"},
         BrokenScene{"not a scene", "[1, 2]", "expected an object with an \"objects\" array"},
+        BrokenScene{"integer above INT64_MAX",
+                    "{\"objects\": [{\"id\": 7, \"name\": \"L\", \"components\": [\n"
+                    "  {\"type\": \"Text\", \"fontSize\": 18446744073709551615}]}]}",
+                    "broken.json:2: object 'L' (id 7), component 'Text', field 'fontSize': wrong "
+                    "type (integer out of range)"},
+        BrokenScene{"integer below INT32_MIN",
+                    "{\"objects\": [{\"id\": 7, \"name\": \"L\", \"components\": [\n"
+                    "  {\"type\": \"Text\", \"fontSize\": -2147483649}]}]}",
+                    "field 'fontSize': wrong type (integer out of range)"},
+        BrokenScene{"parent id above INT64_MAX",
+                    "{\"objects\": [{\"id\": -1, \"name\": \"P\"},\n"
+                    " {\"id\": 2, \"name\": \"C\", \"parent\": 18446744073709551615}]}",
+                    "broken.json:2: object 'C' (id 2), field 'parent': dangling reference (no "
+                    "object with id 18446744073709551615)"},
+        BrokenScene{"object id above INT64_MAX",
+                    "{\"objects\": [{\"id\": 18446744073709551615, \"name\": \"A\"}]}",
+                    "object 'A' (id 18446744073709551615), field 'id': wrong type (integer out of "
+                    "range)"},
+        BrokenScene{
+            "event arg beyond an int",
+            "{\"objects\": [{\"id\": 1, \"name\": \"B\", \"components\": [{\"type\": "
+            "\"Purse\"}, {\"type\": \"Button\",\n"
+            "  \"onClick\": [{\"target\": 1, \"component\": \"Purse\", \"method\": "
+            "\"AddCoins\", \"arg\": 99999999999}]}]}]}",
+            "broken.json:2: object 'B' (id 1), component 'Button', field 'onClick': call 0: "
+            "wrong type (integer out of range)"},
+        BrokenScene{"event arg beyond a float",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"B\", \"components\": [{\"type\": "
+                    "\"Slider\"}, {\"type\": \"Button\",\n"
+                    "  \"onClick\": [{\"target\": 1, \"component\": \"Slider\", \"method\": "
+                    "\"SetValue\", \"arg\": 1e300}]}]}]}",
+                    "field 'onClick': call 0: out of range (1e+300 is not a finite number"},
+        BrokenScene{"position beyond a float",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"A\",\n"
+                    " \"position\": [0, 1e300, 0]}]}",
+                    "broken.json:2: object 'A' (id 1), field 'position': out of range (1e+300 is "
+                    "not a finite number"},
+        BrokenScene{"rotation beyond a float",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"rotation\": [1e39, 0, 0]}]}",
+                    "object 'A' (id 1), field 'rotation': out of range"},
+        BrokenScene{"number beyond a double",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"rotation\": [1e999, 0, 0]}]}",
+                    "broken.json:1: number overflow parsing '1e999'"},
+        BrokenScene{"scale below the smallest float",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"scale\": [1, -1e39, 1]}]}",
+                    "object 'A' (id 1), field 'scale': out of range"},
+        BrokenScene{"size beyond a float",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [\n"
+                    "  {\"type\": \"RectTransform\", \"sizeDelta\": [1e300, 10]}]}]}",
+                    "broken.json:2: object 'A' (id 1), component 'RectTransform', field "
+                    "'sizeDelta': out of range"},
+        BrokenScene{"float field beyond a float",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"A\", \"components\": [\n"
+                    "  {\"type\": \"Light\", \"intensity\": -1e300}]}]}",
+                    "component 'Light', field 'intensity': out of range"},
+        BrokenScene{"duplicate object key",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"A\",\n"
+                    " \"position\": [1, 2, 3],\n"
+                    " \"position\": [4, 5, 6]}]}",
+                    "broken.json:3: object 'A' (id 1), field 'position': duplicate key "
+                    "\"position\""},
+        BrokenScene{"duplicate component key",
+                    "{\"objects\": [{\"id\": 7, \"name\": \"L\", \"components\": [\n"
+                    "  {\"type\": \"Text\", \"fontSize\": 12,\n"
+                    "   \"fontSize\": 14}]}]}",
+                    "broken.json:3: object 'L' (id 7), component 'Text', field 'fontSize': "
+                    "duplicate key \"fontSize\""},
+        BrokenScene{"duplicate key inside a field's value",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"B\", \"components\": [{\"type\": "
+                    "\"Slider\"}, {\"type\": \"Button\",\n"
+                    "  \"onClick\": [{\"target\": 1, \"component\": \"Slider\", \"method\": "
+                    "\"SetValue\", \"arg\": 1, \"arg\": 2}]}]}]}",
+                    "broken.json:2: object 'B' (id 1), component 'Button', field 'onClick': "
+                    "duplicate key \"arg\""},
+        BrokenScene{"duplicate top-level key", "{\"objects\": [],\n \"objects\": []}",
+                    "broken.json:2: field 'objects': duplicate key \"objects\""},
+        BrokenScene{"nesting deeper than 256 levels", NestedArrays(100'000),
+                    "broken.json:1: nested deeper than 256 levels of arrays and objects"},
+        BrokenScene{"nesting of 256 levels is only a wrong type", NestedArrays(253),
+                    "object '' (id 1), field 'name': wrong type (expected a string)"},
         BrokenScene{
             "read-only property",
             "{\"objects\": [{\"id\": 3, \"name\": \"Bar\", \"components\": [\n"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class DeepHierarchyTest : public test::EngineFixture {
     std::vector<GameObject*> chain;
     Transform* parent = nullptr;
     for (int i = 0; i < depth; ++i) {
-      const std::string name = "n" + std::to_string(i);
+      const std::string name = fmt::format("n{}", i);
       GameObject& go = staged ? world.CreateStaged(name, world.currentScene())
                               : world.CreateGameObject(name, parent);
       if (staged && parent) go.transform().SetParent(parent, false);
@@ -57,7 +58,7 @@ class DeepHierarchyTest : public test::EngineFixture {
 // component queries, placement, scene moves and destruction all go through the whole chain.
 TEST_F(DeepHierarchyTest, AHundredThousandDeepChainLivesAndDiesLikeAShortOne) {
   constexpr int kDepth = 100'000;
-  const std::string leaf = "n" + std::to_string(kDepth - 1);
+  const std::string leaf = fmt::format("n{}", kDepth - 1);
   for (bool staged : {false, true}) {
     SCOPED_TRACE(staged ? "staged" : "live");
     hooks.clear();

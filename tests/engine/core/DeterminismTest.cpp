@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <functional>
 
 #include "engine/core/Behaviour.h"
@@ -44,9 +45,9 @@ class DeterminismTest : public test::EngineFixture {
     engine_->random().Seed(seed);
     std::string objects;
     for (int i = 1; i <= 8; ++i) {
-      objects += (i > 1 ? "," : "") + std::string("{\"id\": ") + std::to_string(i) +
-                 ", \"name\": \"w" + std::to_string(i) +
-                 "\", \"components\": [{\"type\": \"Wanderer\"}]}";
+      if (i > 1) objects += ',';
+      objects += fmt::format(
+          R"({{"id": {0}, "name": "w{0}", "components": [{{"type": "Wanderer"}}]}})", i);
     }
     EXPECT_TRUE(LoadSceneText("{\"objects\": [" + objects + "]}", "wander" + std::to_string(seed)));
     for (int frame = 0; frame < 300; ++frame) {

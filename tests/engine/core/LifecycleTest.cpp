@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Objects.h"
 
@@ -76,6 +78,35 @@ class Ticker : public Behaviour {
   int ticks = 0;
 };
 
+/// Deactivates its own object from inside its sequence, then waits once more in the way `wait`
+/// names: the sequence ends there and never runs on.
+class SelfDeactivator : public Behaviour {
+ public:
+  void Start() override { StartCoroutine(Run()); }
+  Sequence Run() {
+    co_await nextFrame();
+    gameObject().SetActive(false);
+    ++steps;  // it runs on until it waits
+    if (wait == "nextFrame") co_await nextFrame();
+    if (wait == "seconds") co_await seconds(0.01);
+    if (wait == "endOfFrame") co_await endOfFrame();
+    ++steps;
+  }
+  std::string wait;
+  int steps = 0;
+};
+
+/// Its sequence stops `target`'s sequences on the first frame after it starts.
+class TickerStopper : public Behaviour {
+ public:
+  void Start() override { StartCoroutine(Run()); }
+  Sequence Run() {
+    co_await nextFrame();
+    target->StopAllCoroutines();
+  }
+  Ticker* target = nullptr;
+};
+
 /// Notes, on each OnDisable, whether the world said it was tearing down.
 class TearDownProbe : public Behaviour {
  public:
@@ -93,6 +124,8 @@ class LifecycleTest : public test::EngineFixture {
     r.Register<Stepper>("Stepper");
     r.Register<Seeker>("Seeker");
     r.Register<Ticker>("Ticker");
+    r.Register<SelfDeactivator>("SelfDeactivator");
+    r.Register<TickerStopper>("TickerStopper");
     r.Register<TearDownProbe>("TearDownProbe");
     calls.clear();
   }
@@ -156,7 +189,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndRefsEmptyAfterwards) {
 
 TEST_F(LifecycleTest, DestroyingMostObjectsKeepsTheRestInOrderAndRunning) {
   constexpr int kCount = 300;  // enough for the world and the scheduler to compact their lists
-  for (int i = 0; i < kCount; ++i) CreateGameObject("o" + std::to_string(i)).AddComponent<Ticker>();
+  for (int i = 0; i < kCount; ++i) CreateGameObject(fmt::format("o{}", i)).AddComponent<Ticker>();
   Frames(2);
   for (GameObject* root : engine_->world().Roots()) {
     if (std::stoi(root->name().substr(1)) % 3 != 0) Destroy(*root);
@@ -168,7 +201,7 @@ TEST_F(LifecycleTest, DestroyingMostObjectsKeepsTheRestInOrderAndRunning) {
   EXPECT_EQ(engine_->world().objectCount(), static_cast<size_t>(kCount / 3));
   EXPECT_EQ(engine_->scheduler().runningCount(), static_cast<size_t>(kCount / 3));
   for (size_t i = 0; i < left.size(); ++i) {
-    EXPECT_EQ(left[i]->gameObject().name(), "o" + std::to_string(3 * i)) << "creation order kept";
+    EXPECT_EQ(left[i]->gameObject().name(), fmt::format("o{}", 3 * i)) << "creation order kept";
     EXPECT_EQ(left[i]->ticks, 5);
   }
   GameObject& late = CreateGameObject("late");
@@ -204,6 +237,28 @@ TEST_F(LifecycleTest, SequenceEndsOnDeactivationButNotOnDisable) {
   go.SetActive(true);
   Frames(20);
   EXPECT_EQ(s.steps.back(), "next@2") << "deactivation ended it";
+  EXPECT_EQ(engine_->scheduler().runningCount(), 0u);
+}
+
+TEST_F(LifecycleTest, SequenceThatDeactivatesItsObjectEndsAtItsNextWait) {
+  for (const char* wait : {"nextFrame", "seconds", "endOfFrame"}) {
+    SCOPED_TRACE(wait);
+    SelfDeactivator& s = CreateGameObject(wait).AddComponent<SelfDeactivator>();
+    s.wait = wait;
+    Frames(5);
+    EXPECT_EQ(s.steps, 1);
+    EXPECT_EQ(engine_->scheduler().runningCount(), 0u);
+  }
+}
+
+TEST_F(LifecycleTest, SequenceStoppedByAnEarlierOneInTheSamePassDoesNotRun) {
+  TickerStopper& stopper = CreateGameObject("S").AddComponent<TickerStopper>();
+  Ticker& ticker = CreateGameObject("T").AddComponent<Ticker>();
+  stopper.target = &ticker;
+  Frames(1);  // both start; the stopper's sequence began first, so it runs first in a pass
+  ASSERT_EQ(ticker.ticks, 0);
+  Frames(3);
+  EXPECT_EQ(ticker.ticks, 0) << "stopped before its turn in frame 2's pass";
   EXPECT_EQ(engine_->scheduler().runningCount(), 0u);
 }
 
@@ -270,8 +325,10 @@ TEST_F(LifecycleTest, HooksKnowWhenASceneOrTheRunIsEnding) {
 
 TEST_F(LifecycleTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   std::string objects;
-  for (int i = 1; i <= 10; ++i)
-    objects += (i > 1 ? "," : "") + std::string("{\"id\": ") + std::to_string(i) + "}";
+  for (int i = 1; i <= 10; ++i) {
+    if (i > 1) objects += ',';
+    objects += fmt::format(R"({{"id": {}}})", i);
+  }
   WriteSceneList(R"(["a", "b"])");
   WriteScene("a", R"({"objects": []})");
   WriteScene("b", "{\"objects\": [" + objects + "]}");

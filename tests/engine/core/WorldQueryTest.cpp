@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -141,7 +142,7 @@ TEST_F(WorldQueryTest, TypeQueriesFollowCreationThenComponentOrderThroughEveryCh
 
 TEST_F(WorldQueryTest, QueriesStayInOrderWhenMostObjectsGo) {
   for (int i = 0; i < 300; ++i) {
-    GameObject& go = Make("o" + std::to_string(i));
+    GameObject& go = Make(fmt::format("o{}", i));
     if (i % 2) go.AddComponent<Base>();
     if (i % 3) go.AddComponent<Derived>();
   }

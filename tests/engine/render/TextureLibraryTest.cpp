@@ -26,14 +26,16 @@ TEST_F(TextureLibraryTest, CrowdSheetHasEightDistinctFrames) {
   const int size = TextureLibrary::kCrowdFrameSize;
   ASSERT_EQ(crowd.Width(), size * TextureLibrary::kCrowdColumns);
   ASSERT_EQ(crowd.Height(), size * TextureLibrary::kCrowdRows);
-  std::set<std::vector<uint8_t>> frames;
+  // Each pixel packed in one word (sets of byte vectors trip GCC 12's memcmp check in Release).
+  std::set<std::vector<uint32_t>> frames;
   for (int row = 0; row < TextureLibrary::kCrowdRows; ++row) {
     for (int column = 0; column < TextureLibrary::kCrowdColumns; ++column) {
-      std::vector<uint8_t> pixels;
+      std::vector<uint32_t> pixels;
       for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
           glm::u8vec4 p = crowd.Pixel(column * size + x, row * size + y);
-          pixels.insert(pixels.end(), {p.r, p.g, p.b, p.a});
+          pixels.push_back(uint32_t{p.r} | uint32_t{p.g} << 8 | uint32_t{p.b} << 16 |
+                           uint32_t{p.a} << 24);
         }
       }
       frames.insert(std::move(pixels));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -32,8 +33,8 @@ class SplashTest : public test::AdsGameFixture {
     // A main scene big enough that the background load takes many frames.
     std::string main = R"({"objects": [)";
     for (int i = 1; i <= 40; ++i) {
-      main += (i > 1 ? "," : "") + std::string(R"({"id": )") + std::to_string(i) +
-              R"(, "name": "Main)" + std::to_string(i) + R"("})";
+      if (i > 1) main += ',';
+      main += fmt::format(R"({{"id": {0}, "name": "Main{0}"}})", i);
     }
     WriteScene("main", main + "]}");
     WriteSceneList(R"(["splash", "main"])");
