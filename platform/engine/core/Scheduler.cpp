@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -108,6 +109,7 @@ void Scheduler::WaitSeconds(SequenceState& state, std::coroutine_handle<> waitin
 }
 
 void Scheduler::Link(SequenceState& state) {
+  RB_ASSERT(state.ownerObject, "a sequence is linked without the object that owns it");
   GameObject& object = *state.ownerObject;
   state.nextOfObject = object.firstSequence_;
   if (object.firstSequence_) object.firstSequence_->previousOfObject = &state;
@@ -115,6 +117,8 @@ void Scheduler::Link(SequenceState& state) {
 }
 
 void Scheduler::Unlink(SequenceState& state) {
+  RB_ASSERT(state.previousOfObject || state.ownerObject->firstSequence_ == &state,
+            "a sequence's place in its object's list is broken");
   if (state.previousOfObject) {
     state.previousOfObject->nextOfObject = state.nextOfObject;
   } else {
@@ -132,6 +136,7 @@ void Scheduler::Doom(SequenceState& state) {
   Unwait(state);
   running_.erase(state.id);
   doomed_.push_back(&state);
+  RB_ASSERT(!state.previousOfObject && !state.nextOfObject, "a doomed sequence is still listed");
 }
 
 void Scheduler::Unwait(SequenceState& state) {
@@ -191,6 +196,7 @@ void Scheduler::Collect() {
   }
   doomed_.clear();
   --depth_;
+  RB_ASSERT(depth_ >= 0, "the scheduler's resume depth went below zero");
 }
 
 void Scheduler::ResumeList(WaitList& list) {
