@@ -126,13 +126,13 @@ void SceneRenderer::BuildItems(RenderFrame& frame) {
     for (int i = 0; i < count; ++i) {
       const size_t which = std::min<size_t>(i, materials.size() - 1);
       const MeshMaterial& m = materials[which];
-      // Made in place, field by field: a frame's items keep their storage from frame to frame.
-      frame.items.emplace_back(
-          mesh,
-          Material{Rgba(m.color),
-                   renderer.materials.empty() ? nullptr : resolved.textures[which].texture,
-                   m.textureOffset, m.textureScale},
-          model, count == 1 ? -1 : i, renderer.castShadows, renderer.receiveShadows);
+      // A frame's items keep their storage from frame to frame; the item's handles are moved in.
+      frame.items.push_back(
+          DrawItem{mesh,
+                   Material{Rgba(m.color),
+                            renderer.materials.empty() ? nullptr : resolved.textures[which].texture,
+                            m.textureOffset, m.textureScale},
+                   model, count == 1 ? -1 : i, renderer.castShadows, renderer.receiveShadows});
     }
   });
 }
