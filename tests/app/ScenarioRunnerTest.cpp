@@ -192,13 +192,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "{dir}/case.scenario", 2, "no usable temporary directory", nullptr, true},
         BinaryRun{"a failing line", "frames 1\nwait inf\n", "--scenario {dir}/case.scenario",
                   "{dir}", 1, "case.scenario:2: wait inf", nullptr, false},
-        BinaryRun{"broken scene", nullptr, "--scene {dir}/broken.json --frames 1", "{dir}", 2,
+        BinaryRun{"broken scene", nullptr,
+                  "--scene {dir}/broken.json --frames 1 --data-dir {dir}/data", "{dir}", 2,
                   "[error] {dir}/broken.json:1: object 'X' (id 1), component 'Nope'", nullptr,
                   true},
         BinaryRun{"broken scene in a scenario", "frames 1\n",
                   "--scene {dir}/broken.json --scenario {dir}/case.scenario", "{dir}", 2,
                   "unknown component type", nullptr, true},
-        BinaryRun{"main scene without the splash", nullptr, "--scene main --frames 120", "{dir}", 0,
+        BinaryRun{"main scene without the splash", nullptr,
+                  "--scene main --frames 120 --data-dir {dir}/data", "{dir}", 0,
                   "[info] RewardedAdController: no AdsManager is live", "[error]", false}),
     [](const auto& info) {
       std::string name = info.param.label;

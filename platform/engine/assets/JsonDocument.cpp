@@ -54,7 +54,8 @@ std::string JsonDocument::Child(const std::string& pointer, size_t index) {
   return pointer + "/" + std::to_string(index);
 }
 
-/// Builds the DOM from parser events and records the line of each key and array item.
+/// Builds the DOM from parser events. Lines are not written down here: a loader asks for one only
+/// when it reports a fault, and LineOf finds it by reading the text again.
 class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
  public:
   Builder(JsonDocument& doc, const int& line) : doc_(doc), line_(line) {}
@@ -74,10 +75,8 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
 
   bool key(string_t& k) override {
     Frame& f = stack_.back();
+    if (!doc_.duplicateKey_ && f.value->contains(k)) doc_.duplicateKey_ = PathTo(k);
     f.key = k;
-    f.keyPath = Child(f.path, k);
-    if (!doc_.duplicateKey_ && f.value->contains(k)) doc_.duplicateKey_ = f.keyPath;
-    doc_.lines_[f.keyPath] = line_;
     return true;
   }
 
@@ -101,36 +100,37 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
  private:
   struct Frame {
     nlohmann::json* value;
-    std::string path;
-    std::string key;      // in an object, the key of the value to come
-    std::string keyPath;  // and its pointer
+    std::string key;  // in an object, the key of the value to come
   };
 
-  // Places `v` in the current container; `path`, when given, receives its pointer. Only the
-  // containers need theirs, so a plain value builds no pointer text beyond its line's key.
-  nlohmann::json* Place(nlohmann::json v, std::string* path) {
+  // The pointer of `key` in the innermost open object: each open container is the last item of
+  // its array parent, or the member under its object parent's current key.
+  std::string PathTo(std::string_view key) const {
+    std::string path;
+    for (size_t i = 0; i + 1 < stack_.size(); ++i) {
+      const Frame& f = stack_[i];
+      path = f.value->is_array() ? Child(path, f.value->size() - 1) : Child(path, f.key);
+    }
+    return Child(path, key);
+  }
+
+  nlohmann::json* Place(nlohmann::json v) {
     if (stack_.empty()) {
       doc_.root_ = std::move(v);
-      doc_.lines_[""] = line_;
       return &doc_.root_;
     }
     Frame& f = stack_.back();
     if (f.value->is_array()) {
-      std::string at = Child(f.path, f.value->size());
-      if (path) *path = at;
-      doc_.lines_.emplace(std::move(at), line_);
       f.value->push_back(std::move(v));
       return &f.value->back();
     }
-    // An object member, whose line key() has recorded.
-    if (path) *path = std::move(f.keyPath);
     nlohmann::json& slot = (*f.value)[f.key];
     slot = std::move(v);
     return &slot;
   }
 
   bool Value(nlohmann::json v) {
-    Place(std::move(v), nullptr);
+    Place(std::move(v));
     return true;
   }
   // Refuses a level beyond kMaxDepth before placing anything of it.
@@ -140,9 +140,7 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
               " levels of arrays and objects";
       return false;
     }
-    std::string path;
-    nlohmann::json* value = Place(std::move(container), &path);
-    stack_.push_back({value, std::move(path), {}, {}});
+    stack_.push_back({Place(std::move(container)), {}});
     return true;
   }
   bool Close() {
@@ -155,8 +153,87 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
   std::vector<Frame> stack_;
 };
 
+/// Reads a parsed text again, following the pointer of each key and array item, and keeps the
+/// line of the deepest one that is `target` or an ancestor of it.
+class JsonDocument::LineFinder : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  LineFinder(std::string target, const int& line) : target_(std::move(target)), line_(line) {}
+
+  bool null() override { return Item(); }
+  bool boolean(bool) override { return Item(); }
+  bool number_integer(number_integer_t) override { return Item(); }
+  bool number_unsigned(number_unsigned_t) override { return Item(); }
+  bool number_float(number_float_t, const string_t&) override { return Item(); }
+  bool string(string_t&) override { return Item(); }
+  bool binary(binary_t&) override { return Item(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& k) override {
+    Level& l = stack_.back();
+    l.member = Child(l.path, k);
+    return Record(l.member);
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+  int line() const { return found_; }
+
+ private:
+  struct Level {
+    std::string path;
+    bool array;
+    size_t items = 0;
+    std::string member;  // in an object, the pointer of the member being read
+  };
+
+  // Keeps the line of `path` when it is the target or, until the target is met, an ancestor of
+  // it. A key that appears twice counts at its second appearance, so the text is read to its end.
+  bool Record(const std::string& path) {
+    if (path == target_) {
+      found_ = line_;
+      exact_ = true;
+    } else if (!exact_ && target_.size() > path.size() &&
+               target_.compare(0, path.size(), path) == 0 && target_[path.size()] == '/') {
+      found_ = line_;
+    }
+    return true;
+  }
+  // The pointer of the value starting now; array items are recorded here, object members at
+  // their key.
+  std::string Enter() {
+    if (stack_.empty()) return {};
+    Level& l = stack_.back();
+    if (!l.array) return l.member;
+    std::string path = Child(l.path, l.items++);
+    Record(path);
+    return path;
+  }
+  bool Item() {
+    Enter();
+    return true;
+  }
+  bool Open(bool array) {
+    stack_.push_back({Enter(), array, 0, {}});
+    return true;
+  }
+  bool Close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  std::string target_;
+  const int& line_;
+  std::vector<Level> stack_;
+  int found_ = 1;
+  bool exact_ = false;
+};
+
 std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::string& error) {
   JsonDocument doc;
+  doc.text_ = text;
   int line = 1;
   Builder builder(doc, line);
   LineCountingIterator first(text.data(), &line);
@@ -168,12 +245,13 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
   return doc;
 }
 
-int JsonDocument::LineOf(std::string pointer) const {
-  while (true) {
-    if (auto it = lines_.find(pointer); it != lines_.end()) return it->second;
-    if (pointer.empty()) return 1;
-    pointer.erase(pointer.rfind('/'));
-  }
+int JsonDocument::LineOf(const std::string& pointer) const {
+  int line = 1;
+  LineFinder finder(pointer, line);
+  LineCountingIterator first(text_.data(), &line);
+  LineCountingIterator last(text_.data() + text_.size(), &line);
+  nlohmann::json::sax_parse(first, last, &finder);
+  return finder.line();
 }
 
 }  // namespace rb

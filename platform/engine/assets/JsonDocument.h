@@ -3,12 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace rb {
 
-/// A parsed JSON file that remembers the line of every key and array item, so that loaders can
-/// name the line of a bad value.
+/// A parsed JSON file that can tell the line of every key and array item, so that loaders can
+/// name the line of a bad value. It keeps its text and finds a line when asked (only faults ask).
 class JsonDocument {
  public:
   /// Deepest nesting of arrays and objects accepted. Scene files need a handful of levels; the
@@ -22,7 +21,7 @@ class JsonDocument {
   const nlohmann::json& root() const { return root_; }
   /// Line (from 1) of the value at a JSON pointer such as "/objects/2/components/0/speed"; for
   /// a pointer not recorded, the line of its nearest recorded ancestor.
-  int LineOf(std::string pointer) const;
+  int LineOf(const std::string& pointer) const;
   /// A JSON pointer with one more step.
   static std::string Child(const std::string& pointer, std::string_view key);
   static std::string Child(const std::string& pointer, size_t index);
@@ -32,8 +31,9 @@ class JsonDocument {
 
  private:
   class Builder;
+  class LineFinder;
+  std::string text_;
   nlohmann::json root_;
-  std::unordered_map<std::string, int> lines_;
   std::optional<std::string> duplicateKey_;
 };
 
