@@ -16,6 +16,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
 
+#include "bench/BenchSupport.h"
+
 namespace rb {
 namespace {
 
@@ -48,12 +50,7 @@ struct Harness {
   std::unique_ptr<Engine> engine;
 };
 
-template <class F>
-double Seconds(F&& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::Seconds;
 
 void BM_UpdateOf10kBehavioursVsVirtualCalls(benchmark::State& state) {
   Harness h;

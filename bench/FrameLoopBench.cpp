@@ -28,6 +28,7 @@
 
 #include "app/Application.h"
 
+#include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
 
 namespace rb {
@@ -40,12 +41,7 @@ struct Ticker : Behaviour {
   long ticks = 0;
 };
 
-template <class F>
-double Seconds(F&& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::Seconds;
 
 // A fresh directory under the system temp directory, removed afterwards.
 class TempDir {

@@ -14,10 +14,11 @@
 
 #include "engine/core/TypeRegistry.h"
 
-#include "engine/scene/AsyncOperation.h"
-
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
+#include "engine/scene/AsyncOperation.h"
+
+#include "bench/BenchSupport.h"
 
 namespace rb {
 namespace {
@@ -62,12 +63,7 @@ class Harness {
   std::unique_ptr<Engine> engine_;
 };
 
-template <class F>
-double Seconds(F&& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::Seconds;
 
 // `count` objects in pairs, a parent and its child; with `childrenFirst` every child comes before
 // every parent in the file. `component` (JSON text) goes on every object when given.

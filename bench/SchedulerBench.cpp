@@ -17,6 +17,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
 
+#include "bench/BenchSupport.h"
+
 namespace rb {
 namespace {
 
@@ -56,12 +58,7 @@ class Harness {
   std::unique_ptr<Engine> engine_;
 };
 
-template <class F>
-double Seconds(F&& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::Seconds;
 
 void SetPerItem(benchmark::State& state, double seconds, int items) {
   state.counters["ns_per_item"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * items);

@@ -1,0 +1,14 @@
+#pragma once
+#include <chrono>
+
+namespace rb::bench {
+
+/// Wall seconds that `f()` takes, for benchmarks that time one part of an iteration by hand.
+template <class F>
+double Seconds(F&& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace rb::bench
