@@ -70,28 +70,6 @@ void BM_UpdateOf10kBehavioursVsVirtualCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateOf10kBehavioursVsVirtualCalls)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Resume10kSequencesVsCallbacks(benchmark::State& state) {
-  Harness h;
-  std::vector<std::function<void()>> callbacks;  // the same per-object work as plain callbacks
-  for (int i = 0; i < kCount; ++i) {
-    Waiter* w = &CreateGameObject("w").AddComponent<Waiter>();
-    callbacks.push_back([w] { ++w->ticks; });
-  }
-  h.engine->Frame(0.016);  // start the sequences
-  double engineTime = 0, baseline = 0;
-  for (auto _ : state) {
-    ++h.engine->time().frameCount;  // a new frame: every waiting sequence is due
-    double e = Seconds([&] { h.engine->scheduler().ResumeFrame(); });
-    baseline += Seconds([&] {
-      for (auto& c : callbacks) c();
-    });
-    engineTime += e;
-    state.SetIterationTime(e);
-  }
-  state.counters["ratio"] = engineTime / baseline;
-}
-BENCHMARK(BM_Resume10kSequencesVsCallbacks)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 // Destroying objects that run sequences, as a scene unload does: the cost per object should stay
 // flat from 1,000 to 10,000 objects (linear in the number destroyed).
 void BM_DestroyObjectsWithSequences(benchmark::State& state) {
