@@ -15,3 +15,19 @@ if(RB_BENCH)
 endif()
 # stb ships as headers (and a small library) under /usr/include/stb.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+
+# Bullet: Debian builds it in double precision, and its headers change their layout with the
+# setting, so every user compiles with the same definition (pkg-config does not carry it).
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+add_library(rb_bullet INTERFACE)
+target_link_libraries(rb_bullet INTERFACE PkgConfig::BULLET)
+target_compile_definitions(rb_bullet INTERFACE BT_USE_DOUBLE_PRECISION)
+find_package(box2d REQUIRED)
+# Recast/Detour ship neither a CMake package nor pkg-config files.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(rb_recast INTERFACE)
+target_include_directories(rb_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(rb_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})

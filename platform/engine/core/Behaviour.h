@@ -6,6 +6,10 @@
 
 namespace rb {
 
+class Collider;
+class Collider2D;
+struct Collision;
+
 /// A component with an enabled flag and the engine's hooks.
 class Behaviour : public Component {
  public:
@@ -40,6 +44,29 @@ class Behaviour : public Component {
   virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+
+  // Contact hooks. The physics systems gather contacts during a step and call these after it, on
+  // the behaviours of both objects; a handler may destroy anything, the other object included.
+  /// Another collider began to overlap a trigger of this object, or this object entered a trigger.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  /// Still overlapping, once per physics step after the enter.
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  /// The overlap ended (or the other collider went away).
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  /// Two solid colliders touched; `collision` names the other body and the first contact.
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  /// The same for the 2D bodies.
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+  // Pointer hooks on this object's 3D collider: a ray from the main camera through the pointer.
+  /// The pointer went down over the collider.
+  virtual void OnMouseDown() {}
+  /// Every frame while the pointer that went down over the collider stays down.
+  virtual void OnMouseDrag() {}
+  /// That pointer went up, wherever it is.
+  virtual void OnMouseUp() {}
 
  private:
   friend class World;

@@ -2,6 +2,7 @@
 
 namespace rb {
 
+class DebugLines;
 class MainThreadQueue;
 class QualityLevelState;
 class RandomGenerator;
@@ -23,6 +24,7 @@ struct EngineContext {
   QualityLevelState* quality = nullptr;
   MainThreadQueue* mainThread = nullptr;
   SystemList* systems = nullptr;
+  DebugLines* debugLines = nullptr;
 
   /// The installed context; throws std::logic_error when no engine is running.
   static EngineContext& Current();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/MainThreadQueue.h"
@@ -75,6 +76,7 @@ class Engine {
   WallClock& clock() { return clock_; }
   QualityLevelState& quality() { return quality_; }
   TimeState& time() { return time_; }
+  DebugLines& debugLines() { return debugLines_; }
   const TypeRegistry& registry() const { return registry_; }
   PrefsStore* store() const { return store_; }
 
@@ -93,6 +95,7 @@ class Engine {
   RandomGenerator random_;
   WallClock clock_;
   QualityLevelState quality_;
+  DebugLines debugLines_;
   EngineContext context_;
   SystemList systems_;
   std::string failure_;
