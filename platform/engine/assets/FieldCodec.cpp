@@ -42,7 +42,8 @@ void FieldCodec<EventList>::Read(EventList& out, const nlohmann::json& v, LoadCo
     };
     if (!c.is_object()) fail("wrong type (expected {\"target\", \"component\", \"method\"})");
     for (auto& [key, value] : c.items()) {
-      if (key != "target" && key != "component" && key != "method" && key != "arg") {
+      if (key != "target" && key != "component" && key != "method" && key != "arg" &&
+          key != "dynamic") {
         fail("unknown field \"" + key + "\"");
       }
     }
@@ -66,8 +67,17 @@ void FieldCodec<EventList>::Read(EventList& out, const nlohmann::json& v, LoadCo
     bool found = false;
     for (auto& comp : call.target->components()) found = found || comp->type() == call.type;
     if (!found) fail("dangling reference ('" + call.target->name() + "' has no " + typeName + ")");
+    if (c.contains("dynamic")) {
+      if (!c["dynamic"].is_boolean()) fail("wrong type (\"dynamic\" must be true or false)");
+      call.dynamic = c["dynamic"].get<bool>();
+    }
+    if (call.dynamic && c.contains("arg"))
+      fail("a dynamic call takes the event's value, not \"arg\"");
+    if (call.dynamic && call.action->argKind == ArgKind::None)
+      fail("'" + call.action->name + "' takes no argument, so it cannot take the event's value");
     try {
-      call.arg = ReadArg(call.action->argKind, c.contains("arg") ? &c["arg"] : nullptr);
+      if (!call.dynamic)
+        call.arg = ReadArg(call.action->argKind, c.contains("arg") ? &c["arg"] : nullptr);
     } catch (const FieldError& e) {
       fail(e.what());
     }

@@ -4,7 +4,7 @@
 
 namespace rb {
 
-void EventList::Invoke() const {
+void EventList::Invoke(const ActionArg& value) const {
   auto calls = persistentCalls;
   auto listeners = listeners_;
   for (const PersistentCall& call : calls) {
@@ -24,7 +24,12 @@ void EventList::Invoke() const {
       Log::Error("Event call skipped: '" + target->name() + "' has no " + call.type->name);
       continue;
     }
-    call.action->call(*component, call.arg);
+    if (call.dynamic && value.index() != static_cast<size_t>(call.action->argKind)) {
+      Log::Error("Event call skipped: " + call.action->name +
+                 " takes the event's value, and this event carries none of its kind");
+      continue;
+    }
+    call.action->call(*component, call.dynamic ? value : call.arg);
   }
   for (auto& listener : listeners) listener();
 }

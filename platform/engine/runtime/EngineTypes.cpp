@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace rb {
 
@@ -39,6 +40,7 @@ void RegisterEngineTypes(TypeRegistry& r) {
   Image::Register(r);
   Slider::Register(r);
   Button::Register(r);
+  Toggle::Register(r);
   InputField::Register(r);
   Outline::Register(r);
   Panel::Register(r);
