@@ -111,6 +111,7 @@ bool Application::StartGame() {
   options.registry = &registry_;
   options.store = store_.get();
   options.seed = commandLine_.seed;
+  options.cacheDir = DefaultCacheDirectory() / "navmesh";
   // Headless runs drive the wall clock with the frames so they repeat; the window follows the
   // machine's clock.
   options.clock =

@@ -15,6 +15,7 @@ Engine* current = nullptr;
 Engine::Engine(Options options)
     : registry_(*options.registry),
       store_(options.store),
+      cacheDir_(options.cacheDir),
       scheduler_(time_),
       world_(scheduler_, time_, registry_),
       assets_(options.contentDir),
@@ -22,7 +23,9 @@ Engine::Engine(Options options)
       random_(options.seed),
       clock_(options.clock),
       context_{&world_,   &scheduler_,  &time_,    &random_,    &clock_,
-               &quality_, &mainThread_, &systems_, &debugLines_} {
+               &quality_, &mainThread_, &systems_, &debugLines_},
+      navigation_(world_, assets_, debugLines_, cacheDir_,
+                  [this] { return scenes_.activeSceneName(); }) {
   if (current) throw std::logic_error("only one Engine may run at a time");
   EngineContext::Install(&context_);
   current = this;
@@ -30,12 +33,15 @@ Engine::Engine(Options options)
   SceneManager::SetCurrent(&scenes_);
   AssetCache::SetCurrent(&assets_);
   PlayerPrefs::Use(store_);
+  NavigationSystem::SetCurrent(&navigation_);
+  AddSystem(navigation_);
 }
 
 Engine::~Engine() {
   // Objects get their OnDisable and OnDestroy while the engine and the store are still there,
   // so subscriptions to static events are taken back.
   world_.DestroyAll();
+  NavigationSystem::SetCurrent(nullptr);
   PlayerPrefs::Use(nullptr);
   AssetCache::SetCurrent(nullptr);
   SceneManager::SetCurrent(nullptr);

@@ -21,6 +21,7 @@
 
 #include "engine/assets/AssetCache.h"
 #include "engine/input/InputState.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/SceneManager.h"
 
 namespace rb {
@@ -37,6 +38,8 @@ class Engine {
     PrefsStore* store = nullptr;             // the player data store; may be null in tests
     std::uint32_t seed = 1;
     WallClock clock = WallClock::Manual(DateTime::FromParts(2026, 1, 1).value());
+    /// Where baked navigation meshes are kept between runs; empty keeps none on disk.
+    std::filesystem::path cacheDir;
   };
 
   explicit Engine(Options options);
@@ -79,12 +82,15 @@ class Engine {
   DebugLines& debugLines() { return debugLines_; }
   const TypeRegistry& registry() const { return registry_; }
   PrefsStore* store() const { return store_; }
+  const std::filesystem::path& cacheDir() const { return cacheDir_; }
+  NavigationSystem& navigation() { return navigation_; }
 
  private:
   void RunFixedSteps();
 
   const TypeRegistry& registry_;
   PrefsStore* store_;
+  std::filesystem::path cacheDir_;
   TimeState time_;
   Scheduler scheduler_;
   World world_;
@@ -98,6 +104,7 @@ class Engine {
   DebugLines debugLines_;
   EngineContext context_;
   SystemList systems_;
+  NavigationSystem navigation_;
   std::string failure_;
   bool quitRequested_ = false;
 };

@@ -25,4 +25,11 @@ std::filesystem::path DefaultDataDirectory() {
   return HomeDirectory() / ".local" / "share" / "ringbound";
 }
 
+std::filesystem::path DefaultCacheDirectory() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && std::filesystem::path(xdg).is_absolute())
+    return std::filesystem::path(xdg) / "ringbound";
+  return HomeDirectory() / ".cache" / "ringbound";
+}
+
 }  // namespace rb

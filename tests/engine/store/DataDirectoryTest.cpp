@@ -50,5 +50,22 @@ TEST(DataDirectory, UsesAnAbsoluteXdgDataHomeElseHome) {
   }
 }
 
+TEST(DataDirectory, CacheUsesAnAbsoluteXdgCacheHomeElseHome) {
+  struct Case {
+    std::optional<std::string> xdg;
+    std::string expected;
+  };
+  ScopedEnv home("HOME", "/home/player");
+  for (const Case& c : std::vector<Case>{
+           {"/data/cache", "/data/cache/ringbound"},
+           {std::nullopt, "/home/player/.cache/ringbound"},
+           {"relative/cache", "/home/player/.cache/ringbound"},
+       }) {
+    ScopedEnv xdg("XDG_CACHE_HOME", c.xdg);
+    EXPECT_EQ(DefaultCacheDirectory(), std::filesystem::path(c.expected))
+        << c.xdg.value_or("unset");
+  }
+}
+
 }  // namespace
 }  // namespace rb

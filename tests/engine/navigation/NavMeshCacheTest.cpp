@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <fstream>
+#include <iterator>
+
+#include "engine/navigation/NavigationSystem.h"
+
+#include "tests/engine/navigation/NavigationTestSupport.h"
+
+namespace rb {
+namespace {
+
+// A scene with ground and a wall; `wallX` moves the wall.
+std::string Yard(float wallX) {
+  return fmt::format(R"({{"objects": [
+    {{"id": 1, "name": "Navigation", "components": [{{"type": "NavMeshSurface"}}]}},
+    {{"id": 2, "name": "Ground", "scale": [3, 1, 3], "components": [
+      {{"type": "MeshRenderer", "mesh": "Plane"}}, {{"type": "NavMeshModifier"}}]}},
+    {{"id": 3, "name": "Wall", "position": [{}, 1, 0], "scale": [8, 2, 1], "components": [
+      {{"type": "MeshRenderer", "mesh": "Cube"}}, {{"type": "NavMeshModifier", "area": 1}}]}}]}})",
+                     wallX);
+}
+
+/// Runs each load in a new engine sharing one cache folder, as a second start of the game does.
+class NavMeshCacheTest : public test::NavigationFixture {
+ protected:
+  void SetUp() override {
+    NavigationFixture::SetUp();
+    cacheDir_ = contentDir_ / "cache" / "navmesh";
+  }
+  /// A new engine (the old one ends) that loads the yard scene and runs a frame.
+  void LoadYard(float wallX) {
+    engine_.reset();
+    Engine::Options options;
+    options.contentDir = contentDir_;
+    options.registry = &registry_;
+    options.store = store_.get();
+    options.cacheDir = cacheDir_;
+    engine_ = std::make_unique<Engine>(std::move(options));
+    ASSERT_TRUE(LoadSceneText(Yard(wallX), "yard"));
+    Frames(1);
+    ASSERT_TRUE(navigation().hasMesh());
+  }
+  std::filesystem::path cacheFile() const { return cacheDir_ / "yard.navmesh"; }
+
+  std::filesystem::path cacheDir_;
+};
+
+TEST_F(NavMeshCacheTest, SameInputsLoadTheCacheAndChangedOnesBakeAgain) {
+  LoadYard(0);
+  EXPECT_EQ(navigation().counters().baked, 1);
+  EXPECT_TRUE(std::filesystem::exists(cacheFile()));
+  const int polygons = navigation().polygonCount();
+
+  LoadYard(0);
+  EXPECT_EQ(navigation().counters().baked, 0);
+  EXPECT_EQ(navigation().counters().loadedFromCache, 1);
+  EXPECT_TRUE(log_.Contains("loaded the mesh of 'yard' from the cache"));
+  EXPECT_EQ(navigation().polygonCount(), polygons);
+
+  LoadYard(4);  // the wall moved
+  EXPECT_EQ(navigation().counters().baked, 1);
+  EXPECT_EQ(navigation().counters().loadedFromCache, 0);
+
+  LoadYard(4);
+  EXPECT_EQ(navigation().counters().loadedFromCache, 1) << "the new bake replaced the file";
+}
+
+TEST_F(NavMeshCacheTest, ADamagedCacheFileIsReportedOnceAndBakedAgain) {
+  struct Case {
+    const char* name;
+    void (*damage)(std::string& bytes);
+  };
+  const Case cases[] = {
+      {"cut short", [](std::string& b) { b.resize(b.size() / 2); }},
+      {"shorter than a header", [](std::string& b) { b.resize(10); }},
+      {"not a mesh file", [](std::string& b) { b.assign(b.size(), 'x'); }},
+      {"a flipped byte in the mesh", [](std::string& b) { b[b.size() - 7] ^= 0x5a; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadYard(0);  // writes a whole file (or finds one)
+    std::string bytes;
+    {
+      std::ifstream in(cacheFile(), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    c.damage(bytes);
+    std::ofstream(cacheFile(), std::ios::binary | std::ios::trunc) << bytes;
+    log_.Clear();
+
+    LoadYard(0);
+    EXPECT_EQ(navigation().counters().baked, 1);
+    EXPECT_EQ(log_.Count("is damaged"), 1);
+
+    LoadYard(0);
+    EXPECT_EQ(navigation().counters().loadedFromCache, 1) << "the damaged file was replaced";
+  }
+}
+
+TEST_F(NavMeshCacheTest, AnUnwritableCacheFolderOnlyCostsABakeNextTime) {
+  std::filesystem::create_directories(cacheDir_.parent_path());
+  std::ofstream(cacheDir_) << "a file where the folder should be";
+  LoadYard(0);
+  EXPECT_EQ(navigation().counters().baked, 1);
+  EXPECT_TRUE(log_.Contains("the mesh is baked again next time"));
+}
+
+}  // namespace
+}  // namespace rb
