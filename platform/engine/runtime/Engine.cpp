@@ -22,7 +22,8 @@ Engine::Engine(Options options)
       random_(options.seed),
       clock_(options.clock),
       context_{&world_,   &scheduler_,  &time_,    &random_,    &clock_,
-               &quality_, &mainThread_, &systems_, &debugLines_} {
+               &quality_, &mainThread_, &systems_, &debugLines_},
+      animation_(world_) {
   if (current) throw std::logic_error("only one Engine may run at a time");
   EngineContext::Install(&context_);
   current = this;
@@ -30,6 +31,7 @@ Engine::Engine(Options options)
   SceneManager::SetCurrent(&scenes_);
   AssetCache::SetCurrent(&assets_);
   PlayerPrefs::Use(store_);
+  AddSystem(animation_);
 }
 
 Engine::~Engine() {

@@ -19,6 +19,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetCache.h"
 #include "engine/input/InputState.h"
 #include "engine/scene/SceneManager.h"
@@ -98,6 +99,8 @@ class Engine {
   DebugLines debugLines_;
   EngineContext context_;
   SystemList systems_;
+  // The simulation systems every run has, added first so they run before the app's.
+  AnimationSystem animation_;
   std::string failure_;
   bool quitRequested_ = false;
 };
