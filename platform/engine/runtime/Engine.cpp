@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 
 namespace rb {
 namespace {
@@ -23,7 +24,8 @@ Engine::Engine(Options options)
       clock_(options.clock),
       context_{&world_,   &scheduler_,  &time_,    &random_,    &clock_,
                &quality_, &mainThread_, &systems_, &debugLines_},
-      animation_(world_) {
+      animation_(world_),
+      physics2d_(world_, debugLines_) {
   if (current) throw std::logic_error("only one Engine may run at a time");
   EngineContext::Install(&context_);
   current = this;
@@ -31,6 +33,14 @@ Engine::Engine(Options options)
   SceneManager::SetCurrent(&scenes_);
   AssetCache::SetCurrent(&assets_);
   PlayerPrefs::Use(store_);
+  // UI elements lie where their layout puts them on the canvas.
+  physics2d_.SetPlanePosition([](const GameObject& object) -> std::optional<Vector2> {
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    const Rect r = rect->CanvasRect();
+    return Vector2(r.x + r.width * rect->pivot.x, r.y + r.height * rect->pivot.y);
+  });
+  AddSystem(physics2d_);
   AddSystem(animation_);
 }
 

@@ -22,6 +22,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetCache.h"
 #include "engine/input/InputState.h"
+#include "engine/physics2d/Physics2DWorld.h"
 #include "engine/scene/SceneManager.h"
 
 namespace rb {
@@ -78,6 +79,7 @@ class Engine {
   QualityLevelState& quality() { return quality_; }
   TimeState& time() { return time_; }
   DebugLines& debugLines() { return debugLines_; }
+  Physics2DWorld& physics2d() { return physics2d_; }
   const TypeRegistry& registry() const { return registry_; }
   PrefsStore* store() const { return store_; }
 
@@ -101,6 +103,7 @@ class Engine {
   SystemList systems_;
   // The simulation systems every run has, added first so they run before the app's.
   AnimationSystem animation_;
+  Physics2DWorld physics2d_;
   std::string failure_;
   bool quitRequested_ = false;
 };
