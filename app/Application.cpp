@@ -143,6 +143,8 @@ bool Application::StartGame() {
     adOverlay_ = std::make_unique<AdOverlay>(ads_->sdk(), engine_->input(), *uiEvents_);
     engine_->AddSystem(*adOverlay_);
     sceneRenderer_->AddOverlay(*adOverlay_);
+    debugViewKeys_ = std::make_unique<DebugViewKeys>(engine_->input(), engine_->debugLines());
+    engine_->AddSystem(*debugViewKeys_);
     if (store_->readOnly()) {
       storeNote_ = std::make_unique<StoreNote>();
       engine_->AddSystem(*storeNote_);
@@ -169,6 +171,7 @@ void Application::StopGame() {
   store_.reset();
   worldUi_.reset();
   sceneRenderer_.reset();
+  debugViewKeys_.reset();
   adOverlay_.reset();
   storeNote_.reset();
   uiEvents_.reset();

@@ -20,6 +20,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/CommandLine.h"
+#include "app/DebugViewKeys.h"
 #include "app/ScenarioDataDir.h"
 
 namespace rb {
@@ -108,6 +109,7 @@ class Application {
   std::unique_ptr<StoreNote> storeNote_;  // only with a window and a store it cannot write
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   std::unique_ptr<UiFrameBuilder> worldUi_;
+  std::unique_ptr<DebugViewKeys> debugViewKeys_;
   double frameTime_ = kHeadlessFrameTime;
   bool shutDown_ = false;
 };

@@ -62,6 +62,18 @@ void AddAppCommands(ScenarioRunner& runner, Application& app) {
     if (!app.WriteScreenshot(w[1], error)) return "screenshot: " + error;
     return "";
   });
+  runner.AddCommand("debug", [&app](const Words& w) -> std::string {
+    if (w.size() != 3 || (w[1] != "colliders" && w[1] != "navigation") ||
+        (w[2] != "on" && w[2] != "off")) {
+      return "usage: debug colliders|navigation on|off";
+    }
+    // Headless runs draw no frame, so nothing would take the lines out of the buffer.
+    if (!app.hasWindow()) return "debug: the debug views need the window (this run is headless)";
+    app.engine().debugLines().SetShown(
+        w[1] == "colliders" ? DebugLines::Layer::Colliders : DebugLines::Layer::Navigation,
+        w[2] == "on");
+    return "";
+  });
   runner.AddCommand("signal", [](const Words& w) -> std::string {
     const int number = w.size() != 2         ? 0
                        : w[1] == "interrupt" ? SIGINT

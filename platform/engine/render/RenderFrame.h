@@ -2,6 +2,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/DebugLines.h"
+
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/LinearFog.h"
@@ -20,11 +22,12 @@ struct RenderFrame {
   std::vector<PointLight> pointLights;
   LinearFog fog;
   glm::vec3 ambientColor{1.0f};
-  float ambientIntensity = 0.2f;     ///< ambient light = ambientColor × ambientIntensity
-  float reflectionIntensity = 1.0f;  ///< scales the specular highlights
-  std::vector<DrawItem> items;       ///< opaque meshes
-  std::vector<Particle> particles;   ///< drawn after the meshes, far to near
-  UiDrawList ui;                     ///< drawn last, in list order
+  float ambientIntensity = 0.2f;        ///< ambient light = ambientColor × ambientIntensity
+  float reflectionIntensity = 1.0f;     ///< scales the specular highlights
+  std::vector<DrawItem> items;          ///< opaque meshes
+  std::vector<Particle> particles;      ///< drawn after the meshes, far to near
+  std::vector<DebugLines::Line> lines;  ///< diagnostic lines, drawn after the particles
+  UiDrawList ui;                        ///< drawn last, in list order
   glm::vec4 letterboxColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/World.h"
@@ -36,6 +37,7 @@ void SceneRenderer::Build(RenderFrame& frame) {
   BuildSettings(frame);
   BuildItems(frame);
   BuildParticles(frame);
+  BuildLines(frame);
   frame.ui.Clear();
   for (UiOverlay* overlay : overlays_) overlay->AppendUi(frame.ui);
 }
@@ -145,6 +147,14 @@ void SceneRenderer::BuildParticles(RenderFrame& frame) {
       frame.particles.push_back({p.position, system.startSize, Rgba(system.ColorOf(p))});
     }
   });
+}
+
+void SceneRenderer::BuildLines(RenderFrame& frame) {
+  frame.lines.clear();
+  if (!context_.debugLines) return;
+  const std::vector<DebugLines::Line>& lines = context_.debugLines->lines();
+  frame.lines.assign(lines.begin(), lines.end());
+  context_.debugLines->Clear();
 }
 
 }  // namespace rb

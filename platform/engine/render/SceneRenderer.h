@@ -45,6 +45,8 @@ class SceneRenderer : public EngineSystem {
   void BuildSettings(RenderFrame& frame);
   void BuildItems(RenderFrame& frame);
   void BuildParticles(RenderFrame& frame);
+  /// Takes over the frame's debug lines and empties the buffer for the next frame.
+  void BuildLines(RenderFrame& frame);
 
   const EngineContext& context_;
   World& world_;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/render/Viewport.h"
+#include "engine/render_gl/GLDebugLinePass.h"
 #include "engine/render_gl/GLMeshCache.h"
 #include "engine/render_gl/GLParticlePass.h"
 #include "engine/render_gl/GLRenderTarget.h"
@@ -153,18 +154,20 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(glm::ivec2 drawableSize,
   auto depth = GLShader::Build("shadow depth", kDepthVertex, kDepthFragment);
   auto particles = GLParticlePass::Create();
   auto ui = GLUiPass::Create();
-  if (!lit || !depth || !particles || !ui) {
+  auto lines = GLDebugLinePass::Create();
+  if (!lit || !depth || !particles || !ui || !lines) {
     Log::Error("gl", "shaders failed to build; nothing can be drawn");
     return nullptr;
   }
   return std::unique_ptr<GLRenderer>(new GLRenderer(drawableSize, fontPath, std::move(lit),
                                                     std::move(depth), std::move(particles),
-                                                    std::move(ui)));
+                                                    std::move(ui), std::move(lines)));
 }
 
 GLRenderer::GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
                        std::unique_ptr<GLShader> lit, std::unique_ptr<GLShader> depth,
-                       std::unique_ptr<GLParticlePass> particles, std::unique_ptr<GLUiPass> ui)
+                       std::unique_ptr<GLParticlePass> particles, std::unique_ptr<GLUiPass> ui,
+                       std::unique_ptr<GLDebugLinePass> lines)
     : drawable_(drawableSize),
       meshes_(std::make_unique<GLMeshCache>()),
       textures_(std::make_unique<GLTextureCache>()),
@@ -173,6 +176,7 @@ GLRenderer::GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
       depth_(std::move(depth)),
       particles_(std::move(particles)),
       ui_(std::move(ui)),
+      lines_(std::move(lines)),
       scene_(std::make_unique<GLRenderTarget>()),
       resolve_(std::make_unique<GLRenderTarget>()),
       final_(std::make_unique<GLRenderTarget>()),
@@ -247,6 +251,7 @@ void GLRenderer::Render(const RenderFrame& frame, const QualityLevel& level) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawItems(frame, level, viewProj, shadows, lightViewProjection);
     stats_.drawCalls += particles_->Draw(frame.particles, frame.camera, viewProj, frame.fog);
+    stats_.drawCalls += lines_->Draw(frame.lines, viewProj);
 
     // Resolve the samples, then scale the scene into the viewport of the final image.
     GLuint source = scene_->Framebuffer();

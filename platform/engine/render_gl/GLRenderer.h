@@ -14,6 +14,7 @@ namespace rb {
 
 class GLMeshCache;
 class GLParticlePass;
+class GLDebugLinePass;
 class GLRenderTarget;
 class GLShader;
 class GLShadowMap;
@@ -24,8 +25,9 @@ class Mesh;
 
 /// Forward OpenGL 3.3 renderer. Per frame: shadow depth pass (when the level has shadows), lit
 /// scene (Blinn-Phong sun + point lights, ambient, specular, linear fog, textures) into an
-/// offscreen target at the level's resolution scale and sample count, particles, then a resolve
-/// and scale into the letterboxed 16:9 viewport, the UI pass, and a copy to the window.
+/// offscreen target at the level's resolution scale and sample count, particles, debug lines,
+/// then a resolve and scale into the letterboxed 16:9 viewport, the UI pass, and a copy to the
+/// window.
 /// Needs a current OpenGL 3.3 context (the window's), which must outlive it.
 class GLRenderer {
  public:
@@ -65,7 +67,7 @@ class GLRenderer {
 
   GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath, std::unique_ptr<GLShader> lit,
              std::unique_ptr<GLShader> depth, std::unique_ptr<GLParticlePass> particles,
-             std::unique_ptr<GLUiPass> ui);
+             std::unique_ptr<GLUiPass> ui, std::unique_ptr<GLDebugLinePass> lines);
   bool RenderShadows(const RenderFrame& frame, const QualityLevel& level, float aspect,
                      glm::mat4& lightViewProjection);
   void DrawItems(const RenderFrame& frame, const QualityLevel& level, const glm::mat4& viewProj,
@@ -82,6 +84,7 @@ class GLRenderer {
   std::unique_ptr<GLShader> depth_;
   std::unique_ptr<GLParticlePass> particles_;
   std::unique_ptr<GLUiPass> ui_;
+  std::unique_ptr<GLDebugLinePass> lines_;
   LitUniforms u_{};
   int depthModel_ = -1;
   int depthLightViewProjection_ = -1;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 
 namespace rb {
 namespace {
@@ -25,7 +26,9 @@ Engine::Engine(Options options)
       context_{&world_,   &scheduler_,  &time_,    &random_,    &clock_,
                &quality_, &mainThread_, &systems_, &debugLines_},
       navigation_(world_, assets_, debugLines_, cacheDir_,
-                  [this] { return scenes_.activeSceneName(); }) {
+                  [this] { return scenes_.activeSceneName(); }),
+      animation_(world_),
+      physics2d_(world_, debugLines_) {
   if (current) throw std::logic_error("only one Engine may run at a time");
   EngineContext::Install(&context_);
   current = this;
@@ -34,7 +37,17 @@ Engine::Engine(Options options)
   AssetCache::SetCurrent(&assets_);
   PlayerPrefs::Use(store_);
   NavigationSystem::SetCurrent(&navigation_);
+  // UI elements lie where their layout puts them on the canvas.
+  physics2d_.SetPlanePosition([](const GameObject& object) -> std::optional<Vector2> {
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    const Rect r = rect->CanvasRect();
+    return Vector2(r.x + r.width * rect->pivot.x, r.y + r.height * rect->pivot.y);
+  });
+  // Physics first, so agents and animation see this step's bodies.
+  AddSystem(physics2d_);
   AddSystem(navigation_);
+  AddSystem(animation_);
 }
 
 Engine::~Engine() {

@@ -19,9 +19,11 @@
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetCache.h"
 #include "engine/input/InputState.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics2d/Physics2DWorld.h"
 #include "engine/scene/SceneManager.h"
 
 namespace rb {
@@ -80,6 +82,7 @@ class Engine {
   QualityLevelState& quality() { return quality_; }
   TimeState& time() { return time_; }
   DebugLines& debugLines() { return debugLines_; }
+  Physics2DWorld& physics2d() { return physics2d_; }
   const TypeRegistry& registry() const { return registry_; }
   PrefsStore* store() const { return store_; }
   const std::filesystem::path& cacheDir() const { return cacheDir_; }
@@ -104,7 +107,10 @@ class Engine {
   DebugLines debugLines_;
   EngineContext context_;
   SystemList systems_;
+  // The simulation systems every run has, added first so they run before the app's.
   NavigationSystem navigation_;
+  AnimationSystem animation_;
+  Physics2DWorld physics2d_;
   std::string failure_;
   bool quitRequested_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavigationTypes.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -54,6 +55,7 @@ void RegisterEngineTypes(TypeRegistry& r) {
   RenderSettings::Register(r);
   ParticleSystem::Register(r);
   RegisterNavigationTypes(r);
+  RegisterPhysics2DTypes(r);
 }
 
 }  // namespace rb

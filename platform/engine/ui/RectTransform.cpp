@@ -23,9 +23,11 @@ Rect RectTransform::RectIn(const Rect& parent) const {
   float y1 = parent.y + parent.height * anchorMax.y;
   float width = (x1 - x0) + sizeDelta.x;
   float height = (y1 - y0) + sizeDelta.y;
-  // The pivot sits at the anchors' reference point plus the anchored position.
-  float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x;
-  float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y;
+  // The pivot sits at the anchors' reference point plus the anchored position, moved by the
+  // transform's local x and y (so clips and code that move the transform move the element).
+  const Vector3& moved = transform().localPosition();
+  float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x + moved.x;
+  float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y + moved.y;
   return {px - width * pivot.x, py - height * pivot.y, width, height};
 }
 

@@ -12,7 +12,8 @@ struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
-/// Layout of a UI element: anchors in the parent rectangle, pivot, offset and size.
+/// Layout of a UI element: anchors in the parent rectangle, pivot, offset and size. The object's
+/// transform moves the element by its local x and y, in reference pixels, on top of the layout.
 class RectTransform : public Component {
  public:
   static void Register(TypeRegistry& registry);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Objects.h"
 
 #include "engine/anim/Animation.h"
@@ -13,6 +15,12 @@
 
 namespace rb {
 namespace {
+
+/// The crowd's six clips, four seconds each.
+const std::string kCrowdClips =
+    R"([{"name": "idle", "length": 4}, {"name": "applause", "length": 4},
+        {"name": "applause2", "length": 4}, {"name": "celebration", "length": 4},
+        {"name": "celebration2", "length": 4}, {"name": "celebration3", "length": 4}])";
 
 class SceneUtilitiesTest : public test::GameFixture {};
 
@@ -79,9 +87,8 @@ TEST_F(SceneUtilitiesTest, AudienceLoopsOneOfTheFirstFiveClipsAtARandomTime) {
   for (int i = 2; i < 42; ++i) {
     members += ",{\"id\": " + std::to_string(i) +
                ", \"parent\": 1, \"components\": [{\"type\": \"Animation\", "
-               "\"clips\": [\"idle\", \"applause\", \"applause2\", \"celebration\", "
-               "\"celebration2\", \"celebration3\"],"
-               " \"clipLengths\": [4, 4, 4, 4, 4, 4]}]}";
+               "\"clips\": " +
+               kCrowdClips + "}]}";
   }
   ASSERT_TRUE(
       LoadSceneText("{\"objects\": [{\"id\": 1, \"name\": \"Crowd\", \"components\": [{\"type\": "

@@ -19,6 +19,12 @@
 namespace rb {
 namespace {
 
+/// The crowd's six clips, four seconds each.
+const std::string kCrowdClips =
+    R"([{"name": "idle", "length": 4}, {"name": "applause", "length": 4},
+        {"name": "applause2", "length": 4}, {"name": "celebration", "length": 4},
+        {"name": "celebration2", "length": 4}, {"name": "celebration3", "length": 4}])";
+
 class SceneUtilityHooksTest : public test::GameFixture {};
 
 struct SwitchOff {
@@ -136,9 +142,8 @@ TEST_F(SceneUtilityHooksTest, AudienceDrawsTheSameCrowdForTheSameSeed) {
     for (int i = 2; i < 12; ++i) {
       members +=
           ",{\"id\": " + std::to_string(i) +
-          ", \"parent\": 1, \"components\": [{\"type\": \"Animation\", \"clips\": [\"idle\", "
-          "\"applause\", \"applause2\", \"celebration\", \"celebration2\", \"celebration3\"], "
-          "\"clipLengths\": [4, 4, 4, 4, 4, 4]}]}";
+          ", \"parent\": 1, \"components\": [{\"type\": \"Animation\", \"clips\": " + kCrowdClips +
+          "}]}";
     }
     engine_->random().Seed(42);
     EXPECT_TRUE(
