@@ -22,7 +22,8 @@ Engine::Engine(Options options)
       random_(options.seed),
       clock_(options.clock),
       context_{&world_,   &scheduler_,  &time_,    &random_,    &clock_,
-               &quality_, &mainThread_, &systems_, &debugLines_} {
+               &quality_, &mainThread_, &systems_, &debugLines_},
+      physics_(world_, time_, input_, debugLines_) {
   if (current) throw std::logic_error("only one Engine may run at a time");
   EngineContext::Install(&context_);
   current = this;
@@ -30,6 +31,7 @@ Engine::Engine(Options options)
   SceneManager::SetCurrent(&scenes_);
   AssetCache::SetCurrent(&assets_);
   PlayerPrefs::Use(store_);
+  AddSystem(physics_);
 }
 
 Engine::~Engine() {
@@ -88,6 +90,7 @@ void Engine::Frame(double unscaledSeconds) {
   systems_.ForEach([&](EngineSystem& s) { s.OnFrameBegin(unscaledSeconds); });
   mainThread_.Drain();        // 1. work posted by other threads
   input_.BeginFrame();        // 2. input edges
+  systems_.ForEach([&](EngineSystem& s) { s.OnInput(); });
   scenes_.Advance();          //    background scene loading
   world_.RunPendingStarts();  // 3. Start
   RunFixedSteps();            // 4. FixedUpdate + physics

@@ -21,6 +21,7 @@
 
 #include "engine/assets/AssetCache.h"
 #include "engine/input/InputState.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 
 namespace rb {
@@ -77,6 +78,7 @@ class Engine {
   QualityLevelState& quality() { return quality_; }
   TimeState& time() { return time_; }
   DebugLines& debugLines() { return debugLines_; }
+  PhysicsWorld& physics() { return physics_; }
   const TypeRegistry& registry() const { return registry_; }
   PrefsStore* store() const { return store_; }
 
@@ -98,6 +100,7 @@ class Engine {
   DebugLines debugLines_;
   EngineContext context_;
   SystemList systems_;
+  PhysicsWorld physics_;
   std::string failure_;
   bool quitRequested_ = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -50,6 +51,7 @@ void RegisterEngineTypes(TypeRegistry& r) {
   MeshRenderer::Register(r);
   RenderSettings::Register(r);
   ParticleSystem::Register(r);
+  RegisterPhysicsTypes(r);
 }
 
 }  // namespace rb
