@@ -8,7 +8,6 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
-
 #include "engine/physics/PhysicsWorld.h"
 
 namespace rb {
@@ -44,9 +43,9 @@ void CharacterController::SetHeight(float height) {
   ShapeChanged();
 }
 
-CollisionFlags CharacterController::Slide(Vector3& position, Vector3 motion,
-                                          bool horizontal) const {
-  const PhysicsWorld& world = *PhysicsWorld::Current();
+CollisionFlags CharacterController::Slide(Vector3& position, Vector3 motion, bool horizontal,
+                                          Vector3* contact) const {
+  PhysicsWorld& world = *PhysicsWorld::Current();
   CollisionFlags flags = CollisionFlags::None;
   for (int i = 0; i < kSlideIterations && glm::length(motion) > kTiny; ++i) {
     const float length = glm::length(motion);
@@ -67,6 +66,7 @@ CollisionFlags CharacterController::Slide(Vector3& position, Vector3 motion,
       flags = flags | CollisionFlags::Sides;
     } else {
       flags = flags | (normal.y < 0 ? CollisionFlags::Above : CollisionFlags::Below);
+      if (contact) *contact = hit.point;
     }
     const Vector3 rest = direction * (length - travel);
     motion = rest - glm::dot(rest, normal) * normal;
@@ -102,18 +102,25 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
   const float fall = climbed + std::max(-delta.y, 0.0f);
   const float reach = grounded_ && delta.y <= 0 ? stepOffset : 0.0f;
   Vector3 landed = position;
-  const CollisionFlags below = Slide(landed, -up * (fall + reach), false);
+  Vector3 foothold(0.0f);
+  const CollisionFlags below = Slide(landed, -up * (fall + reach), false, &foothold);
   bool grounded = HasFlag(below, CollisionFlags::Below);
   if (grounded || fall > 0) position = grounded ? landed : position - up * fall;
 
-  // Ground steeper than the slope limit under the capsule's centre: the step across is undone.
+  // The step across is undone when it landed on a ledge higher than stepOffset above the feet
+  // (reached a little at a time over its edge), or on ground under the capsule's centre steeper
+  // than the slope limit.
   if (walking && grounded) {
+    const float feet = start.y - height_ * 0.5f;
     RaycastHit ground;
-    const float probe = height_ * 0.5f + stepOffset + skinWidth * 2.0f;
+    const float probe = height_ + stepOffset;  // reaches a steep slope under the centre
     const float minUp = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
-    if (world->Raycast(position, -up, ground, probe,
-                       world->CollisionMask(gameObject().layer()), QueryTriggers::Ignore, this) &&
-        ground.normal.y < minUp - kTiny) {
+    const bool ledge = foothold.y > feet + stepOffset + skinWidth;
+    const bool steep =
+        world->Raycast(position, -up, ground, probe, world->CollisionMask(gameObject().layer()),
+                       QueryTriggers::Ignore, this) &&
+        ground.normal.y < minUp - kTiny;
+    if (ledge || steep) {
       position = start;
       landed = start;
       grounded = false;
@@ -121,8 +128,10 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
       const float down = std::max(-delta.y, 0.0f);
       const CollisionFlags again = Slide(landed, -up * (down + reach), false);
       grounded = HasFlag(again, CollisionFlags::Below);
-      if (grounded) position = landed;
-      else if (down > 0) position -= up * down;
+      if (grounded)
+        position = landed;
+      else if (down > 0)
+        position -= up * down;
       flags = flags | CollisionFlags::Sides;
     }
   }

@@ -41,9 +41,11 @@ class CharacterController : public Collider {
   CollisionFlags collisionFlags() const { return flags_; }
 
  private:
-  /// Moves `position` (of the capsule's centre) towards `target` with sliding on what it hits;
-  /// returns the sides it touched.
-  CollisionFlags Slide(Vector3& position, Vector3 motion, bool horizontal) const;
+  /// Moves `position` (of the capsule's centre) by `motion`, sliding along what it hits (walls
+  /// only when `horizontal`; a vertical move stops at its first hit, whose point goes to
+  /// `contact`); returns the sides it touched.
+  CollisionFlags Slide(Vector3& position, Vector3 motion, bool horizontal,
+                       Vector3* contact = nullptr) const;
 
   float radius_ = 0.5f;
   float height_ = 2.0f;

@@ -12,11 +12,10 @@
 
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/FieldCodec.h"
-#include "engine/render/MeshLibrary.h"
-#include "engine/render/MeshRenderer.h"
-
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace rb {
 
@@ -161,8 +160,10 @@ std::shared_ptr<const Mesh> MeshCollider::ResolveMesh() const {
     if (renderer) name = renderer->meshName();
   }
   if (name.empty()) {
-    Log::Error("physics", "object '{}': MeshCollider has no mesh (set one, name a primitive or "
-               "add a MeshRenderer)", gameObject().name());
+    Log::Error("physics",
+               "object '{}': MeshCollider has no mesh (set one, name a primitive or "
+               "add a MeshRenderer)",
+               gameObject().name());
     return nullptr;
   }
   std::string error;

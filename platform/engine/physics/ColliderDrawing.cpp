@@ -8,10 +8,9 @@
 #include "engine/core/DebugLines.h"
 #include "engine/core/GameObject.h"
 
-#include "engine/render/Mesh.h"
-
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
 
 namespace rb {
 namespace {

@@ -5,9 +5,8 @@
 #include "engine/core/Behaviour.h"
 
 #include "engine/input/InputState.h"
-#include "engine/render/Camera.h"
-
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 
 namespace rb {
 namespace {
@@ -31,14 +30,14 @@ void Send(GameObject& object, PointerHook hook) {
 
 }  // namespace
 
-void ColliderPointer::Update(const InputState& input, const PhysicsWorld& physics) {
+void ColliderPointer::Update(const InputState& input, PhysicsWorld& physics) {
   if (input.GetMouseButtonDown(0)) {
     pressed_.reset();
     if (const Camera* camera = Camera::main()) {
       const Ray ray = camera->ScreenPointToRay(input.pointer());
       RaycastHit hit;
-      if (physics.Raycast(ray.origin, ray.direction, hit, camera->farClipPlane,
-                          Physics::kAllLayers, QueryTriggers::Ignore)) {
+      if (physics.Raycast(ray.origin, ray.direction, hit, camera->farClipPlane, Physics::kAllLayers,
+                          QueryTriggers::Ignore)) {
         pressed_ = hit.gameObject();
         Send(*pressed_, PointerHook::Down);
       }

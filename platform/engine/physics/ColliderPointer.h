@@ -13,7 +13,7 @@ class PhysicsWorld;
 /// stays down, and OnMouseUp when it goes up, wherever it is then.
 class ColliderPointer {
  public:
-  void Update(const InputState& input, const PhysicsWorld& physics);
+  void Update(const InputState& input, PhysicsWorld& physics);
 
  private:
   Ref<GameObject> pressed_;

@@ -38,8 +38,8 @@ struct Collision {
   Ref<Collider> collider;    ///< the other collider
   Ref<RigidBody> rigidbody;  ///< the other collider's body; empty when it is static
   Ref<GameObject> gameObject;
-  Vector3 point{0.0f};   ///< the first contact point, world space
-  Vector3 normal{0.0f};  ///< at the point, from the other object towards this one
+  Vector3 point{0.0f};         ///< the first contact point, world space
+  Vector3 normal{0.0f};        ///< at the point, from the other object towards this one
   float relativeSpeed = 0.0f;  ///< speed of the two surfaces at the point just before the step
 };
 
@@ -66,8 +66,8 @@ class Physics {
   /// The first collider a sphere of `radius` moving along `direction` touches; `distance` is how
   /// far its centre travelled.
   static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                         RaycastHit& hit, float maxDistance = kInfinity,
-                         int layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Hit);
+                         RaycastHit& hit, float maxDistance = kInfinity, int layerMask = kAllLayers,
+                         QueryTriggers triggers = QueryTriggers::Hit);
 
   /// Makes colliders on layers `a` and `b` pass through each other (or touch again).
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);

@@ -1,9 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <algorithm>
+#include <btBulletDynamicsCommon.h>
 #include <cmath>
 #include <stdexcept>
 
@@ -14,12 +13,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
-#include "engine/render/Mesh.h"
-
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderDrawing.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Mesh.h"
 
 namespace rb {
 
@@ -31,8 +29,8 @@ struct PhysicsBody {
   Ref<RigidBody> rigidbody;      // the body that simulates it (Dynamic or a kinematic body)
   Kind kind = Kind::Static;
   bool trigger = false;
-  bool upright = false;   // a character capsule: never turns, ignores scale
-  bool rebuild = false;   // shape or kind changed: rebuilt before the next step
+  bool upright = false;     // a character capsule: never turns, ignores scale
+  bool rebuild = false;     // shape or kind changed: rebuilt before the next step
   std::uint64_t order = 0;  // the collider's instance id: pairs are delivered in this order
   int layer = 0;            // the layer the broadphase last filtered with
   Vector3 scale{1.0f};
@@ -80,7 +78,8 @@ PhysicsBody* BodyOf(const btCollisionObject* object) {
 Vector3 AbsScale(const Vector3& s) { return glm::abs(s); }
 
 /// The body's transform for an object pose.
-btTransform BodyTransform(const PhysicsBody& b, const Vector3& position, const Quaternion& rotation) {
+btTransform BodyTransform(const PhysicsBody& b, const Vector3& position,
+                          const Quaternion& rotation) {
   const Vector3 center = b.collider->center();
   if (b.upright) return btTransform(btQuaternion::getIdentity(), ToBt(position + center));
   return btTransform(ToBt(rotation), ToBt(position + rotation * (center * b.scale)));
@@ -95,7 +94,7 @@ struct QueryFilter {
   bool Accepts(const btCollisionObject* object) const {
     const PhysicsBody* b = BodyOf(object);
     if (!b || b->collider == skip) return false;
-    if (triggers == QueryTriggers::Ignore && b->trigger) return false;
+    if (triggers == QueryTriggers::Ignore && b->collider->isTrigger()) return false;
     return (static_cast<unsigned>(layerMask) >> b->collider->gameObject().layer()) & 1u;
   }
 };
@@ -134,7 +133,8 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
       : ClosestConvexResultCallback(from, to), self_(self), mask_(mask), motion_(to - from) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!b || b->collider == &self_ || b->trigger || b->kind == PhysicsBody::Kind::Dynamic)
+    if (!b || b->collider == &self_ || b->collider->isTrigger() ||
+        b->kind == PhysicsBody::Kind::Dynamic)
       return false;
     return (static_cast<unsigned>(mask_) >> b->collider->gameObject().layer()) & 1u;
   }
@@ -199,8 +199,9 @@ struct ContactPair {
   std::uint64_t first = 0, second = 0;
   Ref<Collider> a, b;  // first, second
   bool trigger = false;
-  bool touching = true;  // false: the touch ended in the last step; Exit is due
-  bool entered = false;  // Enter has been delivered
+  bool touching = true;   // false: the touch ended in the last step; Exit is due
+  bool enteredA = false;  // a's behaviours have had Enter (so they get Stay and Exit)
+  bool enteredB = false;
   Vector3 point{0.0f};
   Vector3 normal{0.0f};  // from b towards a
   float relativeSpeed = 0.0f;
@@ -228,7 +229,8 @@ struct PhysicsWorld::Impl {
   PairFilter filter;
   std::vector<std::unique_ptr<PhysicsBody>> bodies;  // joining order; removed ones leave null
   size_t holes = 0;
-  std::vector<ContactPair> pairs;  // sorted
+  std::vector<ContactPair> pairs;       // sorted
+  std::vector<Ref<Collider>> rebuilds;  // asked for since the last flush, in order
   bool matrixChanged = false;
 };
 
@@ -275,16 +277,21 @@ void Notify(Event event, const ContactPair& pair, bool selfIsFirst) {
   }
 }
 
-void Deliver(Event event, const ContactPair& pair) {
-  Notify(event, pair, true);
-  Notify(event, pair, false);
+/// Exit to each side that has had Enter.
+void DeliverExit(const ContactPair& pair) {
+  if (pair.enteredA) Notify(Event::Exit, pair, true);
+  if (pair.enteredB) Notify(Event::Exit, pair, false);
 }
 
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world, const TimeState& time, const InputState& input,
                            DebugLines& lines)
-    : world_(world), time_(time), input_(input), lines_(lines), impl_(std::make_unique<Impl>(*this)) {
+    : world_(world),
+      time_(time),
+      input_(input),
+      lines_(lines),
+      impl_(std::make_unique<Impl>(*this)) {
   if (current) throw std::logic_error("only one PhysicsWorld may run at a time");
   impl_->dynamics.setGravity(ToBt(gravity_));
   current = this;
@@ -387,7 +394,8 @@ bool BuildShape(PhysicsBody& b) {
     if (!mesh) return false;
     b.vertices.clear();
     b.vertices.reserve(mesh->Positions().size() * 3);
-    for (const glm::vec3& p : mesh->Positions()) b.vertices.insert(b.vertices.end(), {p.x, p.y, p.z});
+    for (const glm::vec3& p : mesh->Positions())
+      b.vertices.insert(b.vertices.end(), {p.x, p.y, p.z});
     b.indices.assign(mesh->Indices().begin(), mesh->Indices().end());
     btIndexedMesh part;
     part.m_numTriangles = static_cast<int>(b.indices.size() / 3);
@@ -493,7 +501,22 @@ void PhysicsWorld::Teardown(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Rebuild(Collider& collider) {
-  if (collider.body_) collider.body_->rebuild = true;
+  PhysicsBody* b = collider.body_;
+  if (!b || b->rebuild) return;
+  b->rebuild = true;
+  impl_->rebuilds.emplace_back(&collider);
+}
+
+void PhysicsWorld::FlushRebuilds() {
+  // Taken out first: a build never asks for another, but the list must not change under it.
+  std::vector<Ref<Collider>> due = std::move(impl_->rebuilds);
+  impl_->rebuilds.clear();
+  for (const Ref<Collider>& ref : due) {
+    Collider* c = ref.get();
+    if (!c || !c->body_ || !c->body_->rebuild) continue;
+    Teardown(*c->body_);
+    Build(*c->body_);
+  }
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -513,14 +536,14 @@ void PhysicsWorld::Remove(Collider& collider) {
   const std::uint64_t id = collider.InstanceId();
   for (auto p = pairs.begin(); p != pairs.end();) {
     if (p->first == id || p->second == id) {
-      if (p->entered) ended.push_back(*p);
+      ended.push_back(*p);
       p = pairs.erase(p);
     } else {
       ++p;
     }
   }
   if (world_.tearingDown()) return;
-  for (const ContactPair& pair : ended) Deliver(Event::Exit, pair);
+  for (const ContactPair& pair : ended) DeliverExit(pair);
 }
 
 // ---- the step
@@ -541,14 +564,11 @@ void PhysicsWorld::SyncBodies() {
     impl.holes = 0;
   }
   for (auto& owned : impl.bodies) {
-    PhysicsBody& b = *owned;
-    const Vector3 scale =
-        b.upright ? Vector3(1.0f) : AbsScale(b.collider->transform().lossyScale());
-    if (b.rebuild || scale != b.scale) {
-      Teardown(b);
-      Build(b);
-    }
+    const PhysicsBody& b = *owned;
+    if (!b.upright && AbsScale(b.collider->transform().lossyScale()) != b.scale)
+      Rebuild(*b.collider);
   }
+  FlushRebuilds();
   for (auto& owned : impl.bodies) {
     PhysicsBody& b = *owned;
     if (!b.body) continue;
@@ -614,8 +634,7 @@ void PhysicsWorld::WriteBack() {
     if (b.kind != PhysicsBody::Kind::Dynamic) continue;
     const btTransform& pose = b.body->getWorldTransform();
     const Quaternion rotation = ToGlm(pose.getRotation());
-    const Vector3 position =
-        ToGlm(pose.getOrigin()) - rotation * (b.collider->center() * b.scale);
+    const Vector3 position = ToGlm(pose.getOrigin()) - rotation * (b.collider->center() * b.scale);
     b.previousPosition = b.stepPosition;
     b.previousRotation = b.stepRotation;
     b.stepPosition = position;
@@ -680,7 +699,8 @@ void PhysicsWorld::GatherContacts() {
       merged.push_back(std::move(*old++));
     }
     if (old != impl.pairs.end() && !(pair < *old)) {
-      pair.entered = old->entered;
+      pair.enteredA = old->enteredA;
+      pair.enteredB = old->enteredB;
       ++old;
     }
     merged.push_back(std::move(pair));
@@ -698,24 +718,33 @@ void PhysicsWorld::DeliverContacts() {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> keys;
   keys.reserve(impl_->pairs.size());
   for (const ContactPair& p : impl_->pairs) keys.emplace_back(p.first, p.second);
-  for (const auto& [first, second] : keys) {
+  auto find = [this](std::uint64_t first, std::uint64_t second) -> ContactPair* {
     auto& pairs = impl_->pairs;
     ContactPair probe;
     probe.first = first;
     probe.second = second;
     auto it = std::lower_bound(pairs.begin(), pairs.end(), probe);
-    if (it == pairs.end() || it->first != first || it->second != second) continue;
-    if (!it->touching) {
-      const ContactPair ended = *it;
-      pairs.erase(it);
-      if (ended.entered) Deliver(Event::Exit, ended);
-    } else if (!it->entered) {
-      it->entered = true;
-      const ContactPair began = *it;
-      Deliver(Event::Enter, began);
-    } else if (it->trigger) {
-      const ContactPair lasting = *it;
-      Deliver(Event::Stay, lasting);
+    return it != pairs.end() && it->first == first && it->second == second ? &*it : nullptr;
+  };
+  for (const auto& [first, second] : keys) {
+    ContactPair* pair = find(first, second);
+    if (!pair) continue;
+    if (!pair->touching) {
+      const ContactPair ended = *pair;
+      impl_->pairs.erase(impl_->pairs.begin() + (pair - impl_->pairs.data()));
+      DeliverExit(ended);
+    } else if (!pair->enteredA && !pair->enteredB) {
+      // Each side is marked as it is told, so a handler that ends the touch at once (by
+      // removing a collider) sends Exit only to the sides that heard Enter.
+      pair->enteredA = true;
+      Notify(Event::Enter, ContactPair(*pair), true);
+      if ((pair = find(first, second))) {
+        pair->enteredB = true;
+        Notify(Event::Enter, ContactPair(*pair), false);
+      }
+    } else if (pair->trigger) {
+      Notify(Event::Stay, ContactPair(*pair), true);
+      if ((pair = find(first, second))) Notify(Event::Stay, ContactPair(*pair), false);
     }
   }
 }
@@ -754,7 +783,8 @@ void PhysicsWorld::OnAfterLateUpdate(float) {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, int layerMask, QueryTriggers triggers,
-                           const Collider* skip) const {
+                           const Collider* skip) {
+  FlushRebuilds();
   Vector3 unit;
   float length = 0;
   if (!QueryLine(direction, maxDistance, unit, length)) return false;
@@ -769,7 +799,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance, int layerMask,
-                                                 QueryTriggers triggers) const {
+                                                 QueryTriggers triggers) {
+  FlushRebuilds();
   std::vector<RaycastHit> out;
   Vector3 unit;
   float length = 0;
@@ -806,7 +837,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                               RaycastHit& hit, float maxDistance, int layerMask,
-                              QueryTriggers triggers) const {
+                              QueryTriggers triggers) {
+  FlushRebuilds();
   Vector3 unit;
   float length = 0;
   if (!(radius > 0) || !QueryLine(direction, maxDistance, unit, length)) return false;
@@ -822,7 +854,8 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 }
 
 bool PhysicsWorld::SweepCharacter(const CharacterController& character, const Vector3& from,
-                                  const Vector3& to, SweepHit& hit) const {
+                                  const Vector3& to, SweepHit& hit) {
+  FlushRebuilds();
   const PhysicsBody* b = character.body_;
   if (!b || !b->shape || glm::length(to - from) < 1e-7f) return false;
   const btVector3 start = ToBt(from), end = ToBt(to);
@@ -832,6 +865,7 @@ bool PhysicsWorld::SweepCharacter(const CharacterController& character, const Ve
                                   btTransform(btQuaternion::getIdentity(), end), sweep);
   if (!sweep.hasHit()) return false;
   hit.distance = static_cast<float>(sweep.m_closestHitFraction) * glm::length(to - from);
+  hit.point = ToGlm(sweep.m_hitPointWorld);
   hit.normal = ToGlm(sweep.m_hitNormalWorld.normalized());
   return true;
 }

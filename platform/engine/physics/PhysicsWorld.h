@@ -40,12 +40,11 @@ class PhysicsWorld : public EngineSystem {
 
   /// Queries; see Physics. `skip` is a collider the query passes through (a mover's own).
   bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-               int layerMask, QueryTriggers triggers, const Collider* skip = nullptr) const;
+               int layerMask, QueryTriggers triggers, const Collider* skip = nullptr);
   std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                     float maxDistance, int layerMask,
-                                     QueryTriggers triggers) const;
+                                     float maxDistance, int layerMask, QueryTriggers triggers);
   bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                  float maxDistance, int layerMask, QueryTriggers triggers) const;
+                  float maxDistance, int layerMask, QueryTriggers triggers);
 
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
@@ -56,17 +55,18 @@ class PhysicsWorld : public EngineSystem {
   /// solid static or kinematic geometry it collides with; false when the way is free.
   struct SweepHit {
     float distance = 0.0f;
+    Vector3 point{0.0f};
     Vector3 normal{0.0f};
   };
   bool SweepCharacter(const CharacterController& character, const Vector3& from, const Vector3& to,
-                      SweepHit& hit) const;
+                      SweepHit& hit);
   /// Moves the character's body to where its transform now is (after a Move).
   void PlaceCharacter(CharacterController& character);
 
   /// Called by the components.
   void Add(Collider& collider);
   void Remove(Collider& collider);
-  /// Rebuilds the collider's body before the next step (its shape or body changed).
+  /// Rebuilds the collider's body before the next step or query (its shape or body changed).
   void Rebuild(Collider& collider);
 
   /// Number of bodies (colliders taking part).
@@ -82,6 +82,8 @@ class PhysicsWorld : public EngineSystem {
   /// Makes the body and shape of a collider from its current settings.
   void Build(PhysicsBody& body);
   void Teardown(PhysicsBody& body);
+  /// Rebuilds the bodies asked for since the last time (before a step or a query).
+  void FlushRebuilds();
   /// Places static and kinematic bodies at their transforms, applies what game code asked of
   /// the simulated ones.
   void SyncBodies();

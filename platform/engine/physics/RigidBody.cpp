@@ -8,7 +8,6 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
-
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -88,21 +87,35 @@ void RigidBody::SetAngularVelocity(const Vector3& angularVelocity) {
 
 void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: pending_.force += force; break;
-    case ForceMode::Acceleration: pending_.force += force * mass_; break;
-    case ForceMode::Impulse: pending_.impulse += force; break;
-    case ForceMode::VelocityChange: pending_.impulse += force * mass_; break;
+    case ForceMode::Force:
+      pending_.force += force;
+      break;
+    case ForceMode::Acceleration:
+      pending_.force += force * mass_;
+      break;
+    case ForceMode::Impulse:
+      pending_.impulse += force;
+      break;
+    case ForceMode::VelocityChange:
+      pending_.impulse += force * mass_;
+      break;
   }
 }
 
 void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: pending_.torque += torque; break;
+    case ForceMode::Force:
+      pending_.torque += torque;
+      break;
     case ForceMode::Acceleration:
       pending_.angularVelocityChange += torque * Time::fixedDeltaTime();
       break;
-    case ForceMode::Impulse: pending_.torqueImpulse += torque; break;
-    case ForceMode::VelocityChange: pending_.angularVelocityChange += torque; break;
+    case ForceMode::Impulse:
+      pending_.torqueImpulse += torque;
+      break;
+    case ForceMode::VelocityChange:
+      pending_.angularVelocityChange += torque;
+      break;
   }
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/World.h"
 
 #include "engine/assets/FieldCodec.h"
-
 #include "engine/render/Viewport.h"
 
 namespace rb {

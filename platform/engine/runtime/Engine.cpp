@@ -88,8 +88,8 @@ void Engine::Frame(double unscaledSeconds) {
   clock_.Tick(unscaledSeconds);
 
   systems_.ForEach([&](EngineSystem& s) { s.OnFrameBegin(unscaledSeconds); });
-  mainThread_.Drain();        // 1. work posted by other threads
-  input_.BeginFrame();        // 2. input edges
+  mainThread_.Drain();  // 1. work posted by other threads
+  input_.BeginFrame();  // 2. input edges
   systems_.ForEach([&](EngineSystem& s) { s.OnInput(); });
   scenes_.Advance();          //    background scene loading
   world_.RunPendingStarts();  // 3. Start
