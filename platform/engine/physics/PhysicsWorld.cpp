@@ -447,7 +447,9 @@ void PhysicsWorld::Add(Collider& collider) {
   b.order = collider.InstanceId();
   collider.body_ = &b;
   impl_->bodies.push_back(std::move(owned));
-  Build(b);  // at once, so that queries see it before the next step
+  // Built at the next flush (a query or the step), once the code that added the collider has
+  // set its shape.
+  Rebuild(collider);
 }
 
 void PhysicsWorld::Build(PhysicsBody& b) {
