@@ -16,11 +16,17 @@ endif()
 # stb ships as headers (and a small library) under /usr/include/stb.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 
-# Bullet: Debian builds it in double precision, and its headers change their layout with the
-# setting, so every user compiles with the same definition (pkg-config does not carry it).
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Bullet in double precision. Debian ships both builds side by side: the plain names (which
+# pkg-config links) are single precision, the double ones end in "-float64". Its headers change
+# their layout with the setting, so every user compiles with the same definition, and links the
+# libraries of that build (mixing them links, then corrupts memory).
+find_path(BULLET_INCLUDE_DIR btBulletDynamicsCommon.h PATH_SUFFIXES bullet REQUIRED)
 add_library(rb_bullet INTERFACE)
-target_link_libraries(rb_bullet INTERFACE PkgConfig::BULLET)
+foreach(part BulletDynamics BulletCollision LinearMath)
+  find_library(BULLET_${part}_LIBRARY ${part}-float64 REQUIRED)
+  target_link_libraries(rb_bullet INTERFACE ${BULLET_${part}_LIBRARY})
+endforeach()
+target_include_directories(rb_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIR})
 target_compile_definitions(rb_bullet INTERFACE BT_USE_DOUBLE_PRECISION)
 find_package(box2d REQUIRED)
 # Recast/Detour ship neither a CMake package nor pkg-config files.

@@ -16,8 +16,8 @@
 namespace rb {
 namespace {
 
-const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",    "parent",
-                                           "position", "rotation", "scale", "components"};
+const std::set<std::string> kObjectKeys = {"id",     "name",     "tag",      "layer", "active",
+                                           "parent", "position", "rotation", "scale", "components"};
 
 // Objects checked in one unit of work. A check reads a few keys, far less than creating an object
 // does, so a unit of this many checks stays a small fraction of a frame's budget.
@@ -192,6 +192,14 @@ bool SceneBuilder::CheckObject(size_t i) {
           "components", [](auto& v) { return v.is_array(); }, "an array")) {
     return false;
   }
+  if (o.contains("layer")) {
+    try {
+      codec::Integer(o["layer"], 0, GameObject::kLayerCount - 1,
+                     "wrong type (expected a layer number 0..31)");
+    } catch (const FieldError& e) {
+      return Fail(JsonDocument::Child(at, "layer"), i, "", "layer", e.what());
+    }
+  }
   for (const char* key : {"position", "rotation", "scale"}) {
     if (!o.contains(key)) continue;
     try {
@@ -210,6 +218,7 @@ bool SceneBuilder::CreateObject(size_t i) {
   objects_.push_back(&go);
   context_.AddObject(o["id"].get<long long>(), go);
   go.SetTag(o.value("tag", std::string("Untagged")));
+  go.SetLayer(o.value("layer", 0));  // checked in CheckObject
   go.activeSelf_ = o.value("active", true);
   if (!o.contains("components")) return true;
   const auto& comps = o["components"];

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -23,6 +24,15 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   components_.push_back(std::move(component));
   world_->OnComponentAttached(*this, ref);
   return ref;
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer >= kLayerCount) {
+    Log::Error("physics", "object '{}': layer {} is outside 0..{}; keeping layer {}", name_, layer,
+               kLayerCount - 1, layer_);
+    return;
+  }
+  layer_ = layer;
 }
 
 void GameObject::SetActive(bool value) {

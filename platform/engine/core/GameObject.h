@@ -25,6 +25,11 @@ class GameObject : public Object {
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  /// The physics layer, 0..31: which colliders touch and which queries see the object.
+  static constexpr int kLayerCount = 32;
+  int layer() const { return layer_; }
+  /// Sets the layer; a value outside 0..31 is logged and ignored.
+  void SetLayer(int layer);
 
   /// The object's own active flag.
   bool activeSelf() const { return activeSelf_; }
@@ -106,6 +111,7 @@ class GameObject : public Object {
   World* world_;
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyQueued_ = false;

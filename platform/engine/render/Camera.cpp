@@ -1,10 +1,14 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/EngineContext.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/render/Viewport.h"
 
 namespace rb {
 
@@ -24,6 +28,24 @@ Camera* Camera::main() {
     }
   }
   return nullptr;
+}
+
+}  // namespace rb
+
+namespace rb {
+
+Ray Camera::ScreenPointToRay(const Vector2& referencePixel) const {
+  const float aspect = Viewport::kReferenceWidth / Viewport::kReferenceHeight;
+  const float x = referencePixel.x / Viewport::kReferenceWidth * 2.0f - 1.0f;
+  const float y = referencePixel.y / Viewport::kReferenceHeight * 2.0f - 1.0f;
+  const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  // The view looks along +Z with +X to the right (left-handed), like the renderer's camera.
+  const Vector3 local = glm::normalize(Vector3(x * tanHalf * aspect, y * tanHalf, 1.0f));
+  const Transform& t = transform();
+  Ray ray;
+  ray.direction = glm::normalize(t.rotation() * local);
+  ray.origin = t.position() + ray.direction * (nearClipPlane / local.z);
+  return ray;
 }
 
 }  // namespace rb

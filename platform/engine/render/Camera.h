@@ -6,6 +6,12 @@ namespace rb {
 
 class TypeRegistry;
 
+/// A half-line in world space; `direction` has unit length.
+struct Ray {
+  Vector3 origin{0.0f};
+  Vector3 direction{0.0f, 0.0f, 1.0f};
+};
+
 /// A viewpoint the scene is drawn from. The frame uses the first active, enabled camera on an
 /// object tagged "MainCamera"; it looks along its object's +Z with +Y up.
 class Camera : public Behaviour {
@@ -15,6 +21,10 @@ class Camera : public Behaviour {
 
   /// The camera of the first active object tagged "MainCamera", or nullptr.
   static Camera* main();
+
+  /// The ray from this camera through a screen point in 1280×720 reference pixels (origin bottom
+  /// left, as InputState::pointer()), starting on the near plane. The game view is always 16:9.
+  Ray ScreenPointToRay(const Vector2& referencePixel) const;
 
   float fieldOfView = 60.0f;                         ///< vertical, degrees
   float nearClipPlane = 0.3f;                        ///< closest drawn distance

@@ -25,10 +25,11 @@ Engine::Engine(Options options)
       clock_(options.clock),
       context_{&world_,   &scheduler_,  &time_,    &random_,    &clock_,
                &quality_, &mainThread_, &systems_, &debugLines_},
+      physics_(world_, time_, input_, debugLines_),
+      physics2d_(world_, debugLines_),
       navigation_(world_, assets_, debugLines_, cacheDir_,
                   [this] { return scenes_.activeSceneName(); }),
-      animation_(world_),
-      physics2d_(world_, debugLines_) {
+      animation_(world_) {
   if (current) throw std::logic_error("only one Engine may run at a time");
   EngineContext::Install(&context_);
   current = this;
@@ -44,7 +45,8 @@ Engine::Engine(Options options)
     const Rect r = rect->CanvasRect();
     return Vector2(r.x + r.width * rect->pivot.x, r.y + r.height * rect->pivot.y);
   });
-  // Physics first, so agents and animation see this step's bodies.
+  // Physics first (3D, then 2D), so agents and animation see this step's bodies.
+  AddSystem(physics_);
   AddSystem(physics2d_);
   AddSystem(navigation_);
   AddSystem(animation_);
@@ -105,8 +107,9 @@ void Engine::Frame(double unscaledSeconds) {
   clock_.Tick(unscaledSeconds);
 
   systems_.ForEach([&](EngineSystem& s) { s.OnFrameBegin(unscaledSeconds); });
-  mainThread_.Drain();        // 1. work posted by other threads
-  input_.BeginFrame();        // 2. input edges
+  mainThread_.Drain();  // 1. work posted by other threads
+  input_.BeginFrame();  // 2. input edges
+  systems_.ForEach([&](EngineSystem& s) { s.OnInput(); });
   scenes_.Advance();          //    background scene loading
   world_.RunPendingStarts();  // 3. Start
   RunFixedSteps();            // 4. FixedUpdate + physics

@@ -24,6 +24,7 @@
 #include "engine/input/InputState.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics2d/Physics2DWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 
 namespace rb {
@@ -83,6 +84,7 @@ class Engine {
   TimeState& time() { return time_; }
   DebugLines& debugLines() { return debugLines_; }
   Physics2DWorld& physics2d() { return physics2d_; }
+  PhysicsWorld& physics() { return physics_; }
   const TypeRegistry& registry() const { return registry_; }
   PrefsStore* store() const { return store_; }
   const std::filesystem::path& cacheDir() const { return cacheDir_; }
@@ -108,9 +110,10 @@ class Engine {
   EngineContext context_;
   SystemList systems_;
   // The simulation systems every run has, added first so they run before the app's.
+  PhysicsWorld physics_;
+  Physics2DWorld physics2d_;
   NavigationSystem navigation_;
   AnimationSystem animation_;
-  Physics2DWorld physics2d_;
   std::string failure_;
   bool quitRequested_ = false;
 };

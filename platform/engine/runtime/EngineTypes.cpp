@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -56,6 +57,7 @@ void RegisterEngineTypes(TypeRegistry& r) {
   ParticleSystem::Register(r);
   RegisterNavigationTypes(r);
   RegisterPhysics2DTypes(r);
+  RegisterPhysicsTypes(r);
 }
 
 }  // namespace rb
