@@ -112,6 +112,9 @@ void World::MarkActive(GameObject& root, std::vector<std::size_t>& order) {
     if (!go.activeSelf_ || go.activeInHierarchy_ || !go.lifecycleStarted_) return false;
     go.activeInHierarchy_ = true;
     order.push_back(go.worldSlot_);
+    // The walk goes into the children next: start fetching their transforms now, so that their
+    // cache misses overlap instead of following one another.
+    for (const Transform* child : t.children_) __builtin_prefetch(child);
     return true;
   });
 }
@@ -124,7 +127,9 @@ void World::RunActivationHooks(const std::vector<std::size_t>& order) {
   // hooks as it attached, so the checks below skip it). So no weak reference is taken per object.
   ++activations_;
   std::vector<Behaviour*> behaviours;
-  for (const std::size_t slot : order) {
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    PrefetchActivation(order, k);
+    const std::size_t slot = order[k];
     GameObject* go = objects_[slot].get();
     if (!go) continue;
     behaviours.clear();
@@ -150,6 +155,27 @@ void World::RunActivationHooks(const std::vector<std::size_t>& order) {
     }
   }
   --activations_;
+}
+
+void World::PrefetchActivation(const std::vector<std::size_t>& order, std::size_t k) const {
+  // The objects of a big scene lie all over the heap. Each is reached through its object, its
+  // component list and then its components, so each of those is fetched a few objects before
+  // the hooks reach it, when the step before it has arrived.
+  auto ahead = [&](std::size_t distance) -> const GameObject* {
+    return k + distance < order.size() ? objects_[order[k + distance]].get() : nullptr;
+  };
+  if (const GameObject* go = ahead(12)) __builtin_prefetch(&go->components_);
+  if (const GameObject* go = ahead(8)) __builtin_prefetch(go->components_.data());
+  if (const GameObject* go = ahead(4)) {
+    for (std::size_t i = 1; i < go->components_.size(); ++i) {
+      __builtin_prefetch(go->components_[i].get());
+    }
+  }
+  if (const GameObject* go = ahead(2)) {
+    for (std::size_t i = 1; i < go->components_.size(); ++i) {
+      __builtin_prefetch(go->components_[i]->liveness().get());
+    }
+  }
 }
 
 void World::Activate(GameObject& root) {

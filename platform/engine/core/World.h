@@ -161,6 +161,8 @@ class World {
   void MarkActive(GameObject& root, std::vector<std::size_t>& order);
   /// Awake and OnEnable of the behaviours of the objects in `order` (world slots), in order.
   void RunActivationHooks(const std::vector<std::size_t>& order);
+  /// Starts fetching what RunActivationHooks reads of the objects a few places after `order[k]`.
+  void PrefetchActivation(const std::vector<std::size_t>& order, std::size_t k) const;
   void Deactivate(GameObject& root);
   /// Drops the empty entries of the update and object lists once they are many.
   void CompactSlots();
