@@ -295,6 +295,7 @@ int Application::Run() {
     return 2;
   }
   int code = window_ ? RunWindow() : RunHeadless();
+  if (QuitSignal::Raised()) code = QuitSignal::ExitCode();
   if (!engine_->failure().empty()) code = 2;  // its error line is in the log already
   Shutdown();
   return code;

@@ -46,7 +46,8 @@ class Application {
   /// data directory and window, with the same log capture. False (with a message printed) when
   /// the first scene fails to load.
   bool Restart();
-  /// Runs until quit; returns the process exit code.
+  /// Runs until quit, then saves; returns the process exit code: 0, QuitSignal::ExitCode() when a
+  /// quit signal ended the run, 1 when the requested screenshot failed, 2 when the engine failed.
   int Run();
   /// Runs one frame of frameTime() (with a window: after pumping its events).
   void StepFrame();

@@ -28,4 +28,6 @@ bool QuitSignal::Raised() { return raised != 0; }
 
 int QuitSignal::Number() { return raised; }
 
+int QuitSignal::ExitCode() { return 128 + raised; }
+
 }  // namespace rb

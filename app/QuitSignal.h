@@ -12,6 +12,9 @@ class QuitSignal {
   static bool Raised();
   /// The number of the first of those signals to arrive, or 0.
   static int Number();
+  /// The exit code of a run the signal ended: 128 + its number, as a shell reports a process a
+  /// signal ended (143 for SIGTERM), so a supervisor can tell it from a normal quit.
+  static int ExitCode();
 };
 
 }  // namespace rb

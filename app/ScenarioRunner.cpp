@@ -138,7 +138,7 @@ int ScenarioRunner::Run(const Script& script) {
                  name.c_str(), QuitSignal::Number(), strsignal(QuitSignal::Number()), linesDone);
     return true;
   };
-  if (stoppedBySignal(0)) return kSignalBase + QuitSignal::Number();
+  if (stoppedBySignal(0)) return QuitSignal::ExitCode();
   TrackExpectedLogText(script, app_.log());
   for (size_t i = 0; i < script.lines.size() && !quit_; ++i) {
     const std::string& line = script.lines[i];
@@ -151,7 +151,7 @@ int ScenarioRunner::Run(const Script& script) {
                    error.c_str());
       return kFailed;
     }
-    if (stoppedBySignal(i + 1)) return kSignalBase + QuitSignal::Number();
+    if (stoppedBySignal(i + 1)) return QuitSignal::ExitCode();
   }
   return kPassed;
 }

@@ -15,8 +15,8 @@ class Application;
 class ScenarioRunner {
  public:
   /// Exit codes of Run: 0 passed, 1 a line failed, 2 the file could not be used; a quit signal
-  /// gives 128 + its number.
-  static constexpr int kPassed = 0, kFailed = 1, kUnusable = 2, kSignalBase = 128;
+  /// gives QuitSignal::ExitCode().
+  static constexpr int kPassed = 0, kFailed = 1, kUnusable = 2;
 
   /// A scenario file read whole, before the game starts.
   struct Script {

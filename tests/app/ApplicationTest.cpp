@@ -89,7 +89,7 @@ TEST(ApplicationTest, AnInterruptQuitsTheLoopAndSavesPendingWrites) {
         std::raise(SIGINT);  // Ctrl+C while the game runs with no frame budget
         std::exit(app.Run());
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(128 + SIGINT), "");
   auto store = PrefsStore::Open(*cl.dataDir);
   EXPECT_EQ(store->GetInt("unsaved"), 7);
   std::filesystem::remove_all(*cl.dataDir);

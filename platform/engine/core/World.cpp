@@ -93,43 +93,87 @@ void World::StartLifecycle(const std::vector<GameObject*>& staged) {
   // active parent; an object under a staged parent is marked with its parent's subtree (or is
   // already, when the parent came first), and one under an inactive parent stays inactive. No
   // hook runs until every object is marked, so none can go meanwhile.
-  std::vector<Ref<GameObject>> order;
+  std::vector<std::size_t> order;
   order.reserve(staged.size());
+  pendingStarts_.reserve(pendingStarts_.size() + staged.size());
   for (GameObject* go : staged) {
+    // Marked already with its parent's subtree: nothing more to do, and its transform and its
+    // parent's stay untouched.
+    if (go->activeInHierarchy_) continue;
     Transform* parent = go->transform().parent();
     if (!parent || parent->gameObject().activeInHierarchy_) MarkActive(*go, order);
   }
   RunActivationHooks(order);
 }
 
-void World::MarkActive(GameObject& root, std::vector<Ref<GameObject>>& order) {
+void World::MarkActive(GameObject& root, std::vector<std::size_t>& order) {
   root.transform().VisitHierarchy([&](Transform& t) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf_ || go.activeInHierarchy_ || !go.lifecycleStarted_) return false;
     go.activeInHierarchy_ = true;
-    order.emplace_back(&go);
+    order.push_back(go.worldSlot_);
+    // The walk goes into the children next: start fetching their transforms now, so that their
+    // cache misses overlap instead of following one another.
+    for (const Transform* child : t.children_) __builtin_prefetch(child);
     return true;
   });
 }
 
-void World::RunActivationHooks(const std::vector<Ref<GameObject>>& order) {
-  std::vector<Ref<Behaviour>> behaviours;
-  for (auto& ref : order) {
-    GameObject* go = ref.get();
+void World::RunActivationHooks(const std::vector<std::size_t>& order) {
+  // Objects are held by their world slot, which reads empty once the object is erased (the slots
+  // are not compacted meanwhile). Behaviours are held by plain pointers, checked against the
+  // count of frees: while nothing was freed they are valid, else one still attached to its
+  // object is (a component freed and another made at its address on the same object ran its
+  // hooks as it attached, so the checks below skip it). So no weak reference is taken per object.
+  ++activations_;
+  std::vector<Behaviour*> behaviours;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    PrefetchActivation(order, k);
+    const std::size_t slot = order[k];
+    GameObject* go = objects_[slot].get();
     if (!go) continue;
     behaviours.clear();
-    for (auto& c : go->components_) {
-      if (Behaviour* b = AsBehaviour(*c)) behaviours.emplace_back(b);
+    // The first component is the transform, which is no behaviour.
+    for (std::size_t i = 1; i < go->components_.size(); ++i) {
+      if (Behaviour* b = AsBehaviour(*go->components_[i])) behaviours.push_back(b);
     }
-    for (auto& bref : behaviours) {
-      Behaviour* b = bref.get();
-      if (!b || !go->activeInHierarchy_ || b->destroyQueued_) continue;
+    const std::uint64_t freesBefore = frees_;
+    auto attached = [&](Behaviour* b) {
+      if (frees_ == freesBefore) return true;
+      go = objects_[slot].get();
+      if (!go) return false;
+      const auto& list = go->components_;
+      return std::any_of(list.begin(), list.end(), [b](auto& c) { return c.get() == b; });
+    };
+    for (Behaviour* b : behaviours) {
+      if (!attached(b) || !go->activeInHierarchy_ || b->destroyQueued_) continue;
       if (!b->awoken_) {
         b->awoken_ = true;
         b->Awake();
       }
-      b = bref.get();
-      if (b && b->enabled_ && go->activeInHierarchy_) ActivateBehaviour(*b);
+      if (attached(b) && b->enabled_ && go->activeInHierarchy_) ActivateBehaviour(*b);
+    }
+  }
+  --activations_;
+}
+
+void World::PrefetchActivation(const std::vector<std::size_t>& order, std::size_t k) const {
+  // The objects of a big scene lie all over the heap. Each is reached through its object, its
+  // component list and then its components, so each of those is fetched a few objects before
+  // the hooks reach it, when the step before it has arrived.
+  auto ahead = [&](std::size_t distance) -> const GameObject* {
+    return k + distance < order.size() ? objects_[order[k + distance]].get() : nullptr;
+  };
+  if (const GameObject* go = ahead(12)) __builtin_prefetch(&go->components_);
+  if (const GameObject* go = ahead(8)) __builtin_prefetch(go->components_.data());
+  if (const GameObject* go = ahead(4)) {
+    for (std::size_t i = 1; i < go->components_.size(); ++i) {
+      __builtin_prefetch(go->components_[i].get());
+    }
+  }
+  if (const GameObject* go = ahead(2)) {
+    for (std::size_t i = 1; i < go->components_.size(); ++i) {
+      __builtin_prefetch(go->components_[i]->liveness().get());
     }
   }
 }
@@ -137,7 +181,7 @@ void World::RunActivationHooks(const std::vector<Ref<GameObject>>& order) {
 void World::Activate(GameObject& root) {
   // Mark the whole subtree first, then run hooks parent first, so that a hook sees a consistent
   // hierarchy.
-  std::vector<Ref<GameObject>> order;
+  std::vector<std::size_t> order;
   MarkActive(root, order);
   RunActivationHooks(order);
 }
@@ -373,6 +417,7 @@ void World::Erase(GameObject& object) {
               "an object's world slot holds another object");
     std::unique_ptr<GameObject> doomed = std::move(objects_[leaf.worldSlot_]);
     ++objectHoles_;
+    ++frees_;
     if (t == top) return;
     t = parent;
   }
@@ -394,7 +439,10 @@ void World::DestroyImmediate(Component& component) {
   Forget(component);
   auto& list = component.gameObject().components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    list.erase(it);
+    ++frees_;
+  }
 }
 
 void World::FlushDestroys() {
@@ -434,7 +482,8 @@ void World::CompactSlots() {
     std::erase_if(list->entries, [](const TypeList::Entry& e) { return !e.component; });
     list->holes = 0;
   }
-  if (objectHoles_ > 64 && objectHoles_ * 2 > objects_.size()) {
+  // A running activation holds objects by their slots.
+  if (activations_ == 0 && objectHoles_ > 64 && objectHoles_ * 2 > objects_.size()) {
     [[maybe_unused]] const size_t before = objects_.size();
     std::erase(objects_, nullptr);
     RB_ASSERT(before - objects_.size() == objectHoles_,

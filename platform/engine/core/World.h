@@ -156,8 +156,13 @@ class World {
   GameObject& Create(std::string name, int scene, bool staged);
   void OnComponentAttached(GameObject& owner, Component& component);
   void Activate(GameObject& root);
-  void MarkActive(GameObject& root, std::vector<Ref<GameObject>>& order);
-  void RunActivationHooks(const std::vector<Ref<GameObject>>& order);
+  /// Marks the subtree of `root` active in the hierarchy, adding the world slot of each object
+  /// marked to `order`, parents first.
+  void MarkActive(GameObject& root, std::vector<std::size_t>& order);
+  /// Awake and OnEnable of the behaviours of the objects in `order` (world slots), in order.
+  void RunActivationHooks(const std::vector<std::size_t>& order);
+  /// Starts fetching what RunActivationHooks reads of the objects a few places after `order[k]`.
+  void PrefetchActivation(const std::vector<std::size_t>& order, std::size_t k) const;
   void Deactivate(GameObject& root);
   /// Drops the empty entries of the update and object lists once they are many.
   void CompactSlots();
@@ -183,6 +188,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t objectHoles_ = 0;
   std::uint64_t objectsCreated_ = 0;
+  std::uint64_t frees_ = 0;  // objects and components freed so far
+  int activations_ = 0;      // RunActivationHooks calls running (they nest through hooks)
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type id; null until asked for
   mutable std::vector<TypeList*> allTypeLists_;               // the lists made so far
   HookList hooks_[kHookCount];

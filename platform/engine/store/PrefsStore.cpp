@@ -140,12 +140,19 @@ bool HasLog(const fs::path& file) {
   return !ec && size > 0;
 }
 
-// Opens `file` for reading only. `withLog` reads the saves in its write-ahead log too, which
-// needs the -shm file (SQLite may have to create or grow it); without, the file alone is read as
-// immutable: no lock and no sidecar file, so it works in a read-only directory or on a full disk
-// and changes nothing beside a damaged file.
+// Opens `file` for reading only. `withLog` reads the saves in its write-ahead log too. An
+// existing log index (the -shm file, always there beside a log that a crash left) is opened
+// read-only: with no other connection live, SQLite then rebuilds the index from the log in private
+// memory instead of resetting and growing the file, so the log is read in a read-only directory
+// and on a full disk alike, whatever a failed read-write attempt did to the index before. A
+// missing index is created by SQLite where the directory allows. Without `withLog`, the file
+// alone is read as immutable: no lock and no sidecar file, so it works anywhere and changes
+// nothing beside a damaged file.
 DbHandle OpenForReading(const fs::path& file, bool withLog, int& rc) {
-  const std::string uri = "file:" + UriPath(file) + (withLog ? "?mode=ro" : "?immutable=1");
+  const char* options = !withLog                            ? "?immutable=1"
+                        : NameTaken(file.string() + "-shm") ? "?mode=ro&readonly_shm=1"
+                                                            : "?mode=ro";
+  const std::string uri = "file:" + UriPath(file) + options;
   sqlite3* raw = nullptr;
   rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   return DbHandle(raw, &sqlite3_close_v2);

@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadOnlyCase{"ReadOnlyFileAfterACrash", WriteSavedProgressAndCrash, kReadOnlyFile,
                      kWritableDir, false},
         ReadOnlyCase{"ReadOnlyDirectory", WriteSavedProgress, kWritableFile, kReadOnlyDir, false},
-        ReadOnlyCase{"FullDisk", WriteSavedProgress, kWritableFile, kWritableDir, true}),
+        ReadOnlyCase{"FullDisk", WriteSavedProgress, kWritableFile, kWritableDir, true},
+        ReadOnlyCase{"FullDiskAfterACrash", WriteSavedProgressAndCrash, kWritableFile, kWritableDir,
+                     true}),
     [](const testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.name; });
 
 // End to end: the game on a read-only data directory shows the saved wallet and plays on.
