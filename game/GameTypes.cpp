@@ -33,10 +33,14 @@
 #include "game/effects/ScOf.h"
 #include "game/effects/ScOn.h"
 #include "game/effects/UVAnimation.h"
+#include "game/effects/changeColor.h"
 #include "game/effects/customAction.h"
 #include "game/effects/onenable.h"
 #include "game/effects/parent.h"
 #include "game/effects/setActive.h"
+#include "game/effects/testAnimator.h"
+#include "game/effects/testBuildings.h"
+#include "game/effects/testManager.h"
 #include "game/effects/vossel.h"
 
 namespace rb {
@@ -70,6 +74,10 @@ void RegisterGameTypes(TypeRegistry& r) {
   DestroyScript::Register(r);
   ScOn::Register(r);
   ScOf::Register(r);
+  testManager::Register(r);
+  testAnimator::Register(r);
+  testBuildings::Register(r);
+  changeColor::Register(r);
   AdsManager::Register(r);
   AdsDialog::Register(r);
   AdsMenu::Register(r);

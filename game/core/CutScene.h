@@ -10,11 +10,14 @@ namespace rb {
 
 class TypeRegistry;
 
-/// A cut-scene placeholder: holds its set-up but plays nothing.
+/// A cut-scene placeholder: holds its set-up but plays nothing. Its trigger notices when the
+/// player walks in (a debug line), which is where playing would start.
 class CutScene : public Behaviour {
  public:
   /// Registers the class and its fields.
   static void Register(TypeRegistry& registry);
+  /// Checks whether the object that entered is the player.
+  void OnTriggerEnter(Collider& other) override;
 
   /// The cut-scene object.
   Ref<GameObject> cutScene;
