@@ -21,8 +21,8 @@ Engine::Engine(Options options)
       scenes_(world_, assets_, time_, [this](std::string message) { Fail(std::move(message)); }),
       random_(options.seed),
       clock_(options.clock),
-      context_{&world_,   &scheduler_,  &time_,    &random_,    &clock_,
-               &quality_, &mainThread_, &systems_, &debugLines_} {
+      context_{&world_,   &scheduler_,  &time_,    &random_,     &clock_,
+               &quality_, &mainThread_, &systems_, &debugLines_, &quitRequested_} {
   if (current) throw std::logic_error("only one Engine may run at a time");
   EngineContext::Install(&context_);
   current = this;
