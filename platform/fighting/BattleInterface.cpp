@@ -17,6 +17,14 @@ float Ratio(int value, int max) {
   return max > 0 ? std::clamp(static_cast<float>(value) / static_cast<float>(max), 0.0f, 1.0f) : 0;
 }
 
+// A bar is its image filled from its origin side; scene files cannot name an image's type, so the
+// interface sets it.
+void SetBar(Image* bar, float ratio) {
+  if (!bar) return;
+  bar->type = ImageType::Filled;
+  bar->SetFillAmount(ratio);
+}
+
 }  // namespace
 
 void BattleInterface::Register(TypeRegistry& r) {
@@ -57,8 +65,8 @@ void BattleInterface::Apply() {
   for (size_t side = 0; side < 2; ++side) {
     const FighterView& f = view_.fighters[side];
     if (names[side]) names[side]->SetText(f.name);
-    if (lives[side]) lives[side]->SetFillAmount(Ratio(f.life, f.maxLife));
-    if (gauges[side]) gauges[side]->SetFillAmount(Ratio(f.gauge, f.maxGauge));
+    SetBar(lives[side].get(), Ratio(f.life, f.maxLife));
+    SetBar(gauges[side].get(), Ratio(f.gauge, f.maxGauge));
     for (size_t i = 0; i < pips[side]->size(); ++i) {
       if (Image* pip = (*pips[side])[i].get()) {
         pip->color = static_cast<int>(i) < f.roundsWon ? pipWonColor : pipOpenColor;
