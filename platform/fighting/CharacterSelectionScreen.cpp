@@ -14,8 +14,9 @@
 namespace rb {
 namespace {
 
-// How far the cursor frames stand out of the tile on each side.
-constexpr float kCursorMargin = 8;
+// How far each player's cursor frame stands out of the tile on each side: player 2's frame is the
+// wider, so both show when the cursors share a tile.
+constexpr float kCursorMargin[2] = {8, 16};
 // Wait between the second choice and the next screen, so the choice can be seen.
 constexpr float kDelayBeforeNext = 0.8f;
 
@@ -170,11 +171,15 @@ void CharacterSelectionScreen::GoBack() {
 void CharacterSelectionScreen::Refresh() {
   Ref<RectTransform> cursorFrames[2] = {player1Cursor, player2Cursor};
   Ref<Text> names[2] = {player1Name, player2Name};
+  const FightingConfig* config = FightingConfig::Current();
+  const bool cpu = !config || config->player2IsCpu;
   for (size_t side = 0; side < 2; ++side) {
     const size_t at = static_cast<size_t>(cursors_[side]);
     const bool hasTile = at < tiles.size() && tiles[at] && at < characters_.size();
+    // The computer's cursor appears once player 1 has a fighter and moves on to pick it.
+    const bool inPlay = side == 0 || !cpu || chosen_[0];
     if (RectTransform* frame = cursorFrames[side].get()) {
-      frame->gameObject().SetActive(hasTile);
+      frame->gameObject().SetActive(hasTile && inPlay);
       if (hasTile) {
         const auto* tile = tiles[at]->GetComponent<RectTransform>();
         if (tile) {
@@ -182,20 +187,19 @@ void CharacterSelectionScreen::Refresh() {
           frame->anchorMax = tile->anchorMax;
           frame->pivot = tile->pivot;
           frame->anchoredPosition = tile->anchoredPosition;
-          frame->sizeDelta = tile->sizeDelta + Vector2{2 * kCursorMargin, 2 * kCursorMargin};
+          const float margin = kCursorMargin[side];
+          frame->sizeDelta = tile->sizeDelta + Vector2{2 * margin, 2 * margin};
         }
       }
     }
     if (Text* label = names[side].get()) {
-      const std::string who = side == 0 ? "Player 1" : "Player 2";
+      const std::string who = side == 0 ? "Player 1" : cpu ? "CPU" : "Player 2";
       const std::string name = at < characters_.size() ? characters_[at] : "-";
       label->SetText(who + ": " + name + (chosen_[side] ? " (ready)" : ""));
     }
     ShowModel(side);
   }
   if (Text* text = prompt.get()) {
-    const FightingConfig* config = FightingConfig::Current();
-    const bool cpu = !config || config->player2IsCpu;
     if (chosen_[0] && chosen_[1]) {
       text->SetText("Get ready!");
     } else if (!chosen_[0]) {

@@ -24,13 +24,18 @@ bool Usable(const Button* b) { return b && b->interactable && b->isActiveAndEnab
 void FightingScreen::Register(TypeRegistry& r) {
   r.Register<FightingScreen>("FightingScreen")
       .Field("options", &FightingScreen::options)
+      .Field("modalPanels", &FightingScreen::modalPanels)
       .Field("focusColor", &FightingScreen::focusColor);
 }
 
 void FightingScreen::Update() {
+  const bool modalUp =
+      std::any_of(modalPanels.begin(), modalPanels.end(),
+                  [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
   for (size_t i = 0; i < kWatchedInputs.size(); ++i) {
     const std::string_view name = kWatchedInputs[i];
     const bool isButton = name == "Submit" || name == "Cancel";
+    if (modalUp && name == "Cancel") continue;
     if (isButton ? Input::GetButtonDown(name) : Input::GetKeyDown(name)) pressed_[i] = true;
   }
   ShowFocus();

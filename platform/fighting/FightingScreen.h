@@ -16,6 +16,7 @@
 namespace rb {
 
 class FightingFramework;
+class GameObject;
 class TypeRegistry;
 
 /// One screen of the fighting framework (a menu, the character selection, the battle's
@@ -76,6 +77,9 @@ class FightingScreen : public Behaviour {
 
   /// The screen's buttons in navigation order; the first is highlighted on show.
   std::vector<Ref<Button>> options;
+  /// Dialogs shown over the screen that answer Cancel themselves: while one is active, Cancel
+  /// is not the screen's.
+  std::vector<Ref<GameObject>> modalPanels;
   /// The colour of the selected option's Outline (an option without one shows only its tint).
   Color focusColor{1, 0.84f, 0.2f, 1};
 
