@@ -26,6 +26,7 @@ declare -A ALLOWED=(
   [engine/runtime]="engine/core engine/assets engine/input engine/store engine/scene engine/anim engine/audio engine/render engine/ui engine/physics engine/physics2d engine/navigation"
   [vcam]="engine/core engine/assets engine/render"
   [ads]="engine/core"
+  [fighting/battle]="engine/core"
 )
 
 status=0
