@@ -33,7 +33,8 @@ TEST_F(BattleTest, LightPunchActsInItsPressFrameAndHitsOnItsFirstActiveFrame) {
     EXPECT_FALSE(Find(Frame(), BattleEventType::Hit));
 }
 
-/// Per side, how many frames from `from` until a light kick pressed on that frame starts.
+/// Per side, how many frames from `from` until a light kick pressed on that frame starts; on
+/// each frame Actionable must say whether it will.
 std::array<int, 2> FramesUntilActing(BattleState from, const BattleContent& content) {
   int kick = content.fighters[0].FindMove("5LK");
   int otherKick = content.fighters[1].FindMove("5LK");
@@ -41,12 +42,13 @@ std::array<int, 2> FramesUntilActing(BattleState from, const BattleContent& cont
   for (int frame = 1; frame <= 120 && (result[0] < 0 || result[1] < 0); ++frame) {
     for (int side = 0; side < 2; ++side) {
       if (result[side] >= 0) continue;
+      bool actionable = Actionable(from.fighters[side], content.fighters[side]);
       BattleState probe = from;
       Step(probe, content, side == 0 ? kInputLK : 0, side == 1 ? kInputLK : 0);
       const FighterState& fighter = probe.fighters[side];
-      if (fighter.move == (side == 0 ? kick : otherKick) && fighter.moveFrame == 1) {
-        result[side] = frame;
-      }
+      bool acted = fighter.move == (side == 0 ? kick : otherKick) && fighter.moveFrame == 1;
+      EXPECT_EQ(actionable, acted) << "side " << side << ", frame " << frame;
+      if (acted) result[side] = frame;
     }
     Step(from, content, 0, 0);
   }

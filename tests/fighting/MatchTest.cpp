@@ -79,24 +79,34 @@ TEST_F(BattleTest, RestoredStateReplaysTheSameFrames) {
   }
 }
 
-TEST_F(BattleTest, ExpertCpuBlocksMoreOfTheSameAttacksThanEasy) {
-  auto blockedShare = [&](CpuTier tier) {
-    MatchSetup setup = MakeSetup(content, 11);
-    setup.sides[1].controller = Controller::Cpu;
-    setup.sides[1].tier = tier;
-    Restart(setup);
-    int blocked = 0, landed = 0;
-    for (int frame = 0; frame < 6000 && state.phase != RoundPhase::MatchOver; ++frame) {
-      for (const BattleEvent& event : Frame(Scripted(state.frame))) {
-        if (event.side != 0) continue;
-        if (event.type == BattleEventType::Block) ++blocked;
-        if (event.type == BattleEventType::Hit) ++landed;
+TEST_F(BattleTest, CpuTiersBlockAFireballByHowEarlyTheySeeIt) {
+  // The CPU stands still (a long wait plan) while Kaede throws a fireball from 300 pixels: the
+  // Expert sees it with time to block and nearly always does; the Easy sees it too late.
+  struct Case {
+    CpuTier tier;
+    int minBlocked, maxBlocked;  // of 40 seeds
+  };
+  const Case cases[] = {{CpuTier::Easy, 0, 0}, {CpuTier::Hard, 20, 40}, {CpuTier::Expert, 32, 40}};
+  for (const Case& test : cases) {
+    int blocked = 0;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+      MatchSetup setup = MakeSetup(content, seed);
+      setup.sides[1].controller = Controller::Cpu;
+      setup.sides[1].tier = test.tier;
+      Restart(setup);
+      Place(300);
+      state.cpu[1].plan = CpuPlan::Wait;
+      state.cpu[1].planFrames = 1000;
+      const PlayerInput fireball[] = {kInputDown, kInputDown | kInputRight, kInputRight | kInputLP};
+      for (int frame = 0; frame < 90; ++frame) {
+        for (const BattleEvent& event : Frame(frame < 3 ? fireball[frame] : 0)) {
+          if (event.type == BattleEventType::Block) ++blocked;
+        }
       }
     }
-    EXPECT_GT(blocked + landed, 20);
-    return static_cast<double>(blocked) / std::max(1, blocked + landed);
-  };
-  EXPECT_GT(blockedShare(CpuTier::Expert), blockedShare(CpuTier::Easy) + 0.2);
+    EXPECT_GE(blocked, test.minBlocked) << static_cast<int>(test.tier);
+    EXPECT_LE(blocked, test.maxBlocked) << static_cast<int>(test.tier);
+  }
 }
 
 class ReplayTest : public BattleTest {

@@ -6,16 +6,19 @@ namespace rb::fighting {
 namespace {
 
 constexpr std::array<CpuTraits, 4> kTiers{{
-    {30, 25, 0, 10, 5, 0, false, false, false},     // Easy: single hits, late, rarely blocks
-    {20, 50, 35, 35, 10, 15, false, false, false},  // Normal
-    {15, 75, 70, 60, 15, 35, true, false, true},    // Hard: cancels hits into specials
-    {10, 92, 95, 85, 20, 60, true, true, true},     // Expert: cancels hits and blocks
+    // delay, block, punish, anti-air, throw, throw escape, jump-in %; cancels on hit / block; gauge
+    {30, 25, 0, 10, 5, 0, 4, false, false, false},     // Easy: single hits, late, rarely blocks
+    {20, 50, 35, 35, 10, 15, 8, false, false, false},  // Normal
+    {15, 75, 70, 60, 15, 35, 12, true, false, true},   // Hard: cancels hits into specials
+    {10, 92, 95, 85, 20, 60, 12, true, true, true},    // Expert: cancels hits and blocks
 }};
 
 constexpr int32_t kThreatMargin = 40 * kSubUnits;
 constexpr int32_t kProjectileThreat = 260 * kSubUnits;
 constexpr int32_t kAntiAirRange = 140 * kSubUnits;
 constexpr int32_t kZoningDistance = 320 * kSubUnits;
+constexpr int32_t kJumpInNear = 150 * kSubUnits;
+constexpr int32_t kJumpInFar = 260 * kSubUnits;
 
 }  // namespace
 
@@ -39,7 +42,8 @@ void CpuPlayer::Observe() {
   seen.move = other.move;
   seen.moveFrame = other.moveFrame;
   seen.flags = kSeenValid | (other.airborne && !other.airHit ? kSeenAirborne : 0) |
-               (other.projectile.move >= 0 ? kSeenProjectile : 0);
+               (other.projectile.move >= 0 ? kSeenProjectile : 0) |
+               (other.crouching && !other.airborne ? kSeenCrouching : 0);
   seen.stun = static_cast<int16_t>(other.hitstun + other.blockstun + other.knockdown);
   memory_.seen[scope_.state.frame % CpuMemory::kDelayLine] = seen;
 }
@@ -151,12 +155,34 @@ PlayerInput CpuPlayer::AntiAir(const Observation& seen) {
   return 0;
 }
 
+int32_t CpuPlayer::OpponentReach() const {
+  int32_t reach = 0;
+  for (const MoveContent& move : theirs_.moves) {
+    if (move.guard != Guard::Throw && !move.hasProjectile) reach = std::max(reach, move.reach);
+  }
+  return reach;
+}
+
+PlayerInput CpuPlayer::AirAttack(const Observation& seen) {
+  if (memory_.plan != CpuPlan::JumpIn || self_.vy > 0 || self_.airMoveUsed) return 0;
+  for (size_t i = 0; i < own_.moves.size(); ++i) {
+    const MoveContent& move = own_.moves[i];
+    if (move.input.stance == Stance::Air && move.reach + kThreatMargin >= Distance(seen)) {
+      memory_.plan = CpuPlan::Idle;
+      return Perform(static_cast<int>(i));
+    }
+  }
+  return 0;
+}
+
 PlayerInput CpuPlayer::Neutral(const Observation& seen) {
   Pcg32& random = scope_.state.random;
   if (memory_.planFrames > 0) {
     --memory_.planFrames;
     if (memory_.plan == CpuPlan::Approach) return FromNumpad(6, self_.facing);
     if (memory_.plan == CpuPlan::Retreat) return FromNumpad(4, self_.facing);
+    if (memory_.plan == CpuPlan::Guard) return FromNumpad(4, self_.facing);
+    if (memory_.plan == CpuPlan::GuardLow) return FromNumpad(1, self_.facing);
     return 0;
   }
   int32_t distance = Distance(seen);
@@ -176,6 +202,13 @@ PlayerInput CpuPlayer::Neutral(const Observation& seen) {
     }
   }
   bool opponentDown = seen.stun > 0;
+  if (!opponentDown && distance <= OpponentReach() + kThreatMargin &&
+      random.Chance(traits_.blockPercent / 3)) {
+    // Close in, it sometimes holds its guard instead of pressing: low against a crouching opponent.
+    memory_.plan = (seen.flags & kSeenCrouching) ? CpuPlan::GuardLow : CpuPlan::Guard;
+    memory_.planFrames = static_cast<int16_t>(10 + random.Below(11));
+    return 0;
+  }
   uint32_t roll = random.Below(100);
   if (!opponentDown && throwMove >= 0 && static_cast<int>(roll) < traits_.throwPercent) {
     return Perform(throwMove);
@@ -183,8 +216,14 @@ PlayerInput CpuPlayer::Neutral(const Observation& seen) {
   if (!opponentDown && inRangeCount > 0 && roll < 70) {
     return Perform(inRange[random.Below(static_cast<uint32_t>(inRangeCount))]);
   }
-  if (projectileMove >= 0 && distance > kZoningDistance && roll < 50)
+  if (projectileMove >= 0 && distance > kZoningDistance && roll < 50) {
     return Perform(projectileMove);
+  }
+  if (distance > kJumpInNear && distance < kJumpInFar && random.Chance(traits_.jumpInPercent)) {
+    memory_.plan = CpuPlan::JumpIn;
+    memory_.planFrames = 0;
+    return FromNumpad(9, self_.facing);
+  }
   uint32_t planRoll = random.Below(100);
   memory_.plan = planRoll < 60   ? CpuPlan::Approach
                  : planRoll < 75 ? CpuPlan::Retreat
@@ -214,7 +253,8 @@ PlayerInput CpuPlayer::Think() {
   }
   bool threatened = Threatens(seen);
   if ((threatened || self_.blockstun > 0) && memory_.willBlock) return BlockInput(seen);
-  if (self_.hitstun > 0 || self_.knockdown > 0 || self_.airborne || self_.blockstun > 0) return 0;
+  if (self_.airborne) return AirAttack(seen);
+  if (self_.hitstun > 0 || self_.knockdown > 0 || self_.blockstun > 0) return 0;
   if (threatened) return 0;
   if (NewlyTrue(&CpuPlayer::Recovering)) {
     if (PlayerInput punish = Punish(seen)) return punish;

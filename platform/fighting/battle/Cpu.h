@@ -4,7 +4,8 @@
 namespace rb::fighting {
 
 /// How a CPU tier plays: how late it sees its opponent, and how often it blocks what it sees,
-/// punishes a long recovery, meets a jump with an anti-air, throws, and cancels into specials.
+/// punishes a long recovery, meets a jump with an anti-air, throws, jumps in, and cancels into
+/// specials.
 /// Tiers never change a fighter's stats.
 struct CpuTraits {
   int16_t delayFrames;
@@ -13,6 +14,7 @@ struct CpuTraits {
   int antiAirPercent;
   int throwPercent;
   int throwEscapePercent;
+  int jumpInPercent;
   bool cancelsOnHit;
   bool cancelsOnBlock;
   bool spendsGauge;
@@ -41,9 +43,12 @@ class CpuPlayer {
   PlayerInput ConsiderCancel();
   PlayerInput Punish(const Observation& seen);
   PlayerInput AntiAir(const Observation& seen);
+  PlayerInput AirAttack(const Observation& seen);
   PlayerInput Neutral(const Observation& seen);
   bool Usable(const MoveContent& move) const;
   int32_t Distance(const Observation& seen) const;
+  /// The longest reach of the opponent's normals and specials (not throws or projectiles).
+  int32_t OpponentReach() const;
 
   StepScope& scope_;
   int side_;
