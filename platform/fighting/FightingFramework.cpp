@@ -10,6 +10,7 @@
 #include "engine/assets/FieldCodec.h"
 
 #include "fighting/BattleInterface.h"
+#include "fighting/BattleSession.h"
 #include "fighting/FightingConfig.h"
 
 namespace rb {
@@ -30,6 +31,7 @@ void FightingFramework::Register(TypeRegistry& r) {
       .Field("storyModeOpeningScreen", &FightingFramework::storyModeOpeningScreen)
       .Field("loadingScreen", &FightingFramework::loadingScreen)
       .Field("battleInterface", &FightingFramework::battleInterface)
+      .Field("battleSession", &FightingFramework::battleSession)
       .Field("pauseScreen", &FightingFramework::pauseScreen)
       .Field("gameOverScreen", &FightingFramework::gameOverScreen)
       .Field("congratulationsScreen", &FightingFramework::congratulationsScreen)
@@ -64,6 +66,11 @@ void FightingFramework::OnDestroy() {
 }
 
 FightingFramework* FightingFramework::Current() { return live; }
+
+bool FightingFramework::inTraining() {
+  const FightingConfig* config = FightingConfig::Current();
+  return config && config->mode == FightingMode::Training;
+}
 
 bool FightingFramework::IsNetworkAddonInstalled() { return false; }
 
@@ -116,7 +123,6 @@ void FightingFramework::StartStoryMode() {
   config->player2IsCpu = true;
   config->player1Choice = config->player1Character.name;
   config->player2Choice = config->player2Character.name;
-  training_ = false;
   ShowScreen(storyModeOpeningScreen ? storyModeOpeningScreen.get() : stageSelectionScreen.get(),
              true);
 }
@@ -125,7 +131,6 @@ void FightingFramework::StartVersusMode() {
   FightingConfig* config = Config("versus mode");
   if (!config) return;
   config->mode = FightingMode::Versus;
-  training_ = false;
   ShowScreen(versusModeScreen.get(), true);
 }
 
@@ -134,7 +139,6 @@ void FightingFramework::StartTrainingMode() {
   if (!config) return;
   config->mode = FightingMode::Training;
   config->player2IsCpu = true;
-  training_ = true;
   ShowScreen(characterSelectionScreen.get(), true);
 }
 
@@ -208,7 +212,6 @@ void FightingFramework::GoToMainMenu(bool fade) {
     paused_ = false;
     Time::SetTimeScale(1);
   }
-  training_ = false;
   ShowScreen(mainMenuScreen.get(), fade);
 }
 
@@ -253,7 +256,14 @@ void FightingFramework::StartBattle() {
     if (config) Log::Error("fighting", "FightingFramework: no battle interface is set");
     return;
   }
-  battleInterface->Show(OpeningView(*config));
+  if (battleSession) {
+    if (!battleSession->Begin(*config, inTraining())) {
+      GoToMainMenu(true);
+      return;
+    }
+  } else {
+    battleInterface->Show(OpeningView(*config));
+  }
   ShowScreen(battleInterface.get(), true);
 }
 

@@ -12,6 +12,7 @@
 namespace rb {
 
 class BattleInterface;
+class BattleSession;
 class FightingConfig;
 class TypeRegistry;
 
@@ -63,7 +64,9 @@ class FightingFramework : public Behaviour {
   /// The stage is chosen: the loading screen.
   virtual void OnStageChosen();
   virtual void StartLoadingBattle(bool fade);
-  /// The loading screen is done: the battle interface with the match's opening state.
+  /// The loading screen is done: the battle interface, with the battle session's match when
+  /// there is one (back to the main menu when its content cannot be read), else the opening
+  /// state from the config.
   virtual void StartBattle();
   /// The match is over: records the result and goes on to the after-battle step of the mode.
   virtual void EndBattle(bool player1Won, int player1Rounds, int player2Rounds);
@@ -80,8 +83,8 @@ class FightingFramework : public Behaviour {
   FightingScreen* currentScreen() const { return current_.get(); }
   bool isPaused() const { return paused_; }
   bool isFading() const { return fading_; }
-  /// Set while a training battle runs.
-  bool inTraining() const { return training_; }
+  /// True while the config's mode is training: the battle's player 2 is a dummy.
+  static bool inTraining();
   /// What a battle looks like before its first step, from the config: full life, empty gauges,
   /// the round timer, no rounds won, the first round's announcement.
   static BattleView OpeningView(const FightingConfig& config);
@@ -95,6 +98,8 @@ class FightingFramework : public Behaviour {
   Ref<FightingScreen> storyModeOpeningScreen;
   Ref<FightingScreen> loadingScreen;
   Ref<BattleInterface> battleInterface;
+  /// Runs the match while the battle interface shows; optional.
+  Ref<BattleSession> battleSession;
   Ref<FightingScreen> pauseScreen;
   Ref<FightingScreen> gameOverScreen;
   Ref<FightingScreen> congratulationsScreen;
@@ -113,7 +118,6 @@ class FightingFramework : public Behaviour {
   Ref<FightingScreen> current_;
   bool paused_ = false;
   bool fading_ = false;
-  bool training_ = false;
 };
 
 }  // namespace rb

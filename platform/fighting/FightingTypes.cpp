@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "fighting/BattleInterface.h"
+#include "fighting/BattleSession.h"
 #include "fighting/CharacterSelectionScreen.h"
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
@@ -33,6 +34,7 @@ void RegisterFightingTypes(TypeRegistry& r) {
   StoryModeOpeningScreen::Register(r);
   LoadingScreen::Register(r);
   BattleInterface::Register(r);
+  BattleSession::Register(r);
 }
 
 }  // namespace rb
