@@ -75,7 +75,7 @@ bool FightingFramework::inTraining() {
 bool FightingFramework::IsNetworkAddonInstalled() { return false; }
 
 bool FightingFramework::IsMobilePlatform() {
-#if defined(__ANDROID__) || defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+#if defined(__ANDROID__) || defined(__IPHONE_OS_VERSION_MIN_REQUIRED)
   return true;
 #else
   return false;

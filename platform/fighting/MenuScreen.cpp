@@ -114,9 +114,13 @@ void VersusModeAfterBattleScreen::OnShow() {
   MenuScreen::OnShow();
   const FightingConfig* config = FightingConfig::Current();
   if (!resultText || !config) return;
+  const int won1 = config->player1RoundsWon, won2 = config->player2RoundsWon;
+  if (!config->player1Won && won1 == won2) {
+    resultText->SetText(fmt::format("Draw {} - {}", won1, won2));
+    return;
+  }
   const std::string& winner = config->player1Won ? config->player1Choice : config->player2Choice;
-  resultText->SetText(fmt::format("{} wins {} - {}", winner.empty() ? "Nobody" : winner,
-                                  config->player1RoundsWon, config->player2RoundsWon));
+  resultText->SetText(fmt::format("{} wins {} - {}", winner, won1, won2));
 }
 
 void VersusModeAfterBattleScreen::RepeatBattle() {

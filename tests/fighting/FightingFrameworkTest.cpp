@@ -131,6 +131,24 @@ TEST_F(FightingFrameworkTest, VersusAgainstTheCpuRunsFromTheRosterToTheResult) {
   EXPECT_EQ(TextAt("Canvas/Result/ResultText"), "Ayla wins 1 - 2");
 }
 
+TEST_F(FightingFrameworkTest, TheVersusResultNamesTheWinnerOrADraw) {
+  struct Case {
+    bool player1Won;
+    int rounds1, rounds2;
+    const char* text;
+  };
+  config().mode = FightingMode::Versus;
+  config().player1Choice = "Ayla";
+  config().player2Choice = "Bruno";
+  for (const Case& c : {Case{true, 2, 1, "Ayla wins 2 - 1"}, Case{false, 0, 2, "Bruno wins 0 - 2"},
+                        Case{false, 1, 1, "Draw 1 - 1"}}) {
+    framework().GoToMainMenu(false);
+    framework().EndBattle(c.player1Won, c.rounds1, c.rounds2);
+    PastFade();
+    EXPECT_EQ(TextAt("Canvas/Result/ResultText"), c.text);
+  }
+}
+
 TEST_F(FightingFrameworkTest, AHumanPlayerTwoMovesAndConfirmsWithTheirOwnKeys) {
   framework().StartVersusMode();
   PastFade();
