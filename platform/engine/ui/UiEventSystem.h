@@ -30,7 +30,8 @@ enum class ButtonVisual { Normal, Highlighted, Pressed, Disabled };
 /// runs).
 class UiEventSystem : public EngineSystem {
  public:
-  /// Reads `input` and walks `world`'s UI; neither is owned. The newest one alive is Current().
+  /// Reads `input` and walks `world`'s UI; neither is owned. The one made last is Current()
+  /// while it lives.
   UiEventSystem(World& world, const InputState& input);
   ~UiEventSystem() override;
   UiEventSystem(const UiEventSystem&) = delete;
