@@ -16,6 +16,7 @@
 #include "engine/store/DataDirectoryLock.h"
 
 #include "ads/AdsProfile.h"
+#include "fighting/FightingTypes.h"
 #include "vcam/VcamTypes.h"
 
 #include "game/GameTypes.h"
@@ -33,6 +34,7 @@ Application::Application(CommandLine commandLine) : commandLine_(std::move(comma
   // Each layer registers its own classes, lower layers first.
   RegisterEngineTypes(registry_);
   RegisterVcamTypes(registry_);
+  RegisterFightingTypes(registry_);
   RegisterGameTypes(registry_);
   Log::SetLevel(commandLine_.logLevel);
   consoleToken_ = Log::Attach(console_);

@@ -9,6 +9,9 @@
 #include "game/ads/AdsMenu.h"
 #include "game/ads/RewardedAdController.h"
 #include "game/ads/RewardedCoinsOffer.h"
+#include "game/career/BattleBtns.h"
+#include "game/career/DefaultMainMenuScreen.h"
+#include "game/career/LoadingScreenStats.h"
 #include "game/core/AdaptQuality.h"
 #include "game/core/AppController.h"
 #include "game/core/AudioManager.h"
@@ -84,6 +87,9 @@ void RegisterGameTypes(TypeRegistry& r) {
   RewardedAdController::Register(r);
   RewardedCoinsOffer::Register(r);
   Splash::Register(r);
+  DefaultMainMenuScreen::Register(r);
+  LoadingScreenStats::Register(r);
+  BattleBtns::Register(r);
 }
 
 }  // namespace rb

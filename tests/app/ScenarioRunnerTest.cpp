@@ -66,10 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "set field EventManager Transform.position [1, 2, 3]\n"
                     "expect field EventManager Transform.position (1, 2, 3.01) ~0.001\n",
                     2, "is (1, 2, 3), expected (1, 2, 3.01) within 0.001"},
-        FailingLine{"object present", "expect missing Canvas/Wallet\n", 1,
-                    "an object is at path 'Canvas/Wallet'"},
+        FailingLine{"object present", "expect missing Canvas/MainMenu/Wallet\n", 1,
+                    "an object is at path 'Canvas/MainMenu/Wallet'"},
         FailingLine{"log lines out of order",
-                    "echo x\nclick Canvas/AddCoinsButton\n"
+                    "echo x\nclick Canvas/MainMenu/AddCoinsButton\n"
                     "expect logorder \"is active\" \"Loading scene\"\n",
                     3, "after a line with \"is active\""},
         FailingLine{"unknown member of a family", "expect colour Canvas red\n", 1,

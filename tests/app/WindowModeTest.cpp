@@ -163,21 +163,24 @@ TEST_F(WindowModeTest, AFullScreenAdIsAnOverlayThatWaitsForThePlayerToCloseIt) {
   commandLine_.scenario = dir_ / "ads.scenario";
   const std::filesystem::path shot = dir_ / "interstitial.png";
   // The close control's centre is (1006, 144) from the top-left: y 576 from the bottom.
-  std::ofstream(*commandLine_.scenario) << "wait 8\n"
-                                           "expect ad showing appopen\n"
-                                           "expect scene 0\n"
-                                           "pointer move 1006 576\n"
-                                           "pointer down 1006 576\n"
-                                           "frames 1\n"
-                                           "pointer up 1006 576\n"
-                                           "wait 1\n"
-                                           "expect ad none appopen\n"
-                                           "expect scene 1\n"
-                                           "click Canvas/AdsMenu/InterstitialButton\n"
-                                           "wait 1\n"
-                                           "expect ad showing interstitial\n"
-                                           "screenshot "
-                                        << shot.string() << "\n";
+  std::ofstream(*commandLine_.scenario)
+      << "wait 8\n"
+         "expect ad showing appopen\n"
+         "expect scene 0\n"
+         "pointer move 1006 576\n"
+         "pointer down 1006 576\n"
+         "frames 1\n"
+         "pointer up 1006 576\n"
+         "wait 1\n"
+         "expect ad none appopen\n"
+         "expect scene 1\n"
+         "click Canvas/MainMenu/SettingsButton\n"
+         "wait 0.6\n"
+         "click Canvas/SettingsScreen/AdsMenu/InterstitialButton\n"
+         "wait 1\n"
+         "expect ad showing interstitial\n"
+         "screenshot "
+      << shot.string() << "\n";
   Application app(commandLine_);
   ASSERT_TRUE(app.Start());
   if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";

@@ -54,10 +54,10 @@ class WorldHasher {
   std::uint64_t hash_ = 14695981039346656037ull;
 };
 
-// The main scene after a fixed seeded run, with a click on the add-coins button half-way. A change
-// that alters what the game does changes this value; when that change is meant, run this test,
-// check that the new behaviour is the intended one, and put the printed value here.
-constexpr std::uint64_t kMainSceneGolden = 18368426489459956688u;
+// The main scene after a fixed seeded run, with a click on the main menu's add-coins button
+// half-way. A change that alters what the game does changes this value; when that change is meant,
+// run this test, check that the new behaviour is the intended one, and put the printed value here.
+constexpr std::uint64_t kMainSceneGolden = 6919964673594787629u;
 
 TEST(WorldHashTest, TheMainSceneRunsTheSameAsRecorded) {
   CommandLine cl;
@@ -71,7 +71,7 @@ TEST(WorldHashTest, TheMainSceneRunsTheSameAsRecorded) {
   ASSERT_TRUE(app.Start());
   for (int frame = 0; frame < 600; ++frame) {
     if (frame == 300) {
-      GameObject* button = app.engine().world().FindByPath("Canvas/AddCoinsButton");
+      GameObject* button = app.engine().world().FindByPath("Canvas/MainMenu/AddCoinsButton");
       ASSERT_NE(button, nullptr);
       ASSERT_TRUE(button->GetComponent<Button>()->Press());
     }

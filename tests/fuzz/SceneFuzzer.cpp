@@ -18,6 +18,7 @@
 #include "engine/runtime/EngineTypes.h"
 #include "engine/store/PrefsStore.h"
 
+#include "fighting/FightingTypes.h"
 #include "vcam/VcamTypes.h"
 
 #include "game/GameTypes.h"
@@ -44,6 +45,7 @@ class SceneHarness {
     std::filesystem::create_directories(dir_);
     RegisterEngineTypes(registry_);
     RegisterVcamTypes(registry_);
+    RegisterFightingTypes(registry_);
     RegisterGameTypes(registry_);
     store_ = PrefsStore::InMemory();
   }

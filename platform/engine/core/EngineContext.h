@@ -25,6 +25,7 @@ struct EngineContext {
   MainThreadQueue* mainThread = nullptr;
   SystemList* systems = nullptr;
   DebugLines* debugLines = nullptr;
+  bool* quitRequested = nullptr;  // set to ask the app to stop after this frame
 
   /// The installed context; throws std::logic_error when no engine is running.
   static EngineContext& Current();

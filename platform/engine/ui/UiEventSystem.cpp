@@ -17,7 +17,19 @@ bool Usable(const Button* b) { return b && b->interactable && b->isActiveAndEnab
 
 Vector2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
 
+UiEventSystem* current = nullptr;
+
 }  // namespace
+
+UiEventSystem::UiEventSystem(World& world, const InputState& input) : world_(world), input_(input) {
+  current = this;
+}
+
+UiEventSystem::~UiEventSystem() {
+  if (current == this) current = nullptr;
+}
+
+UiEventSystem* UiEventSystem::Current() { return current; }
 
 const UiElement* UiEventSystem::HitAt(Vector2 point) const {
   const std::vector<UiElement>& elements = order_.elements();

@@ -30,8 +30,15 @@ enum class ButtonVisual { Normal, Highlighted, Pressed, Disabled };
 /// runs).
 class UiEventSystem : public EngineSystem {
  public:
-  /// Reads `input` and walks `world`'s UI; neither is owned.
-  UiEventSystem(World& world, const InputState& input) : world_(world), input_(input) {}
+  /// Reads `input` and walks `world`'s UI; neither is owned. The one made last is Current()
+  /// while it lives.
+  UiEventSystem(World& world, const InputState& input);
+  ~UiEventSystem() override;
+  UiEventSystem(const UiEventSystem&) = delete;
+  UiEventSystem& operator=(const UiEventSystem&) = delete;
+  /// The UI event system the app runs, for behaviours that steer the selection (menus); nullptr
+  /// when none runs (headless tests without UI input).
+  static UiEventSystem* Current();
 
   /// While blocked (something above the UI, such as a full-screen ad, has the input), the UI
   /// ignores pointer, navigation and text input.

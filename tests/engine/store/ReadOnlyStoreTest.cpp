@@ -140,9 +140,9 @@ TEST(ReadOnlyDataDirectory, TheGameShowsTheSavedCoinsAndSaysItWillNotSave) {
   const fs::path scenario = dir.path() / "wallet.scenario";
   test::WriteBytes(scenario,
                    "load main\n"
-                   "expect text Canvas/Wallet/CoinsLabel \"750\"\n"
-                   "click Canvas/AddCoinsButton\n"
-                   "expect text Canvas/Wallet/CoinsLabel \"800\"\n"
+                   "expect text Canvas/MainMenu/Wallet/CoinsLabel \"750\"\n"
+                   "click Canvas/MainMenu/AddCoinsButton\n"
+                   "expect text Canvas/MainMenu/Wallet/CoinsLabel \"1750\"\n"
                    "expect logcount 1 \"progress will not be saved this session\"\n"
                    "save\n"
                    "echo done\n");

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kStartingCoins = 100;
-constexpr int kCoinsPerClick = 50;
+constexpr int kCoinsPerClick = 1000;
 constexpr int kFramesPerClick = 6;  // 0.1 s of headless play between clicks
 constexpr int kClicksPerRun = 3000;
 // Clicks the autosave delay spans, plus the click of the frame in which the kill lands.
@@ -37,7 +37,7 @@ int KillCount() {
 std::string ClickingScenario() {
   std::string text = "load main\n";
   for (int i = 0; i < kClicksPerRun; ++i) {
-    text += "click Canvas/AddCoinsButton\nframes " + std::to_string(kFramesPerClick) +
+    text += "click Canvas/MainMenu/AddCoinsButton\nframes " + std::to_string(kFramesPerClick) +
             "\necho clicked\n";
   }
   return text;

@@ -1,0 +1,93 @@
+#include "game/career/DefaultMainMenuScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/store/PlayerPrefs.h"
+
+#include "fighting/FightingFramework.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/core/CurrencyManager.h"
+
+namespace rb {
+
+Ref<DefaultMainMenuScreen> DefaultMainMenuScreen::Instance;
+
+void DefaultMainMenuScreen::Register(TypeRegistry& r) {
+  r.Register<DefaultMainMenuScreen>("DefaultMainMenuScreen")
+      .Inherit<MainMenuScreen>()
+      .Field("onLoadSound", &DefaultMainMenuScreen::onLoadSound)
+      .Field("music", &DefaultMainMenuScreen::music)
+      .Field("selectSound", &DefaultMainMenuScreen::selectSound)
+      .Field("cancelSound", &DefaultMainMenuScreen::cancelSound)
+      .Field("moveCursorSound", &DefaultMainMenuScreen::moveCursorSound)
+      .Field("stopPreviousSoundEffectsOnLoad",
+             &DefaultMainMenuScreen::stopPreviousSoundEffectsOnLoad)
+      .Field("delayBeforePlayingMusic", &DefaultMainMenuScreen::delayBeforePlayingMusic)
+      .Field("buttonNetwork", &DefaultMainMenuScreen::buttonNetwork)
+      .Field("buttonBluetooth", &DefaultMainMenuScreen::buttonBluetooth)
+      .Field("highlightpanel", &DefaultMainMenuScreen::highlightpanel)
+      .Field("showpanel", &DefaultMainMenuScreen::showpanel)
+      .Field("cashAdded", &DefaultMainMenuScreen::cashAdded)
+      .Action("Add1000Coins", &DefaultMainMenuScreen::Add1000Coins)
+      .Action("AddCash", &DefaultMainMenuScreen::AddCash);
+}
+
+void DefaultMainMenuScreen::Start() {
+  Instance = this;
+  if (AdsManager::instance) {
+    AdsManager::instance->RequestBanner();
+  } else if (AdsManager::startedOnChosenScene) {
+    Log::Info(
+        "DefaultMainMenuScreen: no AdsManager in a run started on a chosen scene; no banner.");
+  } else {
+    Log::Error("DefaultMainMenuScreen: no AdsManager is live; RequestBanner ignored.");
+  }
+}
+
+void DefaultMainMenuScreen::OnDestroy() {
+  if (Instance.get() == this) Instance = nullptr;
+}
+
+void DefaultMainMenuScreen::DoFixedUpdate() {
+  MainMenuScreen::DoFixedUpdate();
+  DefaultNavigation(moveCursorSound, selectSound, cancelSound);
+}
+
+void DefaultMainMenuScreen::OnShow() {
+  if (showpanel && highlightpanel && PlayerPrefs::GetInt(kPlayedKey, 0) != 1) {
+    highlightpanel->SetActive(true);
+  }
+  MainMenuScreen::OnShow();
+  HighlightOption(true);
+  if (music) PlayMusic(music, delayBeforePlayingMusic);
+  if (stopPreviousSoundEffectsOnLoad) StopSounds();
+  if (onLoadSound) PlaySound(onLoadSound, delayBeforePlayingMusic);
+  const bool online = FightingFramework::IsNetworkAddonInstalled();
+  if (buttonNetwork) buttonNetwork->interactable = online;
+  if (buttonBluetooth)
+    buttonBluetooth->interactable = online && FightingFramework::IsMobilePlatform();
+}
+
+void DefaultMainMenuScreen::Add1000Coins() { AddCash(1000); }
+
+void DefaultMainMenuScreen::AddCash(int value) { StartCoroutine(AddCashSequence(value)); }
+
+Sequence DefaultMainMenuScreen::AddCashSequence(int value) {
+  if (CurrencyManager::instance) {
+    CurrencyManager::instance->AddCoins(value);
+  } else {
+    Log::Error("DefaultMainMenuScreen: no wallet is live; " + std::to_string(value) +
+               " coins were not added.");
+  }
+  if (cashAdded) cashAdded->SetActive(true);
+  co_await seconds(0.3);
+  co_await seconds(0.5);
+  if (cashAdded) cashAdded->SetActive(false);
+  co_await seconds(0.2);
+}
+
+}  // namespace rb

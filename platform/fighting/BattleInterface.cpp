@@ -1,0 +1,101 @@
+#include "fighting/BattleInterface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "fighting/FightingFramework.h"
+
+namespace rb {
+namespace {
+
+float Ratio(int value, int max) {
+  return max > 0 ? std::clamp(static_cast<float>(value) / static_cast<float>(max), 0.0f, 1.0f) : 0;
+}
+
+// A bar is its image filled from its origin side; scene files cannot name an image's type, so the
+// interface sets it.
+void SetBar(Image* bar, float ratio) {
+  if (!bar) return;
+  bar->type = ImageType::Filled;
+  bar->SetFillAmount(ratio);
+}
+
+}  // namespace
+
+void BattleInterface::Register(TypeRegistry& r) {
+  r.Register<BattleInterface>("BattleInterface")
+      .Inherit<FightingScreen>()
+      .Field("player1Name", &BattleInterface::player1Name)
+      .Field("player2Name", &BattleInterface::player2Name)
+      .Field("player1Life", &BattleInterface::player1Life)
+      .Field("player2Life", &BattleInterface::player2Life)
+      .Field("player1Gauge", &BattleInterface::player1Gauge)
+      .Field("player2Gauge", &BattleInterface::player2Gauge)
+      .Field("timer", &BattleInterface::timer)
+      .Field("player1RoundPips", &BattleInterface::player1RoundPips)
+      .Field("player2RoundPips", &BattleInterface::player2RoundPips)
+      .Field("pipWonColor", &BattleInterface::pipWonColor)
+      .Field("pipOpenColor", &BattleInterface::pipOpenColor)
+      .Field("announcement", &BattleInterface::announcement)
+      .Field("player1Body", &BattleInterface::player1Body)
+      .Field("player2Body", &BattleInterface::player2Body)
+      .Field("stageScale", &BattleInterface::stageScale)
+      .Field("floorHeight", &BattleInterface::floorHeight);
+}
+
+void BattleInterface::OnShow() { Apply(); }
+
+void BattleInterface::DoFixedUpdate() {
+  if (WasPressed("Cancel") || WasPressed("p")) {
+    if (FightingFramework* f = Framework("pausing")) f->Pause();
+  }
+}
+
+void BattleInterface::Show(const BattleView& view) {
+  view_ = view;
+  Apply();
+}
+
+void BattleInterface::Apply() {
+  const Ref<Text> names[2] = {player1Name, player2Name};
+  const Ref<Image> lives[2] = {player1Life, player2Life};
+  const Ref<Image> gauges[2] = {player1Gauge, player2Gauge};
+  const std::vector<Ref<Image>>* pips[2] = {&player1RoundPips, &player2RoundPips};
+  const Ref<RectTransform> bodies[2] = {player1Body, player2Body};
+  for (size_t side = 0; side < 2; ++side) {
+    const FighterView& f = view_.fighters[side];
+    if (names[side]) names[side]->SetText(f.name);
+    SetBar(lives[side].get(), Ratio(f.life, f.maxLife));
+    SetBar(gauges[side].get(), Ratio(f.gauge, f.maxGauge));
+    if (RectTransform* body = bodies[side].get()) {
+      body->anchoredPosition = {f.x * stageScale, floorHeight + f.y * stageScale};
+      for (Transform* child : body->transform().children()) {
+        if (child->gameObject().name() != "Strike") continue;
+        child->gameObject().SetActive(f.attacking);
+        // The strike reaches out on the side the fighter looks to.
+        if (auto* reach = child->gameObject().GetComponent<RectTransform>()) {
+          reach->anchoredPosition.x =
+              std::abs(reach->anchoredPosition.x) * (f.facingRight ? 1 : -1);
+        }
+      }
+    }
+    for (size_t i = 0; i < pips[side]->size(); ++i) {
+      if (Image* pip = (*pips[side])[i].get()) {
+        pip->color = static_cast<int>(i) < f.roundsWon ? pipWonColor : pipOpenColor;
+      }
+    }
+  }
+  if (timer)
+    timer->SetText(std::to_string(static_cast<int>(std::ceil(std::max(view_.timeLeft, 0.0f)))));
+  if (announcement) {
+    announcement->SetText(view_.announcement);
+    announcement->gameObject().SetActive(!view_.announcement.empty());
+  }
+}
+
+}  // namespace rb

@@ -1,0 +1,57 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "engine/core/Ref.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include "fighting/BattleView.h"
+#include "fighting/FightingScreen.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// The battle's heads-up display: per fighter a name, a life bar and a gauge bar (filled images),
+/// rounds-won pips; the round timer in whole seconds; the announcement text (round intro, KO).
+/// A body per fighter stands on the arena where the view places it (its RectTransform's
+/// anchored position: stageScale screen pixels a stage pixel, the ground at floorHeight), with
+/// its "Strike" child shown on the side it looks to while it attacks. It shows a BattleView handed
+/// to Show; Cancel or P asks the framework to pause.
+class BattleInterface : public FightingScreen {
+ public:
+  static void Register(TypeRegistry& registry);
+  /// Shows the last view handed over.
+  void OnShow() override;
+  void DoFixedUpdate() override;
+  /// Takes `view` and updates every element from it.
+  void Show(const BattleView& view);
+  const BattleView& view() const { return view_; }
+
+  Ref<Text> player1Name;
+  Ref<Text> player2Name;
+  Ref<Image> player1Life;
+  Ref<Image> player2Life;
+  Ref<Image> player1Gauge;
+  Ref<Image> player2Gauge;
+  Ref<Text> timer;
+  /// One pip per round a fighter must win; the first roundsWon are lit.
+  std::vector<Ref<Image>> player1RoundPips;
+  std::vector<Ref<Image>> player2RoundPips;
+  Color pipWonColor{1, 0.84f, 0.2f, 1};
+  Color pipOpenColor{0.2f, 0.2f, 0.25f, 0.8f};
+  Ref<Text> announcement;
+  Ref<RectTransform> player1Body;
+  Ref<RectTransform> player2Body;
+  float stageScale = 0.9f;
+  float floorHeight = 0;
+
+ private:
+  void Apply();
+  BattleView view_;
+};
+
+}  // namespace rb

@@ -1,0 +1,32 @@
+#pragma once
+#include <array>
+#include <string>
+
+namespace rb {
+
+/// What the battle interface shows of one fighter.
+struct FighterView {
+  std::string name;
+  int life = 0;
+  int maxLife = 1;
+  int gauge = 0;
+  int maxGauge = 1;
+  int roundsWon = 0;
+  /// Where the fighter stands, in stage pixels: x 0 at the stage's centre, y 0 on the ground.
+  float x = 0, y = 0;
+  /// In a move (an attack) this frame, and which way the fighter looks.
+  bool attacking = false;
+  bool facingRight = true;
+};
+
+/// A read-only picture of the battle for the interface, filled by whoever runs the battle: both
+/// fighters, the seconds left in the round and the announcement on screen ("Round 1", "Fight!",
+/// "K.O."; empty for none).
+struct BattleView {
+  std::array<FighterView, 2> fighters;
+  float timeLeft = 0;
+  int round = 1;
+  std::string announcement;
+};
+
+}  // namespace rb

@@ -1,0 +1,229 @@
+#include "fighting/CharacterSelectionScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/assets/Template.h"
+
+#include "fighting/FightingConfig.h"
+#include "fighting/FightingFramework.h"
+
+namespace rb {
+namespace {
+
+// How far each player's cursor frame stands out of the tile on each side: player 2's frame is the
+// wider, so both show when the cursors share a tile.
+constexpr float kCursorMargin[2] = {8, 16};
+// Wait between the second choice and the next screen, so the choice can be seen.
+constexpr float kDelayBeforeNext = 0.8f;
+
+}  // namespace
+
+void CharacterSelectionScreen::Register(TypeRegistry& r) {
+  r.Register<CharacterSelectionScreen>("CharacterSelectionScreen")
+      .Inherit<FightingScreen>()
+      .Field("tiles", &CharacterSelectionScreen::tiles)
+      .Field("player1Cursor", &CharacterSelectionScreen::player1Cursor)
+      .Field("player2Cursor", &CharacterSelectionScreen::player2Cursor)
+      .Field("player1Name", &CharacterSelectionScreen::player1Name)
+      .Field("player2Name", &CharacterSelectionScreen::player2Name)
+      .Field("prompt", &CharacterSelectionScreen::prompt)
+      .Field("player1Stand", &CharacterSelectionScreen::player1Stand)
+      .Field("player2Stand", &CharacterSelectionScreen::player2Stand)
+      .Field("moveCursorSound", &CharacterSelectionScreen::moveCursorSound)
+      .Field("selectSound", &CharacterSelectionScreen::selectSound)
+      .Field("cancelSound", &CharacterSelectionScreen::cancelSound)
+      .Action("StepLeft", &CharacterSelectionScreen::StepLeft)
+      .Action("StepRight", &CharacterSelectionScreen::StepRight)
+      .Action("Confirm", &CharacterSelectionScreen::Confirm)
+      .Action("GoBack", &CharacterSelectionScreen::GoBack);
+}
+
+void CharacterSelectionScreen::OnShow() {
+  const FightingConfig* config = FightingConfig::Current();
+  characters_.clear();
+  if (config) {
+    for (const CharacterEntry* c : config->SelectableCharacters(config->mode)) {
+      characters_.push_back(c->name);
+    }
+  } else {
+    Log::Error("fighting", "character selection: no FightingConfig is live; the roster is empty");
+  }
+  if (characters_.empty() && config) {
+    Log::Error("fighting", "character selection: the roster offers no fighter");
+  }
+  cursors_ = {0, characters_.size() > 1 ? 1 : 0};
+  chosen_ = {false, false};
+  goingOn_ = false;
+  OnShowCharacters();
+  Refresh();
+}
+
+void CharacterSelectionScreen::OnHide() {
+  for (Ref<GameObject>& model : models_) {
+    if (model) Destroy(*model);
+    model = nullptr;
+  }
+  shownModel_ = {};
+}
+
+void CharacterSelectionScreen::OnShowCharacters() {
+  const FightingConfig* config = FightingConfig::Current();
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    Image* tile = tiles[i].get();
+    if (!tile) continue;
+    const CharacterEntry* entry =
+        config && i < characters_.size() ? config->FindCharacter(characters_[i]) : nullptr;
+    tile->gameObject().SetActive(entry != nullptr);
+    if (!entry) continue;
+    tile->sprite = entry->portrait;
+    tile->color = entry->portrait.empty() ? entry->color : Color{1, 1, 1, 1};
+    if (Text* label = tile->gameObject().GetComponentInChildren<Text>(true)) {
+      label->SetText(entry->name);
+    }
+  }
+}
+
+int CharacterSelectionScreen::DrivenCursor(int player) const {
+  const FightingConfig* config = FightingConfig::Current();
+  const bool cpuOpponent = !config || config->player2IsCpu;
+  if (player == 0 && cpuOpponent && chosen_[0]) return 1;
+  return player == 1 ? 1 : 0;
+}
+
+void CharacterSelectionScreen::DoFixedUpdate() {
+  if (goingOn_) return;
+  const FightingConfig* config = FightingConfig::Current();
+  const bool humanOpponent = config && !config->player2IsCpu;
+  if (WasPressed("left")) StepLeft(0);
+  if (WasPressed("right")) StepRight(0);
+  if (WasPressed("Submit")) Confirm(0);
+  if (humanOpponent) {
+    if (WasPressed("a")) StepLeft(1);
+    if (WasPressed("d")) StepRight(1);
+    if (WasPressed("space")) Confirm(1);
+  }
+  if (WasPressed("Cancel")) {
+    PlaySound(cancelSound, 0);
+    if (chosen_[1]) {
+      chosen_[1] = false;
+    } else if (chosen_[0]) {
+      chosen_[0] = false;
+    } else {
+      GoBack();
+      return;
+    }
+    Refresh();
+  }
+}
+
+void CharacterSelectionScreen::StepLeft(int player) { Step(player, -1); }
+void CharacterSelectionScreen::StepRight(int player) { Step(player, 1); }
+
+void CharacterSelectionScreen::Step(int player, int by) {
+  const size_t side = Side(DrivenCursor(player));
+  if (characters_.empty() || chosen_[side] || goingOn_) return;
+  const int count = static_cast<int>(characters_.size());
+  cursors_[side] = ((cursors_[side] + by) % count + count) % count;
+  PlaySound(moveCursorSound, 0);
+  Refresh();
+}
+
+void CharacterSelectionScreen::Confirm(int player) {
+  if (goingOn_ || !TrySelectCharacter(player)) return;
+  PlaySound(selectSound, 0);
+  Refresh();
+  if (chosen_[0] && chosen_[1]) GoToNext();
+}
+
+bool CharacterSelectionScreen::TrySelectCharacter(int player) {
+  const size_t side = Side(DrivenCursor(player));
+  if (characters_.empty() || chosen_[side]) return false;
+  chosen_[side] = true;
+  return true;
+}
+
+void CharacterSelectionScreen::GoToNext() {
+  FightingConfig* config = FightingConfig::Current();
+  if (!config) return;
+  config->player1Choice = characters_[static_cast<size_t>(cursors_[0])];
+  config->player2Choice = characters_[static_cast<size_t>(cursors_[1])];
+  goingOn_ = true;
+  DelayedAction(kDelayBeforeNext, [] {
+    if (FightingFramework* f = FightingFramework::Current()) f->OnCharactersChosen();
+  });
+}
+
+void CharacterSelectionScreen::GoBack() {
+  FightingFramework* f = Framework("going back");
+  const FightingConfig* config = FightingConfig::Current();
+  if (!f) return;
+  if (config && config->mode == FightingMode::Versus && f->versusModeScreen) {
+    f->ShowScreen(f->versusModeScreen.get(), true);
+  } else {
+    f->GoToMainMenu(true);
+  }
+}
+
+void CharacterSelectionScreen::Refresh() {
+  Ref<RectTransform> cursorFrames[2] = {player1Cursor, player2Cursor};
+  Ref<Text> names[2] = {player1Name, player2Name};
+  const FightingConfig* config = FightingConfig::Current();
+  const bool cpu = !config || config->player2IsCpu;
+  for (size_t side = 0; side < 2; ++side) {
+    const size_t at = static_cast<size_t>(cursors_[side]);
+    const bool hasTile = at < tiles.size() && tiles[at] && at < characters_.size();
+    // The computer's cursor appears once player 1 has a fighter and moves on to pick it.
+    const bool inPlay = side == 0 || !cpu || chosen_[0];
+    if (RectTransform* frame = cursorFrames[side].get()) {
+      frame->gameObject().SetActive(hasTile && inPlay);
+      if (hasTile) {
+        const auto* tile = tiles[at]->GetComponent<RectTransform>();
+        if (tile) {
+          frame->anchorMin = tile->anchorMin;
+          frame->anchorMax = tile->anchorMax;
+          frame->pivot = tile->pivot;
+          frame->anchoredPosition = tile->anchoredPosition;
+          const float margin = kCursorMargin[side];
+          frame->sizeDelta = tile->sizeDelta + Vector2{2 * margin, 2 * margin};
+        }
+      }
+    }
+    if (Text* label = names[side].get()) {
+      const std::string who = side == 0 ? "Player 1" : cpu ? "CPU" : "Player 2";
+      const std::string name = at < characters_.size() ? characters_[at] : "-";
+      label->SetText(who + ": " + name + (chosen_[side] ? " (ready)" : ""));
+    }
+    ShowModel(side);
+  }
+  if (Text* text = prompt.get()) {
+    if (chosen_[0] && chosen_[1]) {
+      text->SetText("Get ready!");
+    } else if (!chosen_[0]) {
+      text->SetText(cpu || chosen_[1]
+                        ? "Player 1: choose your fighter"
+                        : "Choose your fighters (P1: arrows + Enter, P2: A/D + Space)");
+    } else {
+      text->SetText(cpu ? "Choose your opponent" : "Player 2: choose your fighter");
+    }
+  }
+}
+
+void CharacterSelectionScreen::ShowModel(size_t side) {
+  Transform* stand = (side == 0 ? player1Stand : player2Stand).get();
+  const FightingConfig* config = FightingConfig::Current();
+  const size_t at = static_cast<size_t>(cursors_[side]);
+  const std::string name = at < characters_.size() ? characters_[at] : "";
+  if (!stand || !config || name == shownModel_[side]) return;
+  if (models_[side]) Destroy(*models_[side]);
+  models_[side] = nullptr;
+  shownModel_[side] = name;
+  const CharacterEntry* entry = config->FindCharacter(name);
+  if (!entry || !entry->model) return;
+  models_[side] = Instantiate(*entry->model, stand->position(), stand->rotation(), stand);
+}
+
+}  // namespace rb

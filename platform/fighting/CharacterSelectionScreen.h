@@ -1,0 +1,84 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include "fighting/FightingScreen.h"
+
+namespace rb {
+
+class GameObject;
+class TypeRegistry;
+
+/// The roster: a tile per fighter the mode offers (its portrait or colour and its name) and a
+/// cursor per player. Player 1 moves with left/right and confirms with Submit; a human player 2
+/// with a/d and space. Against the computer, player 1 picks the opponent too, after their own
+/// fighter. The hovered fighter's model stands on each player's stand. Cancel takes back the
+/// last choice, or leaves the screen.
+class CharacterSelectionScreen : public FightingScreen {
+ public:
+  static void Register(TypeRegistry& registry);
+  /// Takes the list of the current mode and puts the cursors on its first two fighters.
+  void OnShow() override;
+  void OnHide() override;
+  void DoFixedUpdate() override;
+
+  /// Fills the tiles from characters(); tiles beyond the list are hidden.
+  virtual void OnShowCharacters();
+  /// Moves `player`'s cursor (0 or 1) one tile, wrapping round.
+  void StepLeft(int player);
+  void StepRight(int player);
+  /// `player`'s confirm button: TrySelectCharacter, then GoToNext once both are chosen.
+  void Confirm(int player);
+  /// Locks in the fighter under the cursor `player` drives; false when that cannot be.
+  virtual bool TrySelectCharacter(int player);
+  /// Both chosen: writes the choices to the config and, 0.8 s later, goes on.
+  virtual void GoToNext();
+  /// Back to the versus screen, or to the main menu from training.
+  virtual void GoBack();
+
+  /// The fighters on offer, by name, in tile order.
+  const std::vector<std::string>& characters() const { return characters_; }
+  int cursor(int player) const { return cursors_[Side(player)]; }
+  bool chosen(int player) const { return chosen_[Side(player)]; }
+  /// The player whose cursor the keys of `player` drive now (against the computer, player 1
+  /// drives both in turn).
+  int DrivenCursor(int player) const;
+
+  std::vector<Ref<Image>> tiles;
+  /// Framed round the hovered tile: siblings of the tiles.
+  Ref<RectTransform> player1Cursor;
+  Ref<RectTransform> player2Cursor;
+  Ref<Text> player1Name;
+  Ref<Text> player2Name;
+  Ref<Text> prompt;
+  /// Where the hovered fighter's model stands.
+  Ref<Transform> player1Stand;
+  Ref<Transform> player2Stand;
+  std::shared_ptr<AudioClip> moveCursorSound;
+  std::shared_ptr<AudioClip> selectSound;
+  std::shared_ptr<AudioClip> cancelSound;
+
+ private:
+  static size_t Side(int player) { return player == 1 ? 1 : 0; }
+  void Step(int player, int by);
+  void Refresh();
+  void ShowModel(size_t side);
+  std::vector<std::string> characters_;
+  std::array<int, 2> cursors_{0, 0};
+  std::array<bool, 2> chosen_{false, false};
+  std::array<std::string, 2> shownModel_;
+  std::array<Ref<GameObject>, 2> models_;
+  bool goingOn_ = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,123 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
+
+#include "fighting/BattleView.h"
+#include "fighting/FightingScreen.h"
+
+namespace rb {
+
+class BattleInterface;
+class BattleSession;
+class FightingConfig;
+class TypeRegistry;
+
+/// Owns the flow between the fighting screens: which one is shown, the fade between them, the
+/// modes (story, versus, training), the battle's start, pause and end. One per scene, on an
+/// object that stays active; screens reach it through Current().
+///
+/// Every step is virtual, so a game can subclass the framework to add behaviour before handing
+/// on; the screens' own steps are virtual too.
+///
+///   story:    StartStoryMode → story opening → stage selection → loading → battle →
+///   AfterStoryBattle versus:   StartVersusMode → versus screen → StartPlayerVsCpu /
+///   StartPlayerVsPlayer →
+///             character selection → (0.8 s) stage selection → loading → battle → result screen
+///   training: StartTrainingMode → character selection → loading → battle (training flag)
+class FightingFramework : public Behaviour {
+ public:
+  static void Register(TypeRegistry& registry);
+  void Awake() override;
+  /// Hides every screen but the first and shows it.
+  void Start() override;
+  /// The screen loop: the current screen's DoFixedUpdate, then its presses are cleared.
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  /// The live framework, or null.
+  static FightingFramework* Current();
+  /// The framework ships without a network add-on, so online play is never offered.
+  static bool IsNetworkAddonInstalled();
+  /// True on phones and tablets.
+  static bool IsMobilePlatform();
+
+  // Modes.
+  virtual void StartStoryMode();
+  virtual void StartVersusMode();
+  virtual void StartTrainingMode();
+  /// Versus against the computer / another player on this machine: to the character selection.
+  virtual void StartPlayerVsCpu();
+  virtual void StartPlayerVsPlayer();
+
+  // Steps between screens.
+  /// Hides the current screen and shows `screen`, through a fade of the config's
+  /// screenFadeDuration when `fade` is set (and a fade image exists).
+  virtual void ShowScreen(FightingScreen* screen, bool fade);
+  virtual void GoToMainMenu(bool fade);
+  virtual void GoToOptions();
+  /// Both fighters are chosen: the stage selection, or straight to loading in training.
+  virtual void OnCharactersChosen();
+  /// The stage is chosen: the loading screen.
+  virtual void OnStageChosen();
+  virtual void StartLoadingBattle(bool fade);
+  /// The loading screen is done: the battle interface, with the battle session's match when
+  /// there is one (back to the main menu when its content cannot be read), else the opening
+  /// state from the config.
+  virtual void StartBattle();
+  /// The match is over: records the result and goes on to the after-battle step of the mode.
+  virtual void EndBattle(bool player1Won, int player1Rounds, int player2Rounds);
+  /// After a story battle: the congratulations screen on a win, the game over screen on a loss.
+  virtual void AfterStoryBattle(bool player1Won);
+  /// Fights the same match again (same fighters and stage).
+  virtual void RepeatBattle();
+  /// Stops game time and shows the pause screen over the battle.
+  virtual void Pause();
+  /// Back to the battle with game time running.
+  virtual void Unpause();
+
+  /// The screen shown now, or null.
+  FightingScreen* currentScreen() const { return current_.get(); }
+  bool isPaused() const { return paused_; }
+  bool isFading() const { return fading_; }
+  /// True while the config's mode is training: the battle's player 2 is a dummy.
+  static bool inTraining();
+  /// What a battle looks like before its first step, from the config: full life, empty gauges,
+  /// the round timer, no rounds won, the first round's announcement.
+  static BattleView OpeningView(const FightingConfig& config);
+
+  Ref<FightingScreen> firstScreen;
+  Ref<FightingScreen> mainMenuScreen;
+  Ref<FightingScreen> optionsScreen;
+  Ref<FightingScreen> versusModeScreen;
+  Ref<FightingScreen> characterSelectionScreen;
+  Ref<FightingScreen> stageSelectionScreen;
+  Ref<FightingScreen> storyModeOpeningScreen;
+  Ref<FightingScreen> loadingScreen;
+  Ref<BattleInterface> battleInterface;
+  /// Runs the match while the battle interface shows; optional.
+  Ref<BattleSession> battleSession;
+  Ref<FightingScreen> pauseScreen;
+  Ref<FightingScreen> gameOverScreen;
+  Ref<FightingScreen> congratulationsScreen;
+  Ref<FightingScreen> versusModeAfterBattleScreen;
+  /// Full-screen image faded in and out between screens; optional.
+  Ref<Image> fadeImage;
+  /// Where the screens' music and sound effects play; optional.
+  Ref<AudioSource> musicSource;
+  Ref<AudioSource> soundSource;
+
+ private:
+  FightingConfig* Config(const char* what) const;
+  void Switch(FightingScreen* screen);
+  void SetFade(float alpha);
+  Sequence FadeTo(Ref<FightingScreen> screen, float duration);
+  Ref<FightingScreen> current_;
+  bool paused_ = false;
+  bool fading_ = false;
+};
+
+}  // namespace rb

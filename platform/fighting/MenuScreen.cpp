@@ -1,0 +1,134 @@
+#include "fighting/MenuScreen.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "fighting/FightingConfig.h"
+#include "fighting/FightingFramework.h"
+
+namespace rb {
+
+void MenuScreen::Register(TypeRegistry& r) {
+  r.Register<MenuScreen>("MenuScreen")
+      .Inherit<FightingScreen>()
+      .Field("moveCursorSound", &MenuScreen::moveCursorSound)
+      .Field("selectSound", &MenuScreen::selectSound)
+      .Field("cancelSound", &MenuScreen::cancelSound);
+}
+
+void MenuScreen::OnShow() { HighlightOption(true); }
+
+void MenuScreen::DoFixedUpdate() { DefaultNavigation(moveCursorSound, selectSound, cancelSound); }
+
+void VersusModeScreen::Register(TypeRegistry& r) {
+  r.Register<VersusModeScreen>("VersusModeScreen")
+      .Inherit<MenuScreen>()
+      .Action("PlayerVsCpu", &VersusModeScreen::PlayerVsCpu)
+      .Action("PlayerVsPlayer", &VersusModeScreen::PlayerVsPlayer)
+      .Action("GoBack", &VersusModeScreen::GoBack);
+}
+
+void VersusModeScreen::PlayerVsCpu() {
+  if (FightingFramework* f = Framework("player against the computer")) f->StartPlayerVsCpu();
+}
+
+void VersusModeScreen::PlayerVsPlayer() {
+  if (FightingFramework* f = Framework("player against player")) f->StartPlayerVsPlayer();
+}
+
+void VersusModeScreen::GoBack() {
+  if (FightingFramework* f = Framework("going back")) f->GoToMainMenu(true);
+}
+
+void OptionsScreen::Register(TypeRegistry& r) {
+  r.Register<OptionsScreen>("OptionsScreen")
+      .Inherit<MenuScreen>()
+      .Action("GoBack", &OptionsScreen::GoBack);
+}
+
+void OptionsScreen::GoBack() {
+  if (FightingFramework* f = Framework("going back")) f->GoToMainMenu(true);
+}
+
+void PauseScreen::Register(TypeRegistry& r) {
+  r.Register<PauseScreen>("PauseScreen")
+      .Inherit<MenuScreen>()
+      .Action("Resume", &PauseScreen::Resume)
+      .Action("BackToMenu", &PauseScreen::BackToMenu);
+}
+
+void PauseScreen::Update() {
+  FightingScreen::Update();
+  if (WasPressed("Cancel")) {
+    ClearPresses();
+    PlaySound(cancelSound, 0);
+    Resume();
+  }
+}
+
+void PauseScreen::Resume() {
+  if (FightingFramework* f = Framework("resuming")) f->Unpause();
+}
+
+void PauseScreen::BackToMenu() {
+  if (FightingFramework* f = Framework("leaving the battle")) f->GoToMainMenu(true);
+}
+
+void GameOverScreen::Register(TypeRegistry& r) {
+  r.Register<GameOverScreen>("GameOverScreen")
+      .Inherit<MenuScreen>()
+      .Action("Home", &GameOverScreen::Home)
+      .Action("Restart", &GameOverScreen::Restart);
+}
+
+void GameOverScreen::Home() {
+  if (FightingFramework* f = Framework("going home")) f->GoToMainMenu(true);
+}
+
+void GameOverScreen::Restart() {
+  if (FightingFramework* f = Framework("restarting")) f->RepeatBattle();
+}
+
+void CongratulationsScreen::Register(TypeRegistry& r) {
+  r.Register<CongratulationsScreen>("CongratulationsScreen")
+      .Inherit<MenuScreen>()
+      .Action("Continue", &CongratulationsScreen::Continue);
+}
+
+void CongratulationsScreen::Continue() {
+  if (FightingFramework* f = Framework("going on")) f->GoToMainMenu(true);
+}
+
+void VersusModeAfterBattleScreen::Register(TypeRegistry& r) {
+  r.Register<VersusModeAfterBattleScreen>("VersusModeAfterBattleScreen")
+      .Inherit<MenuScreen>()
+      .Field("resultText", &VersusModeAfterBattleScreen::resultText)
+      .Action("RepeatBattle", &VersusModeAfterBattleScreen::RepeatBattle)
+      .Action("BackToMenu", &VersusModeAfterBattleScreen::BackToMenu);
+}
+
+void VersusModeAfterBattleScreen::OnShow() {
+  MenuScreen::OnShow();
+  const FightingConfig* config = FightingConfig::Current();
+  if (!resultText || !config) return;
+  const int won1 = config->player1RoundsWon, won2 = config->player2RoundsWon;
+  if (!config->player1Won && won1 == won2) {
+    resultText->SetText(fmt::format("Draw {} - {}", won1, won2));
+    return;
+  }
+  const std::string& winner = config->player1Won ? config->player1Choice : config->player2Choice;
+  resultText->SetText(fmt::format("{} wins {} - {}", winner, won1, won2));
+}
+
+void VersusModeAfterBattleScreen::RepeatBattle() {
+  if (FightingFramework* f = Framework("repeating the battle")) f->RepeatBattle();
+}
+
+void VersusModeAfterBattleScreen::BackToMenu() {
+  if (FightingFramework* f = Framework("going back")) f->GoToMainMenu(true);
+}
+
+}  // namespace rb

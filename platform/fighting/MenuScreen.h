@@ -1,0 +1,84 @@
+#pragma once
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Text.h"
+
+#include "fighting/FightingScreen.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// A screen of buttons: highlights its first option when shown and runs the default option
+/// navigation with its three sounds every fixed step.
+class MenuScreen : public FightingScreen {
+ public:
+  static void Register(TypeRegistry& registry);
+  void OnShow() override;
+  void DoFixedUpdate() override;
+
+  std::shared_ptr<AudioClip> moveCursorSound;
+  std::shared_ptr<AudioClip> selectSound;
+  std::shared_ptr<AudioClip> cancelSound;
+};
+
+/// Versus set-up: against the computer or another player.
+class VersusModeScreen : public MenuScreen {
+ public:
+  static void Register(TypeRegistry& registry);
+  void OnCancel() override { GoBack(); }
+  virtual void PlayerVsCpu();
+  virtual void PlayerVsPlayer();
+  virtual void GoBack();
+};
+
+/// Settings, reached from the main menu.
+class OptionsScreen : public MenuScreen {
+ public:
+  static void Register(TypeRegistry& registry);
+  void OnCancel() override { GoBack(); }
+  virtual void GoBack();
+};
+
+/// Over a paused battle. Game time stands still while it shows, so there are no fixed steps:
+/// Cancel (resume) is read every frame instead.
+class PauseScreen : public MenuScreen {
+ public:
+  static void Register(TypeRegistry& registry);
+  void Update() override;
+  virtual void Resume();
+  virtual void BackToMenu();
+};
+
+/// A lost story battle.
+class GameOverScreen : public MenuScreen {
+ public:
+  static void Register(TypeRegistry& registry);
+  void OnCancel() override { Home(); }
+  virtual void Home();
+  /// The same battle again.
+  virtual void Restart();
+};
+
+/// A won story battle.
+class CongratulationsScreen : public MenuScreen {
+ public:
+  static void Register(TypeRegistry& registry);
+  void OnCancel() override { Continue(); }
+  virtual void Continue();
+};
+
+/// The result of a versus match.
+class VersusModeAfterBattleScreen : public MenuScreen {
+ public:
+  static void Register(TypeRegistry& registry);
+  /// Fills the result text from the config.
+  void OnShow() override;
+  void OnCancel() override { BackToMenu(); }
+  virtual void RepeatBattle();
+  virtual void BackToMenu();
+  Ref<Text> resultText;
+};
+
+}  // namespace rb

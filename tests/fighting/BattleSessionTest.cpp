@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include "fighting/BattleSession.h"
+#include "fighting/FightingConfig.h"
+#include "fighting/FightingFramework.h"
+
+#include "tests/fighting/FightingFixture.h"
+#include "tests/fighting/FightingScene.h"
+
+namespace rb {
+namespace {
+
+namespace fs = std::filesystem;
+using fighting::RoundPhase;
+
+// The framework's test scene with the shipped battle content and the session handed to the
+// framework; the match is Kaede against Brann.
+class BattleSessionTest : public test::FightingFixture {
+ protected:
+  void SetUp() override {
+    FightingFixture::SetUp();
+    fs::copy_file(fs::path(RB_CONTENT_DIR) / "battle.json", contentDir_ / "battle.json");
+    fs::copy(fs::path(RB_CONTENT_DIR) / "fighters", contentDir_ / "fighters");
+    ASSERT_TRUE(LoadSceneText(test::kFightingScene));
+    Frames(1);
+    session = Find("Canvas/Battle/Session")->GetComponent<BattleSession>();
+    framework().battleSession = session;
+    config().player1Choice = "Kaede";
+    config().player2Choice = "Brann";
+  }
+  FightingFramework& framework() { return *FightingFramework::Current(); }
+  FightingConfig& config() { return *FightingConfig::Current(); }
+  bool Shows(const char* path) { return Find(path)->activeInHierarchy(); }
+  std::string TextAt(const std::string& path) { return Find(path)->GetComponent<Text>()->text(); }
+  /// Starts the battle straight from the loading step, past the fade.
+  void StartBattle(FightingMode mode) {
+    config().mode = mode;
+    framework().StartBattle();
+    RunFor(0.3);
+    ASSERT_TRUE(Shows("Canvas/Battle"));
+  }
+  BattleSession* session = nullptr;
+};
+
+TEST_F(BattleSessionTest, StepsAtSixtyHertzOnGameTimeAndShowsTheRound) {
+  StartBattle(FightingMode::Versus);
+  const uint32_t before = session->state()->frame;
+  RunFor(1.0);
+  EXPECT_EQ(session->state()->frame - before, 60u);
+  EXPECT_EQ(TextAt("Canvas/Battle/Name2"), "Brann");
+  EXPECT_EQ(session->view().fighters[0].life, session->view().fighters[0].maxLife);
+  // The intro counts down to the fight; the camera holds still until it begins.
+  EXPECT_TRUE(config().freezeCamera);
+  while (session->state()->phase == RoundPhase::Intro) Frames(1);
+  Frames(1);
+  EXPECT_FALSE(config().freezeCamera);
+  EXPECT_TRUE(TextAt("Canvas/Battle/Announcement").empty());
+  EXPECT_FALSE(Find("Canvas/Battle/Announcement")->activeSelf());
+}
+
+TEST_F(BattleSessionTest, APauseStopsTheFight) {
+  StartBattle(FightingMode::Versus);
+  framework().Pause();
+  const uint32_t paused = session->state()->frame;
+  RunFor(1.0);
+  EXPECT_EQ(session->state()->frame, paused);
+  framework().Unpause();
+  RunFor(0.5);
+  EXPECT_EQ(session->state()->frame, paused + 30);
+}
+
+TEST_F(BattleSessionTest, Player1sKeysMoveTheirFighterAgainstTheTrainingDummy) {
+  StartBattle(FightingMode::Training);
+  while (session->state()->phase == RoundPhase::Intro) Frames(1);
+  const int32_t x1 = session->state()->fighters[0].x;
+  const int32_t x2 = session->state()->fighters[1].x;
+  engine_->input().QueueKey("d", true);
+  RunFor(0.25);  // a few steps: not yet near enough to push the other
+  engine_->input().QueueKey("d", false);
+  EXPECT_GT(session->state()->fighters[0].x, x1) << "walked forward";
+  EXPECT_EQ(session->state()->fighters[1].x, x2) << "the dummy stands still";
+  // The body on the arena stands where the fighter does, at half a screen pixel a stage pixel.
+  const auto* body = Find("Canvas/Battle/Body1")->GetComponent<RectTransform>();
+  EXPECT_FLOAT_EQ(body->anchoredPosition.x, session->state()->fighters[0].x / 1000.0f * 0.5f);
+  EXPECT_FLOAT_EQ(body->anchoredPosition.y, 100);
+  EXPECT_FALSE(Find("Canvas/Battle/Body1/Strike")->activeSelf());
+  TapKey("j");  // a light punch: the strike shows while the move lasts
+  EXPECT_TRUE(Find("Canvas/Battle/Body1/Strike")->activeSelf());
+  RunFor(1.0);
+  EXPECT_FALSE(Find("Canvas/Battle/Body1/Strike")->activeSelf());
+}
+
+TEST_F(BattleSessionTest, AFinishedMatchGoesToTheResultWithItsScore) {
+  config().roundTimer = 2;
+  config().totalRounds = 1;
+  config().cpuDifficulty = CpuDifficulty::Expert;
+  StartBattle(FightingMode::Versus);
+  // Intro, a round of 2 s, the pause after it, the result on screen for 1 s, and the fade.
+  RunFor(10);
+  ASSERT_EQ(session->state()->phase, RoundPhase::MatchOver);
+  EXPECT_TRUE(Shows("Canvas/Result"));
+  EXPECT_EQ(config().player1Won, session->state()->matchWinner == 0);
+  EXPECT_EQ(config().player1RoundsWon, session->state()->roundsWon[0]);
+  EXPECT_EQ(config().player2RoundsWon, session->state()->roundsWon[1]);
+}
+
+TEST_F(BattleSessionTest, ContentThatCannotBeReadSendsThePlayerBackToTheMenu) {
+  config().player2Choice = "Nobody";
+  config().mode = FightingMode::Versus;
+  framework().StartBattle();
+  RunFor(0.3);
+  EXPECT_TRUE(Shows("Canvas/MainMenu"));
+  EXPECT_FALSE(Shows("Canvas/Battle"));
+  EXPECT_TRUE(log_.Contains("the battle cannot start: "));
+  EXPECT_TRUE(log_.Contains("nobody.json"));
+}
+
+}  // namespace
+}  // namespace rb

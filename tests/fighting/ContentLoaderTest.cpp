@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "fighting/battle/ContentLoader.h"
+
+namespace rb::fighting {
+namespace {
+
+std::string ReadContent(const std::string& relative) {
+  std::ifstream in(std::filesystem::path(RB_CONTENT_DIR) / relative);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ContentLoaderTest, ShippedFightersHaveEveryKindOfMove) {
+  std::string error;
+  auto content = LoadBattleContent(RB_CONTENT_DIR, "kaede", "brann", error);
+  ASSERT_TRUE(content) << error;
+  EXPECT_NE(content->fighters[0].walkForward, content->fighters[1].walkForward);
+  for (const FighterContent& fighter : content->fighters) {
+    SCOPED_TRACE(fighter.name);
+    auto has = [&](const std::function<bool(const MoveContent&)>& test) {
+      return std::any_of(fighter.moves.begin(), fighter.moves.end(), test);
+    };
+    EXPECT_TRUE(has([](const MoveContent& m) { return m.input.stance == Stance::Crouch; }));
+    EXPECT_TRUE(has([](const MoveContent& m) { return m.input.stance == Stance::Air; }));
+    EXPECT_TRUE(has([](const MoveContent& m) { return m.guard == Guard::Throw; }));
+    EXPECT_TRUE(has([](const MoveContent& m) { return m.input.motionLength == 3; }));
+    EXPECT_TRUE(has([](const MoveContent& m) { return m.gaugeCost > 0; }));
+    for (PlayerInput button : {kInputLP, kInputHP, kInputLK, kInputHK}) {
+      EXPECT_TRUE(has([&](const MoveContent& m) {
+        return m.input.buttons == button && m.input.stance == Stance::Stand;
+      }));
+    }
+  }
+}
+
+TEST(ContentLoaderTest, BadDataGivesOneLineNamingFileAndField) {
+  using nlohmann::json;
+  struct Case {
+    const char* file;  // which source the edit applies to
+    std::function<void(json&)> edit;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"fighter", [](json& j) { j["moves"][0]["startup"] = "fast"; },
+       "fighters/kaede.json: moves[0].startup: expected a whole number from 0 to 99"},
+      {"fighter", [](json& j) { j.erase("walk"); }, "fighters/kaede.json: walk: missing"},
+      {"fighter", [](json& j) { j["moves"][0]["guard"] = "overhead"; },
+       "fighters/kaede.json: moves[0].guard: expected high, mid, low or throw"},
+      {"fighter", [](json& j) { j["moves"][0]["cancels"][0]["into"][0] = "nope"; },
+       "fighters/kaede.json: moves[0].cancels[0].into: no move named \"nope\""},
+      {"fighter",
+       [](json& j) {
+         j["moves"][0]["hitBoxes"][0]["frames"] = {1, 9};
+       },
+       "fighters/kaede.json: moves[0].hitBoxes[0].frames: expected [from, to] frames within 4-5"},
+      {"fighter", [](json& j) { j["moves"][1]["name"] = "5LP"; },
+       "fighters/kaede.json: moves[1].name: another move has this name"},
+      {"fighter", [](json& j) { j["moves"][8]["input"]["motion"] = "2x6"; },
+       "fighters/kaede.json: moves[8].input.motion: expected up to 8 numpad directions"},
+      {"fighter",
+       [](json& j) {
+         j["hurtBoxes"]["stand"] = {0, 0, -5, 10};
+       },
+       "fighters/kaede.json: hurtBoxes.stand: expected [x, y, width, height]"},
+      {"fighter", [](json& j) { j["moves"][0].erase("hitBoxes"); },
+       "fighters/kaede.json: moves[0].hitBoxes: a move needs hit boxes"},
+      {"battle", [](json& j) { j["stage"]["start"] = 5000; },
+       "battle.json: stage.start: wider than the stage"},
+      {"battle", [](json& j) { j["juggleLimit"] = true; },
+       "battle.json: juggleLimit: expected a whole number"},
+  };
+  for (const Case& test : cases) {
+    ContentSources sources{{"battle.json", ReadContent("battle.json")},
+                           {{{"fighters/kaede.json", ReadContent("fighters/kaede.json")},
+                             {"fighters/brann.json", ReadContent("fighters/brann.json")}}}};
+    ContentSource& edited =
+        std::string(test.file) == "battle" ? sources.battle : sources.fighters[0];
+    json document = json::parse(edited.text);
+    test.edit(document);
+    edited.text = document.dump();
+    std::string error;
+    EXPECT_FALSE(ParseBattleContent(sources, error));
+    EXPECT_EQ(error.rfind(test.error, 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(ContentLoaderTest, UnreadableOrBrokenFilesAreOneLineErrors) {
+  std::string error;
+  EXPECT_FALSE(LoadBattleContent(RB_CONTENT_DIR, "kaede", "nobody", error));
+  EXPECT_EQ(error.rfind("fighters/nobody.json: cannot be read", 0), 0u) << error;
+  ContentSources sources{{"battle.json", "{\"stage\": "}, {{{"a.json", "{}"}, {"b.json", "{}"}}}};
+  EXPECT_FALSE(ParseBattleContent(sources, error));
+  EXPECT_EQ(error.rfind("battle.json: not valid JSON near byte", 0), 0u) << error;
+}
+
+}  // namespace
+}  // namespace rb::fighting

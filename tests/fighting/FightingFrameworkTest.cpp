@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Text.h"
+
+#include "fighting/BattleInterface.h"
+#include "fighting/CharacterSelectionScreen.h"
+#include "fighting/FightingConfig.h"
+#include "fighting/FightingFramework.h"
+#include "fighting/MainMenuScreen.h"
+
+#include "tests/fighting/FightingFixture.h"
+#include "tests/fighting/FightingScene.h"
+
+namespace rb {
+namespace {
+
+// Every screen's root under the canvas, to check that exactly one shows.
+const std::vector<std::string> kScreens = {
+    "Canvas/MainMenu", "Canvas/Versus",   "Canvas/Options",         "Canvas/Characters",
+    "Canvas/Stages",   "Canvas/Story",    "Canvas/Loading",         "Canvas/Battle",
+    "Canvas/Pause",    "Canvas/GameOver", "Canvas/Congratulations", "Canvas/Result"};
+
+class FightingFrameworkTest : public test::FightingFixture {
+ protected:
+  void SetUp() override {
+    FightingFixture::SetUp();
+    ASSERT_TRUE(LoadSceneText(test::kFightingScene));
+    Frames(1);
+  }
+  FightingFramework& framework() { return *FightingFramework::Current(); }
+  FightingConfig& config() { return *FightingConfig::Current(); }
+  /// The one screen shown, or what is wrong.
+  std::string Shown() {
+    std::string shown;
+    for (const std::string& path : kScreens) {
+      if (Active(path)) shown += (shown.empty() ? "" : " + ") + path.substr(7);
+    }
+    return shown.empty() ? "nothing" : shown;
+  }
+  /// Runs past the fade between two screens.
+  void PastFade() { RunFor(0.3); }
+  std::string TextAt(const std::string& path) { return Find(path)->GetComponent<Text>()->text(); }
+  void ToCharacterSelectionAgainstTheCpu() {
+    framework().StartVersusMode();
+    PastFade();
+    framework().StartPlayerVsCpu();
+    PastFade();
+    ASSERT_EQ(Shown(), "Characters");
+  }
+};
+
+TEST_F(FightingFrameworkTest, StartsOnTheMainMenuWithTheFirstScreenAlone) {
+  EXPECT_EQ(Shown(), "MainMenu");
+  EXPECT_EQ(framework().currentScreen(), Find("Canvas/MainMenu")->GetComponent<FightingScreen>());
+}
+
+TEST_F(FightingFrameworkTest, AFadeDarkensTheOldScreenSwitchesAtFullAndClearsOverTheNew) {
+  Image* fade = Find("Canvas/Fade")->GetComponent<Image>();
+  framework().StartVersusMode();
+  Frames(3);  // 0.06 s of a 0.1 s fade out
+  EXPECT_TRUE(framework().isFading());
+  EXPECT_EQ(Shown(), "MainMenu");
+  EXPECT_GT(fade->color.a, 0.3f);
+  EXPECT_LT(fade->color.a, 1.0f);
+  Frames(4);  // past the switch, on the way back in
+  EXPECT_EQ(Shown(), "Versus");
+  EXPECT_LT(fade->color.a, 1.0f);
+  PastFade();
+  EXPECT_FALSE(framework().isFading());
+  EXPECT_EQ(fade->color.a, 0.0f);
+  EXPECT_FALSE(Find("Canvas/Fade")->activeSelf());
+}
+
+TEST_F(FightingFrameworkTest, VersusAgainstTheCpuRunsFromTheRosterToTheResult) {
+  ToCharacterSelectionAgainstTheCpu();
+  EXPECT_EQ(TextAt("Canvas/Characters/Tile1/Name"), "Ayla");
+  EXPECT_EQ(TextAt("Canvas/Characters/Tile3/Name"), "Chen");
+  EXPECT_FALSE(Find("Canvas/Characters/Tile4")->activeSelf()) << "a tile beyond the roster";
+  EXPECT_EQ(TextAt("Canvas/Characters/Prompt"), "Player 1: choose your fighter");
+
+  TapKey("right");  // player 1: Ayla -> Bruno
+  TapKey("right");  // -> Chen
+  TapButton("Submit");
+  EXPECT_EQ(TextAt("Canvas/Characters/Prompt"), "Choose your opponent");
+  TapKey("left");  // the opponent's cursor: Bruno -> Ayla
+  TapButton("Submit");
+  EXPECT_EQ(TextAt("Canvas/Characters/Prompt"), "Get ready!");
+  EXPECT_EQ(config().player1Choice, "Chen");
+  EXPECT_EQ(config().player2Choice, "Ayla");
+
+  RunFor(0.7);
+  EXPECT_EQ(Shown(), "Characters") << "the stage selection follows 0.8 s after the choice";
+  RunFor(0.1);
+  PastFade();
+  ASSERT_EQ(Shown(), "Stages");
+  EXPECT_EQ(TextAt("Canvas/Stages/StageName"), "< Dojo >   1/2");
+  TapKey("right");
+  EXPECT_EQ(TextAt("Canvas/Stages/StageName"), "< Harbour >   2/2");
+  TapButton("Submit");
+  PastFade();
+  ASSERT_EQ(Shown(), "Loading");
+  EXPECT_EQ(config().selectedStage, 1);
+  EXPECT_EQ(TextAt("Canvas/Loading/Name1"), "Chen");
+  EXPECT_EQ(TextAt("Canvas/Loading/Name2"), "Ayla");
+
+  RunFor(1.0);
+  PastFade();
+  ASSERT_EQ(Shown(), "Battle");
+  const BattleView& view = Find("Canvas/Battle")->GetComponent<BattleInterface>()->view();
+  EXPECT_EQ(view.fighters[0].name, "Chen");
+  EXPECT_EQ(view.fighters[1].life, 1200);
+  EXPECT_EQ(view.fighters[1].maxLife, 1200);
+  EXPECT_EQ(TextAt("Canvas/Battle/Timer"), "60");
+  EXPECT_EQ(TextAt("Canvas/Battle/Announcement"), "Round 1");
+  EXPECT_EQ(TextAt("Canvas/Battle/Name2"), "Ayla");
+
+  framework().EndBattle(false, 1, 2);
+  PastFade();
+  EXPECT_EQ(Shown(), "Result");
+  EXPECT_FALSE(config().player1Won);
+  EXPECT_EQ(config().player2RoundsWon, 2);
+  EXPECT_EQ(TextAt("Canvas/Result/ResultText"), "Ayla wins 1 - 2");
+}
+
+TEST_F(FightingFrameworkTest, TheVersusResultNamesTheWinnerOrADraw) {
+  struct Case {
+    bool player1Won;
+    int rounds1, rounds2;
+    const char* text;
+  };
+  config().mode = FightingMode::Versus;
+  config().player1Choice = "Ayla";
+  config().player2Choice = "Bruno";
+  for (const Case& c : {Case{true, 2, 1, "Ayla wins 2 - 1"}, Case{false, 0, 2, "Bruno wins 0 - 2"},
+                        Case{false, 1, 1, "Draw 1 - 1"}}) {
+    framework().GoToMainMenu(false);
+    framework().EndBattle(c.player1Won, c.rounds1, c.rounds2);
+    PastFade();
+    EXPECT_EQ(TextAt("Canvas/Result/ResultText"), c.text);
+  }
+}
+
+TEST_F(FightingFrameworkTest, AHumanPlayerTwoMovesAndConfirmsWithTheirOwnKeys) {
+  framework().StartVersusMode();
+  PastFade();
+  framework().StartPlayerVsPlayer();
+  PastFade();
+  auto* screen = Find("Canvas/Characters")->GetComponent<CharacterSelectionScreen>();
+  TapKey("d");  // player 2: Bruno -> Chen
+  TapKey("space");
+  EXPECT_TRUE(screen->chosen(1));
+  EXPECT_FALSE(screen->chosen(0));
+  TapKey("right");  // player 1's own cursor: Ayla -> Bruno
+  TapButton("Submit");
+  EXPECT_EQ(config().player1Choice, "Bruno");
+  EXPECT_EQ(config().player2Choice, "Chen");
+}
+
+TEST_F(FightingFrameworkTest, CancelTakesBackTheLastChoiceThenLeavesTheRoster) {
+  ToCharacterSelectionAgainstTheCpu();
+  auto* screen = Find("Canvas/Characters")->GetComponent<CharacterSelectionScreen>();
+  TapButton("Submit");
+  ASSERT_TRUE(screen->chosen(0));
+  TapButton("Cancel");
+  EXPECT_FALSE(screen->chosen(0));
+  EXPECT_EQ(Shown(), "Characters");
+  TapButton("Cancel");
+  PastFade();
+  EXPECT_EQ(Shown(), "Versus");
+}
+
+TEST_F(FightingFrameworkTest, TrainingOffersItsOwnListAndSkipsTheStageSelection) {
+  framework().StartTrainingMode();
+  PastFade();
+  ASSERT_EQ(Shown(), "Characters");
+  EXPECT_TRUE(framework().inTraining());
+  EXPECT_EQ(TextAt("Canvas/Characters/Tile1/Name"), "Chen");
+  EXPECT_EQ(TextAt("Canvas/Characters/Tile2/Name"), "Ayla");
+  EXPECT_FALSE(Find("Canvas/Characters/Tile3")->activeSelf());
+  TapButton("Submit");
+  TapButton("Submit");
+  RunFor(0.8);
+  PastFade();
+  EXPECT_EQ(Shown(), "Loading");
+}
+
+// Story mode fights the configured pair; its after-battle step depends on the result.
+TEST_F(FightingFrameworkTest, StoryModeEndsOnCongratulationsOrGameOver) {
+  struct Case {
+    bool won;
+    const char* screen;
+  };
+  for (const Case& c : {Case{true, "Congratulations"}, Case{false, "GameOver"}}) {
+    SCOPED_TRACE(c.screen);
+    framework().GoToMainMenu(false);
+    framework().StartStoryMode();
+    PastFade();
+    ASSERT_EQ(Shown(), "Story");
+    EXPECT_TRUE(config().player2IsCpu);
+    EXPECT_EQ(config().player1Choice, "Ayla");
+    EXPECT_EQ(config().player2Choice, "Bruno");
+    RunFor(1.0);  // the opening's duration
+    PastFade();
+    ASSERT_EQ(Shown(), "Stages");
+    TapButton("Submit");
+    PastFade();
+    RunFor(1.0);
+    PastFade();
+    ASSERT_EQ(Shown(), "Battle");
+    framework().EndBattle(c.won, c.won ? 2 : 0, c.won ? 0 : 2);
+    PastFade();
+    EXPECT_EQ(Shown(), c.screen);
+  }
+}
+
+TEST_F(FightingFrameworkTest, PauseStopsGameTimeAndCancelResumes) {
+  framework().StartTrainingMode();
+  PastFade();
+  TapButton("Submit");
+  TapButton("Submit");
+  RunFor(0.8);
+  PastFade();
+  RunFor(1.0);
+  PastFade();
+  ASSERT_EQ(Shown(), "Battle");
+  TapButton("Cancel");
+  EXPECT_EQ(Shown(), "Pause");
+  EXPECT_TRUE(framework().isPaused());
+  EXPECT_EQ(engine_->time().timeScale, 0.0f);
+  EXPECT_EQ(ui_->selected(), Find("Canvas/Pause/Resume")->GetComponent<Button>());
+  TapButton("Cancel");
+  EXPECT_EQ(Shown(), "Battle");
+  EXPECT_FALSE(framework().isPaused());
+  EXPECT_EQ(engine_->time().timeScale, 1.0f);
+}
+
+TEST_F(FightingFrameworkTest, ADelayedActionDiesWithItsScreen) {
+  ToCharacterSelectionAgainstTheCpu();
+  TapButton("Submit");
+  TapButton("Submit");  // both chosen: the stage selection is due in 0.8 s
+  framework().GoToMainMenu(false);
+  RunFor(2.0);
+  EXPECT_EQ(Shown(), "MainMenu");
+}
+
+TEST_F(FightingFrameworkTest, TheSelectedOptionWearsTheFocusFrame) {
+  auto* menu = Find("Canvas/MainMenu")->GetComponent<MainMenuScreen>();
+  menu->HighlightOption(true);
+  Frames(1);
+  auto outline = [&](const char* path) { return Find(path)->GetComponent<Outline>()->effectColor; };
+  EXPECT_EQ(outline("Canvas/MainMenu/Versus"), menu->focusColor);
+  EXPECT_EQ(outline("Canvas/MainMenu/Training").a, 0.0f);
+  TapKey("down");
+  EXPECT_EQ(ui_->selected(), Find("Canvas/MainMenu/Training")->GetComponent<Button>());
+  EXPECT_EQ(outline("Canvas/MainMenu/Training"), menu->focusColor);
+  EXPECT_EQ(outline("Canvas/MainMenu/Versus").a, 0.0f);
+}
+
+TEST_F(FightingFrameworkTest, QuitAsksFirstAndOnlyTheQuestionCanBeAnswered) {
+  auto* menu = Find("Canvas/MainMenu")->GetComponent<MainMenuScreen>();
+  // The game's menu runs the default navigation, whose Cancel step this is.
+  menu->OnCancel();
+  Frames(1);
+  ASSERT_TRUE(menu->isAskingToQuit());
+  EXPECT_EQ(ui_->selected(), Find("Canvas/MainMenu/QuitQuestion/No")->GetComponent<Button>());
+  EXPECT_FALSE(Find("Canvas/MainMenu/Versus")->GetComponent<Button>()->interactable);
+  TapButton("Submit");  // "No"
+  EXPECT_FALSE(menu->isAskingToQuit());
+  EXPECT_TRUE(Find("Canvas/MainMenu/Versus")->GetComponent<Button>()->interactable);
+  EXPECT_FALSE(engine_->quitRequested());
+
+  menu->Quit();
+  menu->OnCancel();  // Cancel takes the question back too
+  EXPECT_FALSE(menu->isAskingToQuit());
+  menu->Quit();
+  Find("Canvas/MainMenu/QuitQuestion/Yes")->GetComponent<Button>()->Press();
+  EXPECT_TRUE(engine_->quitRequested());
+}
+
+TEST_F(FightingFrameworkTest, ScreensWithoutTheirTargetStayWhereTheyAre) {
+  framework().versusModeScreen = nullptr;
+  framework().StartVersusMode();
+  PastFade();
+  EXPECT_EQ(Shown(), "MainMenu");
+  EXPECT_TRUE(log_.Contains("a screen asked for is not set in the scene"));
+}
+
+}  // namespace
+}  // namespace rb

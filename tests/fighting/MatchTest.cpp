@@ -1,0 +1,223 @@
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "fighting/battle/Replay.h"
+
+#include "tests/fighting/BattleFixture.h"
+
+namespace rb::fighting {
+namespace {
+
+constexpr int kMatchFrameLimit = 40000;
+
+MatchSetup CpuMatch(const BattleContent& content, uint64_t seed, CpuTier first, CpuTier second) {
+  MatchSetup setup = MakeSetup(content, seed);
+  setup.sides[0] = {content.fighters[0].life, 100, Controller::Cpu, first};
+  setup.sides[1] = {content.fighters[1].life, 100, Controller::Cpu, second};
+  return setup;
+}
+
+/// A scripted human: walks in, then jabs, low kicks and fireballs on a fixed rhythm.
+PlayerInput Scripted(uint32_t frame) {
+  switch (frame % 48) {
+    case 0:
+      return kInputLP;
+    case 12:
+      return kInputDown | kInputLK;
+    case 30:
+      return kInputDown;
+    case 31:
+      return kInputDown | kInputRight;
+    case 32:
+      return kInputRight | kInputLP;
+    default:
+      return frame % 48 > 36 ? kInputRight : 0;
+  }
+}
+
+std::vector<uint64_t> RunToEnd(const BattleContent& content, const MatchSetup& setup) {
+  BattleState state = NewBattle(content, setup);
+  std::vector<uint64_t> hashes;
+  while (state.phase != RoundPhase::MatchOver && hashes.size() < kMatchFrameLimit) {
+    Step(state, content, 0, 0);
+    hashes.push_back(StateHash(state));
+  }
+  EXPECT_EQ(state.phase, RoundPhase::MatchOver);
+  EXPECT_TRUE(state.roundsWon[0] == state.setup.WinsNeeded() ||
+              state.roundsWon[1] == state.setup.WinsNeeded() ||
+              state.roundsPlayed == state.setup.totalRounds);
+  return hashes;
+}
+
+TEST_F(BattleTest, CpuMatchFromOneSeedIsTheSameMatchEveryTime) {
+  MatchSetup setup = CpuMatch(content, 1234, CpuTier::Normal, CpuTier::Expert);
+  std::vector<uint64_t> first = RunToEnd(content, setup);
+  EXPECT_EQ(RunToEnd(content, setup), first);
+  setup.seed = 4321;
+  EXPECT_NE(RunToEnd(content, setup), first) << "the seed should change the CPUs' choices";
+}
+
+TEST_F(BattleTest, RestoredStateReplaysTheSameFrames) {
+  MatchSetup setup = MakeSetup(content, 99);
+  setup.sides[1].controller = Controller::Cpu;
+  setup.sides[1].tier = CpuTier::Hard;
+  Restart(setup);
+  for (uint32_t frame = 0; frame < 400; ++frame) Frame(Scripted(state.frame));
+  BattleState saved = state;
+  std::vector<uint64_t> hashes;
+  for (int frame = 0; frame < 600; ++frame) {
+    Frame(Scripted(state.frame));
+    hashes.push_back(StateHash(state));
+  }
+  state = saved;
+  for (int frame = 0; frame < 600; ++frame) {
+    Frame(Scripted(state.frame));
+    ASSERT_EQ(StateHash(state), hashes[frame]) << "frame " << frame << " after the restore";
+  }
+}
+
+TEST_F(BattleTest, CpuTiersBlockAFireballByHowEarlyTheySeeIt) {
+  // The CPU stands still (a long wait plan) while Kaede throws a fireball from 300 pixels: the
+  // Expert sees it with time to block and nearly always does; the Easy sees it too late.
+  struct Case {
+    CpuTier tier;
+    int minBlocked, maxBlocked;  // of 40 seeds
+  };
+  const Case cases[] = {{CpuTier::Easy, 0, 0}, {CpuTier::Hard, 20, 40}, {CpuTier::Expert, 32, 40}};
+  for (const Case& test : cases) {
+    int blocked = 0;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+      MatchSetup setup = MakeSetup(content, seed);
+      setup.sides[1].controller = Controller::Cpu;
+      setup.sides[1].tier = test.tier;
+      Restart(setup);
+      Place(300);
+      state.cpu[1].plan = CpuPlan::Wait;
+      state.cpu[1].planFrames = 1000;
+      const PlayerInput fireball[] = {kInputDown, kInputDown | kInputRight, kInputRight | kInputLP};
+      for (int frame = 0; frame < 90; ++frame) {
+        for (const BattleEvent& event : Frame(frame < 3 ? fireball[frame] : 0)) {
+          if (event.type == BattleEventType::Block) ++blocked;
+        }
+      }
+    }
+    EXPECT_GE(blocked, test.minBlocked) << static_cast<int>(test.tier);
+    EXPECT_LE(blocked, test.maxBlocked) << static_cast<int>(test.tier);
+  }
+}
+
+class ReplayTest : public BattleTest {
+ protected:
+  struct FirstHit {
+    int64_t frame = -1;
+    int move = -1;
+  };
+
+  /// Records a scripted P1 against a Hard CPU for `frames` frames; returns P1's first hit.
+  FirstHit Record(int frames, Replay& replay) {
+    MatchSetup setup = MakeSetup(content, 5);
+    setup.sides[1].controller = Controller::Cpu;
+    setup.sides[1].tier = CpuTier::Hard;
+    BattleState match = NewBattle(content, setup);
+    ReplayRecorder recorder(content, setup);
+    FirstHit first;
+    for (int frame = 0; frame < frames; ++frame) {
+      PlayerInput input = Scripted(match.frame);
+      StepEvents events = Step(match, content, input, 0);
+      recorder.Add(input, 0, match);
+      for (const BattleEvent& event : events) {
+        if (first.frame < 0 && event.type == BattleEventType::Hit && event.side == 0) {
+          first = {frame, event.move};
+        }
+      }
+    }
+    replay = recorder.Recorded();
+    return first;
+  }
+
+  /// The shipped content parsed again with Kaede's move `move` dealing `damage`.
+  BattleContent WithDamage(int move, int damage) {
+    auto read = [](const std::filesystem::path& path) {
+      std::ifstream in(path);
+      std::stringstream text;
+      text << in.rdbuf();
+      return text.str();
+    };
+    std::filesystem::path dir = RB_CONTENT_DIR;
+    nlohmann::json kaede = nlohmann::json::parse(read(dir / "fighters/kaede.json"));
+    kaede["moves"][move]["damage"] = damage;
+    ContentSources sources{{"battle.json", read(dir / "battle.json")},
+                           {{{"fighters/kaede.json", kaede.dump()},
+                             {"fighters/brann.json", read(dir / "fighters/brann.json")}}}};
+    std::string error;
+    auto parsed = ParseBattleContent(sources, error);
+    EXPECT_TRUE(parsed) << error;
+    parsed->rules.introFrames = content.rules.introFrames;
+    return *parsed;
+  }
+};
+
+TEST_F(ReplayTest, WrittenReplayReadsBackAndChecksOut) {
+  Replay replay;
+  Record(2400, replay);
+  std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "battle.replay";
+  std::string error;
+  ASSERT_TRUE(WriteReplay(path, replay, error)) << error;
+  std::optional<Replay> read = ReadReplay(path, error);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->inputs, replay.inputs);
+  EXPECT_EQ(read->fighters, replay.fighters);
+  ReplayCheckResult result = CheckReplay(*read, content);
+  EXPECT_TRUE(result.Passed()) << result.message;
+}
+
+TEST_F(ReplayTest, ChangedContentIsReportedWithTheFirstDifferentFrame) {
+  Replay replay;
+  FirstHit first = Record(2400, replay);
+  ASSERT_GE(first.frame, 0);
+  const int damage = content.fighters[0].moves[first.move].damage;
+  ReplayCheckResult same = CheckReplay(replay, WithDamage(first.move, damage));
+  EXPECT_TRUE(same.Passed()) << "the fingerprint reads the parsed data, not the file text";
+  ReplayCheckResult changed = CheckReplay(replay, WithDamage(first.move, damage + 1));
+  EXPECT_FALSE(changed.contentMatches);
+  EXPECT_EQ(changed.firstDifferentFrame, first.frame);
+  EXPECT_NE(changed.message.find("frame " + std::to_string(first.frame)), std::string::npos)
+      << changed.message;
+}
+
+TEST_F(ReplayTest, DamagedFilesGiveOneErrorLine) {
+  Replay replay;
+  Record(300, replay);
+  std::string text = FormatReplay(replay);
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string copy = text;
+    copy.replace(copy.find(from), from.size(), to);
+    return copy;
+  };
+  struct Case {
+    std::string text;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {text.substr(0, text.find("p2 ")), "line 11: the file ends before \"p2\""},
+      {replaced("p1 ", "p1 7*zz "), "line 10: \"zz\" is not a number"},
+      {replaced("ringbound-replay", "some-other-file"), "line 1: not a replay file"},
+      {replaced(" human ", " robot "), "line 6: \"robot\" is not one of the choices"},
+      {replaced("hashes 1 ", "hashes 1 0 "), "line 12: expected 300 hashes"},
+      {"", "line 1: the file ends before \"ringbound-replay 1\""},
+  };
+  for (const Case& test : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseReplay(test.text, "match.replay", error));
+    EXPECT_NE(error.find(std::string("match.replay: ")), std::string::npos) << error;
+    EXPECT_NE(error.find(test.fragment), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace rb::fighting
