@@ -1,6 +1,7 @@
 #include "fighting/battle/Battle.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "fighting/battle/Combat.h"
 #include "fighting/battle/Cpu.h"
@@ -189,7 +190,7 @@ int32_t ComboScalePercent(const BattleRules& rules, int comboHit) {
 int32_t ScaledDamage(int32_t base, int32_t scalePercent, int32_t damagePercent) {
   if (base <= 0) return 0;
   int64_t damage = int64_t{base} * scalePercent * damagePercent / 10000;
-  return static_cast<int32_t>(std::max<int64_t>(1, damage));
+  return static_cast<int32_t>(std::clamp<int64_t>(damage, 1, INT32_MAX));
 }
 
 }  // namespace rb::fighting

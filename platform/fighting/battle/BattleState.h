@@ -72,11 +72,10 @@ enum class CpuPlan : uint8_t { Idle, Approach, Retreat, Wait, Guard, GuardLow, J
 struct CpuMemory {
   static constexpr uint32_t kDelayLine = 32;
   std::array<Observation, kDelayLine> seen{};
-  int32_t reactedTo = -1;  // start frame of the seen move the block decision below is about
   int16_t planFrames = 0;
   CpuPlan plan = CpuPlan::Idle;
-  uint8_t willBlock = 0;
-  std::array<PlayerInput, 8> script{};  // inputs queued for the coming frames (a motion)
+  uint8_t willBlock = 0;                 // whether it blocks the threat it is seeing
+  std::array<PlayerInput, 12> script{};  // inputs queued for the coming frames (a motion)
   uint8_t scriptLength = 0, scriptPos = 0;
   int16_t cancelFrom = -1;  // the move whose cancel it already decided on
 };

@@ -66,7 +66,7 @@ bool Combat::Throwable(int defender) const {
 bool Combat::Blocks(int defender, Guard guard, int32_t fromX) {
   const FighterState& fighter = scope_.state.fighters[defender];
   bool ready = !fighter.airborne && fighter.hitstun == 0 && fighter.knockdown == 0 &&
-               fighter.dashFrames == 0 && (fighter.move < 0 || fighter.blockstun > 0);
+               fighter.dashFrames == 0 && fighter.move < 0;
   if (!ready || guard == Guard::Throw) return false;
   // "Back" is away from where the attack comes from, whichever way the fighter faces.
   int towardAttack = -AwayFrom(defender, fromX);
