@@ -66,7 +66,7 @@ inline constexpr uint16_t kSeenProjectile = 1 << 1;
 inline constexpr uint16_t kSeenValid = 1 << 2;
 inline constexpr uint16_t kSeenCrouching = 1 << 3;
 
-enum class CpuPlan : uint8_t { Idle, Approach, Retreat, Wait, Guard, GuardLow, JumpIn };
+enum class CpuPlan : uint8_t { Idle, Approach, Retreat, CrouchGuard, Wait, JumpIn };
 
 /// A CPU opponent's memory: the delay line of observations and what it is doing now.
 struct CpuMemory {

@@ -188,9 +188,8 @@ PlayerInput CpuPlayer::Neutral(const Observation& seen) {
   if (memory_.planFrames > 0) {
     --memory_.planFrames;
     if (memory_.plan == CpuPlan::Approach) return FromNumpad(6, self_.facing);
-    if (memory_.plan == CpuPlan::Retreat) return FromNumpad(4, self_.facing);
-    if (memory_.plan == CpuPlan::Guard) return FromNumpad(4, self_.facing);
-    if (memory_.plan == CpuPlan::GuardLow) return FromNumpad(1, self_.facing);
+    if (memory_.plan == CpuPlan::Retreat) return FromNumpad(4, self_.facing);  // guards too
+    if (memory_.plan == CpuPlan::CrouchGuard) return FromNumpad(1, self_.facing);
     return 0;
   }
   int32_t distance = Distance(seen);
@@ -212,8 +211,9 @@ PlayerInput CpuPlayer::Neutral(const Observation& seen) {
   bool opponentDown = seen.stun > 0;
   if (!opponentDown && distance <= OpponentReach() + kThreatMargin &&
       random.Chance(traits_.blockPercent / 3)) {
-    // Close in, it sometimes holds its guard instead of pressing: low against a crouching opponent.
-    memory_.plan = (seen.flags & kSeenCrouching) ? CpuPlan::GuardLow : CpuPlan::Guard;
+    // Close in, it sometimes backs off guarding instead of pressing, low against a crouching
+    // opponent.
+    memory_.plan = (seen.flags & kSeenCrouching) ? CpuPlan::CrouchGuard : CpuPlan::Retreat;
     memory_.planFrames = static_cast<int16_t>(10 + random.Below(11));
     return 0;
   }
