@@ -313,6 +313,32 @@ TEST_F(BattleTest, PushBoxesKeepFightersApartAndOnTheStage) {
   EXPECT_EQ(state.fighters[1].x, content.stage.right);
 }
 
+TEST_F(BattleTest, DoubleTapDashesItsFramesAtItsSpeed) {
+  struct Case {
+    PlayerInput tap;
+    const DashContent& dash;
+    int direction;
+  };
+  const FighterContent& kaede = content.fighters[0];
+  for (const Case& test :
+       {Case{kInputRight, kaede.dashForward, 1}, Case{kInputLeft, kaede.dashBack, -1}}) {
+    SetUp();
+    Place(400);
+    Frame(test.tap);
+    Frame();
+    const int32_t start = state.fighters[0].x;
+    Frame(test.tap);  // the second tap starts the dash and its first frame of travel
+    for (int frame = 1; frame < test.dash.frames; ++frame) {
+      ASSERT_FALSE(Actionable(state.fighters[0], kaede)) << frame;
+      Frame();
+    }
+    EXPECT_EQ(state.fighters[0].x, start + test.direction * test.dash.frames * test.dash.speed);
+    EXPECT_TRUE(Actionable(state.fighters[0], kaede));
+    Frame();
+    EXPECT_EQ(state.fighters[0].x, start + test.direction * test.dash.frames * test.dash.speed);
+  }
+}
+
 TEST_F(BattleTest, KnockbackIntoTheWallPushesTheAttackerBack) {
   const MoveContent& jab = content.fighters[0].moves[MoveIndex(0, "5LP")];
   state.fighters[1].x = content.stage.right;

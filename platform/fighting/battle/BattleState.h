@@ -98,10 +98,10 @@ struct FighterState {
   int16_t throwingFrames = 0;  // holding the opponent in a throw
   int16_t comboHits = 0, juggle = 0;
   int16_t dashFrames = 0;
-  int8_t facing = 1, dashDirection = 0;
+  int8_t facing = 1;
   Connect connect = Connect::None;  // what the current move did
   uint8_t airborne = 0, airHit = 0, crouching = 0, airMoveUsed = 0, blocking = 0;
-  uint8_t reserved[2] = {};  // keeps the block free of padding bytes for the hash
+  uint8_t reserved[3] = {};  // keeps the block free of padding bytes for the hash
   ProjectileState projectile;
   InputHistory input;
 };
