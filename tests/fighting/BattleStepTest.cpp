@@ -33,6 +33,62 @@ TEST_F(BattleTest, LightPunchActsInItsPressFrameAndHitsOnItsFirstActiveFrame) {
     EXPECT_FALSE(Find(Frame(), BattleEventType::Hit));
 }
 
+TEST_F(BattleTest, HitstopFreezesBothFightersThenStunCountsDown) {
+  const MoveContent& jab = content.fighters[0].moves[MoveIndex(0, "5LP")];
+  Place(110);
+  for (int frame = 0; frame <= jab.startup; ++frame) Frame(frame == 0 ? kInputLP : 0);
+  const FighterState attacker = state.fighters[0];
+  const FighterState defender = state.fighters[1];
+  ASSERT_EQ(defender.hitstun, jab.hitstun);
+  for (int frame = 0; frame < jab.hitstop; ++frame) {
+    Frame();
+    EXPECT_EQ(state.fighters[0].moveFrame, attacker.moveFrame);
+    EXPECT_EQ(state.fighters[1].hitstun, defender.hitstun);
+    EXPECT_EQ(state.fighters[1].x, defender.x);
+  }
+  Frame();
+  EXPECT_EQ(state.fighters[0].moveFrame, attacker.moveFrame + 1);
+  EXPECT_EQ(state.fighters[1].hitstun, defender.hitstun - 1);
+}
+
+TEST_F(BattleTest, NormalsCancelIntoSpecialsOnlyAfterContact) {
+  // 236+LP entered during the jab's hitstop: on a hit it cancels into the fireball; on a whiff
+  // the press is long gone by the time the jab recovers.
+  for (double distance : {100.0, 200.0}) {
+    SetUp();
+    Place(distance);
+    const PlayerInput inputs[] = {
+        kInputLP, 0, 0, 0, kInputDown, kInputDown | kInputRight, kInputRight | kInputLP};
+    bool fired = false;
+    for (int frame = 0; frame < 40; ++frame) {
+      PlayerInput input = frame < 7 ? inputs[frame] : 0;
+      fired |= Find(Frame(input), BattleEventType::ProjectileFired).has_value();
+    }
+    EXPECT_EQ(fired, distance == 100.0) << distance;
+  }
+}
+
+TEST_F(BattleTest, SuperNeedsAFullGaugeAndSpendsIt) {
+  const int super = MoveIndex(0, "236236P");
+  const int32_t cost = content.fighters[0].moves[super].gaugeCost;
+  for (int32_t gauge : {cost - 1, cost}) {
+    SetUp();
+    Place(300);
+    state.fighters[0].gauge = gauge;
+    const PlayerInput motion[] = {kInputDown, kInputDown | kInputRight, kInputRight,
+                                  kInputDown, kInputDown | kInputRight, kInputRight | kInputHP};
+    for (PlayerInput input : motion) Frame(input);
+    if (gauge >= cost) {
+      EXPECT_EQ(state.fighters[0].move, super);
+      EXPECT_EQ(state.fighters[0].gauge, 0);
+    } else {
+      // Short of gauge, the press starts the heavy punch instead and nothing is spent.
+      EXPECT_EQ(state.fighters[0].move, MoveIndex(0, "5HP"));
+      EXPECT_GE(state.fighters[0].gauge, gauge);
+    }
+  }
+}
+
 /// Per side, how many frames from `from` until a light kick pressed on that frame starts; on
 /// each frame Actionable must say whether it will.
 std::array<int, 2> FramesUntilActing(BattleState from, const BattleContent& content) {
@@ -255,6 +311,45 @@ TEST_F(BattleTest, PushBoxesKeepFightersApartAndOnTheStage) {
   for (int frame = 0; frame < 600; ++frame) Frame(kInputLeft, kInputRight);  // both walk back
   EXPECT_EQ(state.fighters[0].x, content.stage.left);
   EXPECT_EQ(state.fighters[1].x, content.stage.right);
+}
+
+TEST_F(BattleTest, DoubleTapDashesItsFramesAtItsSpeed) {
+  struct Case {
+    PlayerInput tap;
+    const DashContent& dash;
+    int direction;
+  };
+  const FighterContent& kaede = content.fighters[0];
+  for (const Case& test :
+       {Case{kInputRight, kaede.dashForward, 1}, Case{kInputLeft, kaede.dashBack, -1}}) {
+    SetUp();
+    Place(400);
+    Frame(test.tap);
+    Frame();
+    const int32_t start = state.fighters[0].x;
+    Frame(test.tap);  // the second tap starts the dash and its first frame of travel
+    for (int frame = 1; frame < test.dash.frames; ++frame) {
+      ASSERT_FALSE(Actionable(state.fighters[0], kaede)) << frame;
+      Frame();
+    }
+    EXPECT_EQ(state.fighters[0].x, start + test.direction * test.dash.frames * test.dash.speed);
+    EXPECT_TRUE(Actionable(state.fighters[0], kaede));
+    Frame();
+    EXPECT_EQ(state.fighters[0].x, start + test.direction * test.dash.frames * test.dash.speed);
+  }
+}
+
+TEST_F(BattleTest, KnockbackIntoTheWallPushesTheAttackerBack) {
+  const MoveContent& jab = content.fighters[0].moves[MoveIndex(0, "5LP")];
+  state.fighters[1].x = content.stage.right;
+  state.fighters[0].x = content.stage.right - 100 * kSubUnits;
+  const int32_t attackerX = state.fighters[0].x;
+  for (int frame = 0; frame < jab.Total() + jab.hitstop; ++frame) Frame(frame == 0 ? kInputLP : 0);
+  EXPECT_EQ(state.fighters[1].x, content.stage.right);
+  // The jab's slide: its pushback speed losing the friction each frame until it stops.
+  int32_t slide = 0;
+  for (int32_t speed = jab.pushback; speed > 0; speed -= content.rules.friction) slide += speed;
+  EXPECT_EQ(state.fighters[0].x, attackerX - slide);
 }
 
 }  // namespace

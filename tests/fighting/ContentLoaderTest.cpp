@@ -70,6 +70,13 @@ TEST(ContentLoaderTest, BadDataGivesOneLineNamingFileAndField) {
          j["hurtBoxes"]["stand"] = {0, 0, -5, 10};
        },
        "fighters/kaede.json: hurtBoxes.stand: expected [x, y, width, height]"},
+      {"fighter",
+       [](json& j) {
+         j["moves"][0]["hitBoxes"][0]["box"] = {1e12, 0, 10, 10};
+       },
+       "fighters/kaede.json: moves[0].hitBoxes[0].box: expected [x, y, width, height]"},
+      {"fighter", [](json& j) { j["jump"]["gravity"] = 0.01; },
+       "fighters/kaede.json: jump.up: rises 14450 pixels with this gravity; at most 2000"},
       {"fighter", [](json& j) { j["moves"][0].erase("hitBoxes"); },
        "fighters/kaede.json: moves[0].hitBoxes: a move needs hit boxes"},
       {"battle", [](json& j) { j["stage"]["start"] = 5000; },
@@ -100,6 +107,9 @@ TEST(ContentLoaderTest, UnreadableOrBrokenFilesAreOneLineErrors) {
   ContentSources sources{{"battle.json", "{\"stage\": "}, {{{"a.json", "{}"}, {"b.json", "{}"}}}};
   EXPECT_FALSE(ParseBattleContent(sources, error));
   EXPECT_EQ(error.rfind("battle.json: not valid JSON near byte", 0), 0u) << error;
+  sources.battle.text = R"({"stage": 1e999})";
+  EXPECT_FALSE(ParseBattleContent(sources, error));
+  EXPECT_EQ(error.rfind("battle.json: not valid JSON: ", 0), 0u) << error;
 }
 
 }  // namespace

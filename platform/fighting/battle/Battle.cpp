@@ -1,6 +1,7 @@
 #include "fighting/battle/Battle.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "fighting/battle/Combat.h"
 #include "fighting/battle/Cpu.h"
@@ -177,7 +178,7 @@ bool Actionable(const FighterState& fighter, const FighterContent& content) {
   bool inMove = fighter.move >= 0 && fighter.moveFrame < content.moves[fighter.move].Total();
   return !inMove && fighter.hitstop == 0 && fighter.hitstun == 0 && fighter.blockstun == 0 &&
          fighter.knockdown == 0 && fighter.thrownFrames == 0 && fighter.throwingFrames == 0 &&
-         !fighter.airborne && !fighter.airHit && fighter.dashFrames == 0;
+         !fighter.airborne && !fighter.airHit && fighter.dashFrames <= 1;
 }
 
 int32_t ComboScalePercent(const BattleRules& rules, int comboHit) {
@@ -189,7 +190,7 @@ int32_t ComboScalePercent(const BattleRules& rules, int comboHit) {
 int32_t ScaledDamage(int32_t base, int32_t scalePercent, int32_t damagePercent) {
   if (base <= 0) return 0;
   int64_t damage = int64_t{base} * scalePercent * damagePercent / 10000;
-  return static_cast<int32_t>(std::max<int64_t>(1, damage));
+  return static_cast<int32_t>(std::clamp<int64_t>(damage, 1, INT32_MAX));
 }
 
 }  // namespace rb::fighting

@@ -64,7 +64,7 @@ StepEvents Step(BattleState& state, const BattleContent& content, PlayerInput p1
 uint64_t StateHash(const BattleState& state);
 
 /// True when `fighter` can act on the next frame: on the ground, out of stun, hitstop, throws and
-/// knockdown, and in no move or in its last frame.
+/// knockdown, and in no move or dash or in the last frame of one.
 bool Actionable(const FighterState& fighter, const FighterContent& content);
 
 /// Percent of a hit's damage that the `comboHit`-th hit of a combo deals (1-based).

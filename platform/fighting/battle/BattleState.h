@@ -66,17 +66,16 @@ inline constexpr uint16_t kSeenProjectile = 1 << 1;
 inline constexpr uint16_t kSeenValid = 1 << 2;
 inline constexpr uint16_t kSeenCrouching = 1 << 3;
 
-enum class CpuPlan : uint8_t { Idle, Approach, Retreat, Wait, Guard, GuardLow, JumpIn };
+enum class CpuPlan : uint8_t { Idle, Approach, Retreat, CrouchGuard, Wait, JumpIn };
 
 /// A CPU opponent's memory: the delay line of observations and what it is doing now.
 struct CpuMemory {
   static constexpr uint32_t kDelayLine = 32;
   std::array<Observation, kDelayLine> seen{};
-  int32_t reactedTo = -1;  // start frame of the seen move the block decision below is about
   int16_t planFrames = 0;
   CpuPlan plan = CpuPlan::Idle;
-  uint8_t willBlock = 0;
-  std::array<PlayerInput, 8> script{};  // inputs queued for the coming frames (a motion)
+  uint8_t willBlock = 0;                 // whether it blocks the threat it is seeing
+  std::array<PlayerInput, 12> script{};  // inputs queued for the coming frames (a motion)
   uint8_t scriptLength = 0, scriptPos = 0;
   int16_t cancelFrom = -1;  // the move whose cancel it already decided on
 };
@@ -99,10 +98,10 @@ struct FighterState {
   int16_t throwingFrames = 0;  // holding the opponent in a throw
   int16_t comboHits = 0, juggle = 0;
   int16_t dashFrames = 0;
-  int8_t facing = 1, dashDirection = 0;
+  int8_t facing = 1;
   Connect connect = Connect::None;  // what the current move did
   uint8_t airborne = 0, airHit = 0, crouching = 0, airMoveUsed = 0, blocking = 0;
-  uint8_t reserved[2] = {};  // keeps the block free of padding bytes for the hash
+  uint8_t reserved[3] = {};  // keeps the block free of padding bytes for the hash
   ProjectileState projectile;
   InputHistory input;
 };

@@ -66,7 +66,7 @@ bool Combat::Throwable(int defender) const {
 bool Combat::Blocks(int defender, Guard guard, int32_t fromX) {
   const FighterState& fighter = scope_.state.fighters[defender];
   bool ready = !fighter.airborne && fighter.hitstun == 0 && fighter.knockdown == 0 &&
-               fighter.dashFrames == 0 && (fighter.move < 0 || fighter.blockstun > 0);
+               fighter.dashFrames == 0 && fighter.move < 0;
   if (!ready || guard == Guard::Throw) return false;
   // "Back" is away from where the attack comes from, whichever way the fighter faces.
   int towardAttack = -AwayFrom(defender, fromX);
@@ -303,8 +303,16 @@ void Combat::Separate() {
     left.x -= leftShare;
     right.x += rightShare;
   }
-  for (FighterState* fighter : {&a, &b}) {
-    fighter->x = std::clamp(fighter->x, stage.left, stage.right);
+  for (int side = 0; side < 2; ++side) {
+    FighterState& fighter = scope_.Fighter(side);
+    int32_t stopped = fighter.x - std::clamp(fighter.x, stage.left, stage.right);
+    fighter.x -= stopped;
+    // Knockback the wall stops pushes the attacker away instead, so the corner has no loops.
+    FighterState& other = scope_.Opponent(side);
+    bool knockedBack = fighter.hitstun > 0 || fighter.blockstun > 0;
+    if (stopped != 0 && knockedBack && !fighter.airborne && !other.airborne) {
+      other.x = std::clamp(other.x - stopped, stage.left, stage.right);
+    }
   }
 }
 

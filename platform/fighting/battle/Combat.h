@@ -14,7 +14,8 @@ class Combat {
   void MoveProjectiles();
   /// Finds and applies this frame's hits, blocks and throws.
   void ResolveContact();
-  /// Pushes overlapping fighters apart and keeps them on the stage.
+  /// Pushes overlapping fighters apart and keeps them on the stage; a knocked-back fighter that
+  /// meets the wall moves its opponent back instead.
   void Separate();
 
  private:

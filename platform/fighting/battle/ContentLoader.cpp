@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,9 @@ namespace rb::fighting {
 namespace {
 
 using nlohmann::json;
+
+/// Boxes and jumps stay within this many pixels, far inside the integer range of the maths on them.
+constexpr double kBoxLimit = 2000;
 
 /// Thrown inside the loader only, carrying the finished error line.
 struct BadContent : std::runtime_error {
@@ -84,13 +88,17 @@ class Fields {
   Fields Element(std::string_view key, size_t index) const {
     return Fields(file_, Array(key)[index], fmt::format("{}[{}]", Path(key), index));
   }
-  /// [x, y, width, height] in pixels.
+  /// [x, y, width, height] in pixels, each within kBoxLimit.
   Box ReadBox(std::string_view key) const {
     const json& value = Get(key);
     bool ok = value.is_array() && value.size() == 4 &&
-              std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_number(); });
+              std::all_of(value.begin(), value.end(), [](const json& v) {
+                return v.is_number() && std::abs(v.get<double>()) <= kBoxLimit;
+              });
     if (!ok || value[2].get<double>() <= 0 || value[3].get<double>() <= 0) {
-      Fail(key, "expected [x, y, width, height] in pixels with a positive size");
+      Fail(key,
+           fmt::format("expected [x, y, width, height] in pixels within ±{} with a positive size",
+                       kBoxLimit));
     }
     auto sub = [&](int i) {
       return static_cast<int32_t>(std::llround(value[i].get<double>() * kSubUnits));
@@ -101,10 +109,11 @@ class Fields {
   std::pair<int16_t, int16_t> Frames(std::string_view key, int min, int max) const {
     const json& value = Get(key);
     bool ok = value.is_array() && value.size() == 2 && value[0].is_number_integer() &&
-              value[1].is_number_integer() && value[0].get<int>() >= min &&
-              value[0].get<int>() <= value[1].get<int>() && value[1].get<int>() <= max;
+              value[1].is_number_integer() && value[0].get<int64_t>() >= min &&
+              value[0].get<int64_t>() <= value[1].get<int64_t>() && value[1].get<int64_t>() <= max;
     if (!ok) Fail(key, fmt::format("expected [from, to] frames within {}-{}", min, max));
-    return {static_cast<int16_t>(value[0].get<int>()), static_cast<int16_t>(value[1].get<int>())};
+    return {static_cast<int16_t>(value[0].get<int64_t>()),
+            static_cast<int16_t>(value[1].get<int64_t>())};
   }
 
  private:
@@ -118,6 +127,9 @@ json ParseJson(const ContentSource& source) {
     return json::parse(source.text);
   } catch (const json::parse_error& e) {
     throw BadContent(fmt::format("{}: not valid JSON near byte {}", source.file, e.byte));
+  } catch (const json::exception& e) {
+    // A well-formed file can still hold a number no double can hold.
+    throw BadContent(fmt::format("{}: not valid JSON: {}", source.file, e.what()));
   }
 }
 
@@ -301,6 +313,11 @@ FighterContent ReadFighter(const std::string& file, const json& document) {
   fighter.jumpUp = jump.Pixels("up", 1, 200);
   fighter.gravity = jump.Pixels("gravity", 0.01, 50);
   fighter.jumpForward = jump.Pixels("forward", 0, 100);
+  double apex = 0.5 * fighter.jumpUp / kSubUnits * fighter.jumpUp / fighter.gravity;
+  if (apex > kBoxLimit) {
+    jump.Fail("up",
+              fmt::format("rises {:.0f} pixels with this gravity; at most {}", apex, kBoxLimit));
+  }
   Fields push = fields.Object("pushBox");
   fighter.pushWidth = push.Pixels("width", 1, 1000);
   fighter.pushHeight = push.Pixels("height", 1, 1000);

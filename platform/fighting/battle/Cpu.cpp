@@ -1,5 +1,6 @@
 #include "fighting/battle/Cpu.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace rb::fighting {
@@ -12,6 +13,13 @@ constexpr std::array<CpuTraits, 4> kTiers{{
     {15, 75, 70, 60, 15, 35, 12, true, false, true},   // Hard: cancels hits into specials
     {10, 92, 95, 85, 20, 60, 12, true, true, true},    // Expert: cancels hits and blocks
 }};
+static_assert(std::all_of(kTiers.begin(), kTiers.end(),
+                          [](const CpuTraits& t) {
+                            return static_cast<uint32_t>(t.delayFrames) + 1 < CpuMemory::kDelayLine;
+                          }),
+              "the delay line must hold every tier's delay and the frame before it");
+static_assert(CpuMemory{}.script.size() > MoveInput{}.motion.size(),
+              "a script holds the longest motion and the release after it");
 
 constexpr int32_t kThreatMargin = 40 * kSubUnits;
 constexpr int32_t kProjectileThreat = 260 * kSubUnits;
@@ -96,7 +104,7 @@ PlayerInput CpuPlayer::Perform(int moveIndex) {
   auto queue = [&](PlayerInput bits) { memory_.script[memory_.scriptLength++] = bits; };
   PlayerInput hold = input.stance == Stance::Crouch ? kInputDown : 0;
   PlayerInput buttons = input.anyButton ? (input.buttons & (kInputLP | kInputLK)) : input.buttons;
-  int steps = std::min<int>(input.motionLength, static_cast<int>(memory_.script.size()) - 2);
+  int steps = input.motionLength;
   for (int i = 0; i < steps; ++i) {
     PlayerInput direction = FromNumpad(input.motion[i], self_.facing);
     queue(i + 1 == steps ? direction | buttons : direction);
@@ -180,13 +188,12 @@ PlayerInput CpuPlayer::Neutral(const Observation& seen) {
   if (memory_.planFrames > 0) {
     --memory_.planFrames;
     if (memory_.plan == CpuPlan::Approach) return FromNumpad(6, self_.facing);
-    if (memory_.plan == CpuPlan::Retreat) return FromNumpad(4, self_.facing);
-    if (memory_.plan == CpuPlan::Guard) return FromNumpad(4, self_.facing);
-    if (memory_.plan == CpuPlan::GuardLow) return FromNumpad(1, self_.facing);
+    if (memory_.plan == CpuPlan::Retreat) return FromNumpad(4, self_.facing);  // guards too
+    if (memory_.plan == CpuPlan::CrouchGuard) return FromNumpad(1, self_.facing);
     return 0;
   }
   int32_t distance = Distance(seen);
-  int inRange[32];
+  std::array<int, 32> inRange{};
   int inRangeCount = 0;
   int throwMove = -1, projectileMove = -1;
   for (size_t i = 0; i < own_.moves.size(); ++i) {
@@ -204,8 +211,9 @@ PlayerInput CpuPlayer::Neutral(const Observation& seen) {
   bool opponentDown = seen.stun > 0;
   if (!opponentDown && distance <= OpponentReach() + kThreatMargin &&
       random.Chance(traits_.blockPercent / 3)) {
-    // Close in, it sometimes holds its guard instead of pressing: low against a crouching opponent.
-    memory_.plan = (seen.flags & kSeenCrouching) ? CpuPlan::GuardLow : CpuPlan::Guard;
+    // Close in, it sometimes backs off guarding instead of pressing, low against a crouching
+    // opponent.
+    memory_.plan = (seen.flags & kSeenCrouching) ? CpuPlan::CrouchGuard : CpuPlan::Retreat;
     memory_.planFrames = static_cast<int16_t>(10 + random.Below(11));
     return 0;
   }

@@ -49,12 +49,11 @@ void FighterControl::Update(bool control) {
   fighter_.comboDamage = 0;
   fighter_.juggle = 0;
   if (fighter_.dashFrames > 0) {
-    --fighter_.dashFrames;
-    const DashContent& dash = fighter_.dashDirection > 0 ? content_.dashForward : content_.dashBack;
-    fighter_.vx =
-        fighter_.dashFrames > 0 ? dash.speed * fighter_.dashDirection * fighter_.facing : 0;
-    fighter_.x += fighter_.vx;
-    return;
+    if (--fighter_.dashFrames > 0) {
+      fighter_.x += fighter_.vx;
+      return;
+    }
+    fighter_.vx = 0;  // the dash is over; the fighter acts again on this frame
   }
   if (fighter_.move >= 0) {
     bool cancelled = control && TryCancel(reader);
@@ -77,8 +76,10 @@ void FighterControl::ReadNeutral(InputReader& reader) {
   const BattleRules& rules = scope_.Rules();
   for (int dash : {6, 4}) {
     if (reader.DashTapped(dash, rules.dashWindow)) {
-      fighter_.dashDirection = static_cast<int8_t>(dash == 6 ? 1 : -1);
-      fighter_.dashFrames = (dash == 6 ? content_.dashForward : content_.dashBack).frames;
+      const DashContent& content = dash == 6 ? content_.dashForward : content_.dashBack;
+      int direction = dash == 6 ? 1 : -1;
+      fighter_.dashFrames = content.frames;
+      fighter_.vx = content.speed * direction * fighter_.facing;
       fighter_.crouching = 0;
       return;
     }

@@ -5,10 +5,6 @@
 namespace rb::fighting {
 namespace {
 
-std::string Signed(int value) {
-  return value > 0 ? fmt::format("+{}", value) : fmt::format("{}", value);
-}
-
 const char* GuardName(Guard guard) {
   switch (guard) {
     case Guard::High:
@@ -23,6 +19,23 @@ const char* GuardName(Guard guard) {
   return "";
 }
 
+/// An advantage as the table shows it: +3, 0, -6.
+std::string Advantage(int frames) {
+  return frames > 0 ? fmt::format("+{}", frames) : fmt::format("{}", frames);
+}
+
+std::string OnHit(const MoveContent& move) {
+  if (move.guard == Guard::Throw) return "throw";
+  if (move.hasProjectile) return "-";
+  if (move.launches || move.knockdown) return "KD";
+  return Advantage(FrameAdvantage(move, move.hitstun));
+}
+
+std::string OnBlock(const MoveContent& move) {
+  if (move.guard == Guard::Throw || move.hasProjectile) return "-";
+  return Advantage(FrameAdvantage(move, move.blockstun));
+}
+
 }  // namespace
 
 int FrameAdvantage(const MoveContent& move, int stun) {
@@ -32,23 +45,13 @@ int FrameAdvantage(const MoveContent& move, int stun) {
 }
 
 std::string FrameDataTable(const FighterContent& fighter) {
-  std::string table =
-      fmt::format("{}\n{:<14}{:>8}{:>8}{:>10}{:>8}{:>10}{:>8}  {}\n", fighter.name, "move",
-                  "startup", "active", "recovery", "on hit", "on block", "damage", "guard");
+  constexpr auto kRow = "{:<14}{:>8}{:>8}{:>10}{:>8}{:>10}{:>8}  {}\n";
+  std::string table = fighter.name + "\n";
+  table += fmt::format(kRow, "move", "startup", "active", "recovery", "on hit", "on block",
+                       "damage", "guard");
   for (const MoveContent& move : fighter.moves) {
-    std::string onHit, onBlock;
-    if (move.guard == Guard::Throw) {
-      onHit = "throw";
-      onBlock = "-";
-    } else if (move.hasProjectile) {
-      onHit = onBlock = "-";
-    } else {
-      onHit = move.launches || move.knockdown ? "KD" : Signed(FrameAdvantage(move, move.hitstun));
-      onBlock = Signed(FrameAdvantage(move, move.blockstun));
-    }
-    table +=
-        fmt::format("{:<14}{:>8}{:>8}{:>10}{:>8}{:>10}{:>8}  {}\n", move.name, move.startup,
-                    move.active, move.recovery, onHit, onBlock, move.damage, GuardName(move.guard));
+    table += fmt::format(kRow, move.name, move.startup, move.active, move.recovery, OnHit(move),
+                         OnBlock(move), move.damage, GuardName(move.guard));
   }
   return table;
 }

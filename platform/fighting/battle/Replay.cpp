@@ -224,8 +224,9 @@ ReplayCheckResult CheckReplay(const Replay& replay, const BattleContent& content
   BattleState state = NewBattle(content, replay.setup);
   for (size_t frame = 0; frame < replay.Frames(); ++frame) {
     Step(state, content, replay.inputs[0][frame], replay.inputs[1][frame]);
-    if ((frame + 1) % replay.hashEvery != 0) continue;
-    if (StateHash(state) != replay.hashes[(frame + 1) / replay.hashEvery - 1]) {
+    size_t hash = (frame + 1) / replay.hashEvery - 1;
+    if ((frame + 1) % replay.hashEvery != 0 || hash >= replay.hashes.size()) continue;
+    if (StateHash(state) != replay.hashes[hash]) {
       // With hashes every N frames the difference arose at most N - 1 frames earlier.
       result.firstDifferentFrame = static_cast<int64_t>(frame);
       break;
