@@ -10,7 +10,12 @@
 #include "game/ads/RewardedAdController.h"
 #include "game/ads/RewardedCoinsOffer.h"
 #include "game/career/BattleBtns.h"
+#include "game/career/DefaultCharacterSelectionScreen.h"
+#include "game/career/DefaultFightingFramework.h"
 #include "game/career/DefaultMainMenuScreen.h"
+#include "game/career/DefaultMenuScreens.h"
+#include "game/career/DefaultVersusModeAfterBattleScreen.h"
+#include "game/career/LevelManager.h"
 #include "game/career/LoadingScreenStats.h"
 #include "game/core/AdaptQuality.h"
 #include "game/core/AppController.h"
@@ -45,6 +50,7 @@
 #include "game/effects/testBuildings.h"
 #include "game/effects/testManager.h"
 #include "game/effects/vossel.h"
+#include "game/fighters/CharacterProperties.h"
 
 namespace rb {
 
@@ -90,6 +96,16 @@ void RegisterGameTypes(TypeRegistry& r) {
   DefaultMainMenuScreen::Register(r);
   LoadingScreenStats::Register(r);
   BattleBtns::Register(r);
+  LevelManager::Register(r);
+  customLevelSelection::Register(r);
+  DefaultFightingFramework::Register(r);
+  DefaultVersusModeScreen::Register(r);
+  DefaultPauseScreen::Register(r);
+  DefaultGameOverScreen::Register(r);
+  DefaultStoryModeOpeningScreen::Register(r);
+  DefaultCharacterSelectionScreen::Register(r);
+  DefaultVersusModeAfterBattleScreen::Register(r);
+  CharacterProperties::Register(r);
 }
 
 }  // namespace rb

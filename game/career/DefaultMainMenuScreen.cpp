@@ -7,9 +7,13 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/store/PlayerPrefs.h"
 
+#include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/career/GameAds.h"
+#include "game/career/LevelManager.h"
+#include "game/career/ScreenMusic.h"
 #include "game/core/CurrencyManager.h"
 
 namespace rb {
@@ -63,13 +67,38 @@ void DefaultMainMenuScreen::OnShow() {
   }
   MainMenuScreen::OnShow();
   HighlightOption(true);
-  if (music) PlayMusic(music, delayBeforePlayingMusic);
-  if (stopPreviousSoundEffectsOnLoad) StopSounds();
-  if (onLoadSound) PlaySound(onLoadSound, delayBeforePlayingMusic);
+  PlayScreenMusic(*this, music, onLoadSound, stopPreviousSoundEffectsOnLoad,
+                  delayBeforePlayingMusic);
   const bool online = FightingFramework::IsNetworkAddonInstalled();
   if (buttonNetwork) buttonNetwork->interactable = online;
   if (buttonBluetooth)
     buttonBluetooth->interactable = online && FightingFramework::IsMobilePlatform();
+}
+
+void DefaultMainMenuScreen::GoToStoryModeScreen() {
+  customLevelSelection::mode = customLevelSelection::kCareer;
+  MainMenuScreen::GoToStoryModeScreen();
+}
+
+void DefaultMainMenuScreen::GoToVersusModeScreen() {
+  customLevelSelection::mode = customLevelSelection::kVersus;
+  Log::Info("haksjdhksa");
+  SetUpMatch(kVersusReward);
+  MainMenuScreen::GoToVersusModeScreen();
+}
+
+void DefaultMainMenuScreen::GoToTrainingModeScreen() {
+  customLevelSelection::mode = customLevelSelection::kTraining;
+  SetUpMatch(0);
+  MainMenuScreen::GoToTrainingModeScreen();
+}
+
+void DefaultMainMenuScreen::SetUpMatch(int reward) {
+  LevelManager::LevelReward = reward;
+  if (FightingConfig* config = FightingConfig::Current()) {
+    config->roundTimer = kRoundSeconds;
+    config->totalRounds = kRounds;
+  }
 }
 
 void DefaultMainMenuScreen::Add1000Coins() { AddCash(1000); }

@@ -30,6 +30,21 @@ class DefaultMainMenuScreen : public MainMenuScreen {
   /// buttons' state.
   void OnShow() override;
 
+  /// Career: the game mode becomes career, then the framework's story mode starts.
+  void GoToStoryModeScreen() override;
+  /// Versus: the versus mode and its match (reward base 200, rounds of 60 s, 3 rounds), then the
+  /// framework's versus screen.
+  void GoToVersusModeScreen() override;
+  /// Training: the training mode and its match (no reward, rounds of 60 s, 3 rounds), then the
+  /// framework's training mode.
+  void GoToTrainingModeScreen() override;
+
+  /// The match versus and training set up: reward base `reward`, kRounds rounds of kRoundSeconds.
+  static void SetUpMatch(int reward);
+  static constexpr int kVersusReward = 200;
+  static constexpr float kRoundSeconds = 60;
+  static constexpr int kRounds = 3;
+
   /// AddCash(1000).
   void Add1000Coins();
   /// Pays `value` coins through the wallet and flashes cashAdded for 0.8 s (0.3 s, then 0.5 s);

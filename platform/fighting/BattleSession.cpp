@@ -104,6 +104,9 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
   }
   setup.totalRounds = std::max(config.totalRounds, 1);
   setup.roundFrames = std::max(static_cast<int32_t>(config.roundTimer * kStepRate), 1);
+  if (FightingFramework* framework = FightingFramework::Current()) {
+    framework->ConfigureMatch(config, setup);
+  }
   state_ = NewBattle(*content_, setup);
   accumulator_ = 0;
   overFor_ = 0;
@@ -140,7 +143,11 @@ void BattleSession::StepOnce() {
   } else {
     player1 |= Read(kArrows);
   }
-  Step(state_, *content_, player1, training_ ? PlayerInput{0} : player2);
+  const StepEvents events = Step(state_, *content_, player1, training_ ? PlayerInput{0} : player2);
+  for (const BattleEvent& event : events) {
+    if (event.type != BattleEventType::RoundEnd) continue;
+    if (FightingFramework* framework = FightingFramework::Current()) framework->OnRoundEnd(state_);
+  }
 }
 
 void BattleSession::RefreshView() {

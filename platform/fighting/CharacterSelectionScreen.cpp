@@ -1,5 +1,7 @@
 #include "fighting/CharacterSelectionScreen.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -146,11 +148,22 @@ bool CharacterSelectionScreen::TrySelectCharacter(int player) {
   return true;
 }
 
-void CharacterSelectionScreen::GoToNext() {
+void CharacterSelectionScreen::SetCursor(int player, int position) {
+  const int count = static_cast<int>(characters_.size());
+  cursors_[Side(player)] = count ? std::clamp(position, 0, count - 1) : 0;
+  Refresh();
+}
+
+void CharacterSelectionScreen::StoreChoices() {
   FightingConfig* config = FightingConfig::Current();
-  if (!config) return;
+  if (!config || characters_.empty()) return;
   config->player1Choice = characters_[static_cast<size_t>(cursors_[0])];
   config->player2Choice = characters_[static_cast<size_t>(cursors_[1])];
+}
+
+void CharacterSelectionScreen::GoToNext() {
+  if (!FightingConfig::Current()) return;
+  StoreChoices();
   goingOn_ = true;
   DelayedAction(kDelayBeforeNext, [] {
     if (FightingFramework* f = FightingFramework::Current()) f->OnCharactersChosen();

@@ -49,6 +49,8 @@ class CharacterSelectionScreen : public FightingScreen {
   /// The fighters on offer, by name, in tile order.
   const std::vector<std::string>& characters() const { return characters_; }
   int cursor(int player) const { return cursors_[Side(player)]; }
+  /// Puts `player`'s cursor on tile `position` (kept within the list).
+  void SetCursor(int player, int position);
   bool chosen(int player) const { return chosen_[Side(player)]; }
   /// The player whose cursor the keys of `player` drive now (against the computer, player 1
   /// drives both in turn).
@@ -67,6 +69,10 @@ class CharacterSelectionScreen : public FightingScreen {
   std::shared_ptr<AudioClip> moveCursorSound;
   std::shared_ptr<AudioClip> selectSound;
   std::shared_ptr<AudioClip> cancelSound;
+
+ protected:
+  /// Writes the fighters under both cursors to the config as the match's choices.
+  void StoreChoices();
 
  private:
   static size_t Side(int player) { return player == 1 ? 1 : 0; }

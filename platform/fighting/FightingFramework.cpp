@@ -157,6 +157,11 @@ void FightingFramework::StartPlayerVsPlayer() {
 }
 
 void FightingFramework::ShowScreen(FightingScreen* screen, bool fade) {
+  const FightingConfig* config = FightingConfig::Current();
+  FadeToScreen(screen, fade && config ? config->screenFadeDuration : 0);
+}
+
+void FightingFramework::FadeToScreen(FightingScreen* screen, float seconds) {
   if (!screen) {
     Log::Error("fighting",
                "FightingFramework: a screen asked for is not set in the scene; the "
@@ -164,10 +169,8 @@ void FightingFramework::ShowScreen(FightingScreen* screen, bool fade) {
     return;
   }
   if (fading_) return;  // the fade under way decides what comes next
-  const FightingConfig* config = FightingConfig::Current();
-  const float duration = config ? config->screenFadeDuration : 0;
-  if (fade && fadeImage && duration > 0 && isActiveAndEnabled()) {
-    StartCoroutine(FadeTo(screen, duration));
+  if (seconds > 0 && fadeImage && isActiveAndEnabled()) {
+    StartCoroutine(FadeTo(screen, seconds));
   } else {
     Switch(screen);
   }
@@ -276,7 +279,7 @@ void FightingFramework::EndBattle(bool player1Won, int player1Rounds, int player
       AfterStoryBattle(player1Won);
       break;
     case FightingMode::Versus:
-      ShowScreen(versusModeAfterBattleScreen.get(), true);
+      AfterVersusBattle(player1Won);
       break;
     case FightingMode::Training:
       ShowScreen(characterSelectionScreen.get(), true);
@@ -287,6 +290,15 @@ void FightingFramework::EndBattle(bool player1Won, int player1Rounds, int player
 void FightingFramework::AfterStoryBattle(bool player1Won) {
   ShowScreen(player1Won ? congratulationsScreen.get() : gameOverScreen.get(), true);
 }
+
+void FightingFramework::AfterVersusBattle(bool /*player1Won*/) {
+  ShowScreen(versusModeAfterBattleScreen.get(), true);
+}
+
+void FightingFramework::ConfigureMatch(const FightingConfig& /*config*/,
+                                       fighting::MatchSetup& /*setup*/) {}
+
+void FightingFramework::OnRoundEnd(const fighting::BattleState& /*state*/) {}
 
 void FightingFramework::RepeatBattle() {
   if (paused_) {

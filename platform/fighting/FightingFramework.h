@@ -11,6 +11,11 @@
 
 namespace rb {
 
+namespace fighting {
+struct BattleState;
+struct MatchSetup;
+}  // namespace fighting
+
 class BattleInterface;
 class BattleSession;
 class FightingConfig;
@@ -57,6 +62,9 @@ class FightingFramework : public Behaviour {
   /// Hides the current screen and shows `screen`, through a fade of the config's
   /// screenFadeDuration when `fade` is set (and a fade image exists).
   virtual void ShowScreen(FightingScreen* screen, bool fade);
+  /// Hides the current screen and shows `screen` through a fade of `seconds` (at once for 0 or
+  /// without a fade image).
+  virtual void FadeToScreen(FightingScreen* screen, float seconds);
   virtual void GoToMainMenu(bool fade);
   virtual void GoToOptions();
   /// Both fighters are chosen: the stage selection, or straight to loading in training.
@@ -72,6 +80,13 @@ class FightingFramework : public Behaviour {
   virtual void EndBattle(bool player1Won, int player1Rounds, int player2Rounds);
   /// After a story battle: the congratulations screen on a win, the game over screen on a loss.
   virtual void AfterStoryBattle(bool player1Won);
+  /// After a versus battle: the versus result screen.
+  virtual void AfterVersusBattle(bool player1Won);
+  /// The battle session's match is set up from the config and about to start: a game changes
+  /// the sides' starting life and damage here. The framework keeps the set-up as it is.
+  virtual void ConfigureMatch(const FightingConfig& config, fighting::MatchSetup& setup);
+  /// A round of the battle session's match has just ended (`state` shows the rounds won).
+  virtual void OnRoundEnd(const fighting::BattleState& state);
   /// Fights the same match again (same fighters and stage).
   virtual void RepeatBattle();
   /// Stops game time and shows the pause screen over the battle.

@@ -1,0 +1,139 @@
+#include "game/career/DefaultFightingFramework.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "fighting/BattleInterface.h"
+#include "fighting/FightingConfig.h"
+#include "fighting/battle/BattleState.h"
+
+#include "game/career/DefaultVersusModeAfterBattleScreen.h"
+#include "game/career/GameAds.h"
+#include "game/career/LevelManager.h"
+#include "game/fighters/BattleStrength.h"
+#include "game/fighters/CharacterProperties.h"
+#include "game/fighters/FighterRecords.h"
+
+namespace rb {
+namespace {
+
+// The roster position of the fighter called `name`, or -1.
+int RosterId(const FightingConfig& config, const std::string& name) {
+  for (size_t i = 0; i < config.characters.size(); ++i) {
+    if (config.characters[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const CharacterProperties* RecordOf(const FightingConfig& config, const std::string& name) {
+  const int id = RosterId(config, name);
+  if (id < 0) {
+    Log::Error("DefaultFightingFramework: '" + name +
+               "' is not on the roster; its side keeps the framework's strength.");
+    return nullptr;
+  }
+  return FighterRecords::Find(id);
+}
+
+// Life points as the simulation counts them: truncated, at least 1 (also for a record that is
+// not a number).
+int32_t LifePoints(float life) {
+  constexpr float kMax = 1e9f;
+  if (!(life >= 1)) return 1;
+  return static_cast<int32_t>(std::min(life, kMax));
+}
+
+// A damage percent from a power: rounded, never below 0.
+int32_t DamagePercent(float power) {
+  constexpr float kMax = 1e6f;
+  if (!(power > 0)) return 0;
+  return static_cast<int32_t>(std::lround(std::min(power, kMax)));
+}
+
+}  // namespace
+
+void DefaultFightingFramework::Register(TypeRegistry& r) {
+  r.Register<DefaultFightingFramework>("DefaultFightingFramework").Inherit<FightingFramework>();
+}
+
+void DefaultFightingFramework::StartStoryMode() {
+  FightingConfig* config = FightingConfig::Current();
+  if (!config) {
+    Log::Error("DefaultFightingFramework: no FightingConfig is live; the career does not start.");
+    return;
+  }
+  config->player2IsCpu = true;
+  config->player1Won = false;
+  config->mode = FightingMode::Versus;
+  // The first level, as the level map sets a level up.
+  LevelManager::SelectedLevel = 0;
+  LevelManager::Cid = kFirstLevelOpponent;
+  LevelManager::Stageid = kFirstLevelStage;
+  LevelManager::LevelReward = kFirstLevelReward;
+  config->roundTimer = kFirstLevelSeconds;
+  config->selectedStage = LevelManager::Stageid;
+  config->totalRounds = kCareerRounds;
+  FadeToScreen(characterSelectionScreen.get(), kToSelectionFade);
+}
+
+void DefaultFightingFramework::OnCharactersChosen() {
+  ShowInterstitial();
+  ShowScreen(stageSelectionScreen.get(), true);
+}
+
+void DefaultFightingFramework::StartBattle() {
+  DefaultVersusModeAfterBattleScreen::giveReward = false;
+  CloseBanner();
+  FightingFramework::StartBattle();
+}
+
+void DefaultFightingFramework::AfterVersusBattle(bool player1Won) {
+  if (customLevelSelection::mode == customLevelSelection::kCareer) {
+    AfterStoryBattle(player1Won);
+  } else {
+    FightingFramework::AfterVersusBattle(player1Won);
+  }
+}
+
+void DefaultFightingFramework::ConfigureMatch(const FightingConfig& config,
+                                              fighting::MatchSetup& setup) {
+  if (config.mode == FightingMode::Training) return;
+  const std::optional<int> careerLevel = customLevelSelection::mode == customLevelSelection::kCareer
+                                             ? std::optional<int>(LevelManager::SelectedLevel)
+                                             : std::nullopt;
+  if (const CharacterProperties* player = RecordOf(config, config.player1Choice)) {
+    setup.sides[0].life = LifePoints(BattleStrength::PlayerLife(*player));
+    setup.sides[0].damagePercent = DamagePercent(BattleStrength::PlayerPower(*player));
+  }
+  if (const CharacterProperties* template2 = RecordOf(config, config.player2Choice)) {
+    CharacterProperties opponent;
+    opponent.CopyStats(*template2);
+    setup.sides[1].life = LifePoints(BattleStrength::OpponentLife(opponent, careerLevel));
+    setup.sides[1].damagePercent =
+        DamagePercent(BattleStrength::OpponentPower(opponent, careerLevel));
+  }
+}
+
+void DefaultFightingFramework::OnRoundEnd(const fighting::BattleState& state) {
+  const int half = state.setup.totalRounds / 2;
+  for (int side = 0; side < 2; ++side) {
+    if (state.roundsWon[static_cast<size_t>(side)] > half) {
+      DefaultVersusModeAfterBattleScreen::giveReward = side == 0;
+    }
+  }
+}
+
+void DefaultFightingFramework::Pause() {
+  const bool goingIntoPause = Time::timeScale() != 0 && !isPaused() && battleInterface &&
+                              currentScreen() == battleInterface.get();
+  if (goingIntoPause) ShowInterstitial();
+  FightingFramework::Pause();
+}
+
+}  // namespace rb

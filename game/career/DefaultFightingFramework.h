@@ -1,0 +1,44 @@
+#pragma once
+#include "fighting/FightingFramework.h"
+
+namespace rb {
+
+class TypeRegistry;
+
+/// Ringbound's flow on the fighting framework: the career start, the fighters' strength in
+/// battle, the versus payout's decision, the routing after a battle by game mode and the ads at
+/// screen changes. Each step does the game's part, then hands on to the framework.
+class DefaultFightingFramework : public FightingFramework {
+ public:
+  static void Register(TypeRegistry& registry);
+
+  /// The career: player 1 human against the computer, battles run as the framework's versus
+  /// mode (so AfterVersusBattle routes them), then the first level's set-up and the character
+  /// selection. The level map will take the place of the first level.
+  void StartStoryMode() override;
+  /// Outside the career: an interstitial, then the stage selection.
+  void OnCharactersChosen() override;
+  /// Forgets the last match's payout decision and closes the banner, then the framework's start.
+  void StartBattle() override;
+  /// Career: the framework's story routing (congratulations on a win, game over on a loss);
+  /// otherwise the versus result screen.
+  void AfterVersusBattle(bool player1Won) override;
+  /// Outside training: both sides' life and damage from their fighter records.
+  void ConfigureMatch(const FightingConfig& config, fighting::MatchSetup& setup) override;
+  /// Once a side has won more than half of the rounds, whether player 1 did decides the payout.
+  void OnRoundEnd(const fighting::BattleState& state) override;
+  /// From a running battle (time scale not 0): an interstitial, then the framework's pause.
+  void Pause() override;
+
+  /// The first career level's set-up: opponent Brann (roster 1) on the first stage, 500 coins,
+  /// rounds of 60 s.
+  static constexpr int kFirstLevelOpponent = 1;
+  static constexpr int kFirstLevelStage = 0;
+  static constexpr int kFirstLevelReward = 500;
+  static constexpr float kFirstLevelSeconds = 60;
+  static constexpr int kCareerRounds = 3;
+  /// The fade into the character selection from the career's set-up.
+  static constexpr float kToSelectionFade = 0.5f;
+};
+
+}  // namespace rb

@@ -1,0 +1,54 @@
+#include "game/career/DefaultVersusModeAfterBattleScreen.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+
+#include "game/career/GameAds.h"
+#include "game/career/ScreenMusic.h"
+#include "game/core/CurrencyManager.h"
+
+namespace rb {
+
+bool DefaultVersusModeAfterBattleScreen::giveReward = false;
+
+void DefaultVersusModeAfterBattleScreen::Register(TypeRegistry& r) {
+  r.Register<DefaultVersusModeAfterBattleScreen>("DefaultVersusModeAfterBattleScreen")
+      .Inherit<VersusModeAfterBattleScreen>()
+      .Field("rewardText", &DefaultVersusModeAfterBattleScreen::rewardText)
+      .Field("TitleText", &DefaultVersusModeAfterBattleScreen::TitleText)
+      .Field("onLoadSound", &DefaultVersusModeAfterBattleScreen::onLoadSound)
+      .Field("music", &DefaultVersusModeAfterBattleScreen::music)
+      .Field("stopPreviousSoundEffectsOnLoad",
+             &DefaultVersusModeAfterBattleScreen::stopPreviousSoundEffectsOnLoad)
+      .Field("delayBeforePlayingMusic",
+             &DefaultVersusModeAfterBattleScreen::delayBeforePlayingMusic);
+}
+
+void DefaultVersusModeAfterBattleScreen::OnShow() {
+  VersusModeAfterBattleScreen::OnShow();
+  if (giveReward) {
+    if (CurrencyManager::instance) {
+      CurrencyManager::instance->AddCoins(kWinReward);
+    } else {
+      Log::Error("DefaultVersusModeAfterBattleScreen: no wallet is live; " +
+                 std::to_string(kWinReward) + " coins were not added.");
+    }
+    if (rewardText) rewardText->SetText(std::to_string(kWinReward));
+    if (TitleText) TitleText->SetText("VICTORY");
+  } else if (TitleText) {
+    TitleText->SetText("BEST OF LUCK");
+  }
+  PlayScreenMusic(*this, music, onLoadSound, stopPreviousSoundEffectsOnLoad,
+                  delayBeforePlayingMusic);
+}
+
+void DefaultVersusModeAfterBattleScreen::RepeatBattle() {
+  ShowInterstitial();
+  VersusModeAfterBattleScreen::RepeatBattle();
+}
+
+}  // namespace rb

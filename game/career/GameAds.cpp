@@ -1,0 +1,34 @@
+#include "game/career/GameAds.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+#include "game/ads/AdsManager.h"
+
+namespace rb {
+namespace {
+
+AdsManager* Manager(const char* what) {
+  if (AdsManager::instance) return AdsManager::instance.get();
+  const std::string line = std::string("no AdsManager is live; ") + what + " skipped.";
+  // A run started on a chosen scene may have skipped the splash that carries the manager.
+  if (AdsManager::startedOnChosenScene) {
+    Log::Info(line);
+  } else {
+    Log::Error(line);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ShowInterstitial() {
+  if (AdsManager* ads = Manager("the interstitial")) ads->ShowInterstitialAd();
+}
+
+void CloseBanner() {
+  if (AdsManager* ads = Manager("closing the banner")) ads->CloseBannerAd();
+}
+
+}  // namespace rb
