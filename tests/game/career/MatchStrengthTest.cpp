@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/core/GameObject.h"
+
+#include "engine/store/PlayerPrefs.h"
+
+#include "fighting/FightingConfig.h"
+#include "fighting/battle/BattleState.h"
+
+#include "game/career/DefaultFightingFramework.h"
+#include "game/career/LevelManager.h"
+
+#include "tests/game/career/GameHooksScene.h"
+#include "tests/support/GameFixture.h"
+
+namespace rb {
+namespace {
+
+// The scene's records: Kaede (0) health 100, power 80; Brann (1) health 900, power 120.
+class MatchStrengthTest : public test::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    ASSERT_TRUE(LoadSceneText(test::kGameHooksScene));
+    Frames(1);
+  }
+  void TearDown() override {
+    customLevelSelection::mode = customLevelSelection::kTraining;
+    LevelManager::SelectedLevel = 0;
+    GameFixture::TearDown();
+  }
+  fighting::MatchSetup Configure() {
+    fighting::MatchSetup setup;
+    setup.sides[0] = {.life = 1, .damagePercent = 100};
+    setup.sides[1] = {.life = 2, .damagePercent = 100};
+    Find("Framework")->GetComponent<DefaultFightingFramework>()->ConfigureMatch(config(), setup);
+    return setup;
+  }
+  FightingConfig& config() { return *Find("Config")->GetComponent<FightingConfig>(); }
+};
+
+TEST_F(MatchStrengthTest, LifeAndDamageFollowTheRecordsUpgradesAndCareerLevel) {
+  struct Case {
+    const char* what;
+    int mode;
+    int level;
+    const char* player1;
+    const char* player2;
+    int healthLevel, powerLevel;  // stored for Kaede
+    int life1, percent1, life2, percent2;
+  };
+  const Case cases[] = {
+      {"upgraded Kaede against Brann in versus", customLevelSelection::kVersus, 0, "Kaede", "Brann",
+       2, 3, 140, 110, 900, 120},
+      {"career level index 4 opponent", customLevelSelection::kCareer, 4, "Kaede", "Brann", 2, 3,
+       140, 110, 480, 74},
+      {"career level index 0 opponent", customLevelSelection::kCareer, 0, "Brann", "Kaede", 2, 3,
+       900, 120, 400, 50},
+      // The opponent's upgrades never count: player 2 reads the bare record.
+      {"Kaede as the opponent", customLevelSelection::kVersus, 0, "Brann", "Kaede", 5, 5, 900, 120,
+       100, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    customLevelSelection::mode = c.mode;
+    LevelManager::SelectedLevel = c.level;
+    PlayerPrefs::SetInt("healthLevel0", c.healthLevel);
+    PlayerPrefs::SetInt("powerLevel0", c.powerLevel);
+    config().mode = FightingMode::Versus;
+    config().player1Choice = c.player1;
+    config().player2Choice = c.player2;
+    const fighting::MatchSetup setup = Configure();
+    EXPECT_EQ(setup.sides[0].life, c.life1);
+    EXPECT_EQ(setup.sides[0].damagePercent, c.percent1);
+    EXPECT_EQ(setup.sides[1].life, c.life2);
+    EXPECT_EQ(setup.sides[1].damagePercent, c.percent2);
+  }
+}
+
+TEST_F(MatchStrengthTest, TrainingAndUnknownFightersKeepTheFrameworksSetUp) {
+  config().player1Choice = "Kaede";
+  config().player2Choice = "Nobody";
+  config().mode = FightingMode::Training;
+  fighting::MatchSetup setup = Configure();
+  EXPECT_EQ(setup.sides[0].life, 1);
+  EXPECT_EQ(setup.sides[1].life, 2);
+  config().mode = FightingMode::Versus;
+  setup = Configure();
+  EXPECT_EQ(setup.sides[0].life, 100);
+  EXPECT_EQ(setup.sides[1].life, 2);
+  EXPECT_TRUE(log_.Contains("'Nobody' is not on the roster"));
+}
+
+}  // namespace
+}  // namespace rb
