@@ -41,11 +41,7 @@ void BattleInterface::Register(TypeRegistry& r) {
       .Field("player2RoundPips", &BattleInterface::player2RoundPips)
       .Field("pipWonColor", &BattleInterface::pipWonColor)
       .Field("pipOpenColor", &BattleInterface::pipOpenColor)
-      .Field("announcement", &BattleInterface::announcement)
-      .Field("player1Body", &BattleInterface::player1Body)
-      .Field("player2Body", &BattleInterface::player2Body)
-      .Field("stageScale", &BattleInterface::stageScale)
-      .Field("floorHeight", &BattleInterface::floorHeight);
+      .Field("announcement", &BattleInterface::announcement);
 }
 
 void BattleInterface::OnShow() { Apply(); }
@@ -66,24 +62,11 @@ void BattleInterface::Apply() {
   const Ref<Image> lives[2] = {player1Life, player2Life};
   const Ref<Image> gauges[2] = {player1Gauge, player2Gauge};
   const std::vector<Ref<Image>>* pips[2] = {&player1RoundPips, &player2RoundPips};
-  const Ref<RectTransform> bodies[2] = {player1Body, player2Body};
   for (size_t side = 0; side < 2; ++side) {
     const FighterView& f = view_.fighters[side];
     if (names[side]) names[side]->SetText(f.name);
     SetBar(lives[side].get(), Ratio(f.life, f.maxLife));
     SetBar(gauges[side].get(), Ratio(f.gauge, f.maxGauge));
-    if (RectTransform* body = bodies[side].get()) {
-      body->anchoredPosition = {f.x * stageScale, floorHeight + f.y * stageScale};
-      for (Transform* child : body->transform().children()) {
-        if (child->gameObject().name() != "Strike") continue;
-        child->gameObject().SetActive(f.attacking);
-        // The strike reaches out on the side the fighter looks to.
-        if (auto* reach = child->gameObject().GetComponent<RectTransform>()) {
-          reach->anchoredPosition.x =
-              std::abs(reach->anchoredPosition.x) * (f.facingRight ? 1 : -1);
-        }
-      }
-    }
     for (size_t i = 0; i < pips[side]->size(); ++i) {
       if (Image* pip = (*pips[side])[i].get()) {
         pip->color = static_cast<int>(i) < f.roundsWon ? pipWonColor : pipOpenColor;

@@ -5,7 +5,6 @@
 #include "engine/core/Ref.h"
 
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include "fighting/BattleView.h"
@@ -17,10 +16,8 @@ class TypeRegistry;
 
 /// The battle's heads-up display: per fighter a name, a life bar and a gauge bar (filled images),
 /// rounds-won pips; the round timer in whole seconds; the announcement text (round intro, KO).
-/// A body per fighter stands on the arena where the view places it (its RectTransform's
-/// anchored position: stageScale screen pixels a stage pixel, the ground at floorHeight), with
-/// its "Strike" child shown on the side it looks to while it attacks. It shows a BattleView handed
-/// to Show; Cancel or P asks the framework to pause.
+/// It draws over the battle's 3D view (BattleStage). It shows a BattleView handed to Show; Cancel
+/// or P asks the framework to pause.
 class BattleInterface : public FightingScreen {
  public:
   static void Register(TypeRegistry& registry);
@@ -44,10 +41,6 @@ class BattleInterface : public FightingScreen {
   Color pipWonColor{1, 0.84f, 0.2f, 1};
   Color pipOpenColor{0.2f, 0.2f, 0.25f, 0.8f};
   Ref<Text> announcement;
-  Ref<RectTransform> player1Body;
-  Ref<RectTransform> player2Body;
-  float stageScale = 0.9f;
-  float floorHeight = 0;
 
  private:
   void Apply();

@@ -108,6 +108,8 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
     framework->ConfigureMatch(config, setup);
   }
   state_ = NewBattle(*content_, setup);
+  previous_ = state_;
+  recentEvents_.clear();
   accumulator_ = 0;
   overFor_ = 0;
   reported_ = false;
@@ -116,6 +118,7 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
 }
 
 void BattleSession::Update() {
+  recentEvents_.clear();
   if (!content_ || reported_) return;
   accumulator_ += Time::deltaTime();
   while (accumulator_ >= 1 / kStepRate && state_.phase != RoundPhase::MatchOver) {
@@ -143,7 +146,9 @@ void BattleSession::StepOnce() {
   } else {
     player1 |= Read(kArrows);
   }
+  previous_ = state_;
   const StepEvents events = Step(state_, *content_, player1, training_ ? PlayerInput{0} : player2);
+  recentEvents_.insert(recentEvents_.end(), events.begin(), events.end());
   for (const BattleEvent& event : events) {
     if (event.type != BattleEventType::RoundEnd) continue;
     if (FightingFramework* framework = FightingFramework::Current()) framework->OnRoundEnd(state_);
@@ -160,10 +165,6 @@ void BattleSession::RefreshView() {
     f.gauge = fighter.gauge;
     f.maxGauge = std::max(content_->fighters[side].gaugeMax, 1);
     f.roundsWon = state_.roundsWon[side];
-    f.x = static_cast<float>(fighter.x) / kSubUnits;
-    f.y = static_cast<float>(fighter.y) / kSubUnits;
-    f.attacking = fighter.move >= 0;
-    f.facingRight = fighter.facing > 0;
   }
   view_.timeLeft = static_cast<float>(state_.timer / kStepRate);
   view_.round = state_.round;

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -34,6 +35,14 @@ class BattleSession : public Behaviour {
 
   /// The match, or null before the first Begin.
   const fighting::BattleState* state() const { return content_ ? &state_ : nullptr; }
+  /// The match one step before state(): the two states a frame between steps lies between.
+  const fighting::BattleState& previousState() const { return previous_; }
+  /// How far game time has run from state() toward the next step, 0 to 1.
+  float stepFraction() const { return static_cast<float>(accumulator_ * kStepRate); }
+  /// The match's content, or null before the first Begin.
+  const fighting::BattleContent* content() const { return content_ ? &*content_ : nullptr; }
+  /// The events of the steps taken in the last Update, in order.
+  const std::vector<fighting::BattleEvent>& recentEvents() const { return recentEvents_; }
   /// What the interface was last shown.
   const BattleView& view() const { return view_; }
   /// The simulation's frames per second.
@@ -48,6 +57,8 @@ class BattleSession : public Behaviour {
   void RefreshView();
   std::optional<fighting::BattleContent> content_;
   fighting::BattleState state_{};
+  fighting::BattleState previous_{};
+  std::vector<fighting::BattleEvent> recentEvents_;
   BattleView view_;
   double accumulator_ = 0;
   double overFor_ = 0;

@@ -12,11 +12,6 @@ struct FighterView {
   int gauge = 0;
   int maxGauge = 1;
   int roundsWon = 0;
-  /// Where the fighter stands, in stage pixels: x 0 at the stage's centre, y 0 on the ground.
-  float x = 0, y = 0;
-  /// In a move (an attack) this frame, and which way the fighter looks.
-  bool attacking = false;
-  bool facingRight = true;
 };
 
 /// A read-only picture of the battle for the interface, filled by whoever runs the battle: both

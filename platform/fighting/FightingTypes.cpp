@@ -2,8 +2,10 @@
 
 #include "engine/core/TypeRegistry.h"
 
+#include "fighting/BattleCamera.h"
 #include "fighting/BattleInterface.h"
 #include "fighting/BattleSession.h"
+#include "fighting/BattleStage.h"
 #include "fighting/CharacterSelectionScreen.h"
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
@@ -35,6 +37,8 @@ void RegisterFightingTypes(TypeRegistry& r) {
   LoadingScreen::Register(r);
   BattleInterface::Register(r);
   BattleSession::Register(r);
+  BattleCamera::Register(r);
+  BattleStage::Register(r);
 }
 
 }  // namespace rb

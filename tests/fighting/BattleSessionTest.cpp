@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include "fighting/BattleSession.h"
@@ -87,15 +86,6 @@ TEST_F(BattleSessionTest, Player1sKeysMoveTheirFighterAgainstTheTrainingDummy) {
   engine_->input().QueueKey("d", false);
   EXPECT_GT(session->state()->fighters[0].x, x1) << "walked forward";
   EXPECT_EQ(session->state()->fighters[1].x, x2) << "the dummy stands still";
-  // The body on the arena stands where the fighter does, at half a screen pixel a stage pixel.
-  const auto* body = Find("Canvas/Battle/Body1")->GetComponent<RectTransform>();
-  EXPECT_FLOAT_EQ(body->anchoredPosition.x, session->state()->fighters[0].x / 1000.0f * 0.5f);
-  EXPECT_FLOAT_EQ(body->anchoredPosition.y, 100);
-  EXPECT_FALSE(Find("Canvas/Battle/Body1/Strike")->activeSelf());
-  TapKey("j");  // a light punch: the strike shows while the move lasts
-  EXPECT_TRUE(Find("Canvas/Battle/Body1/Strike")->activeSelf());
-  RunFor(1.0);
-  EXPECT_FALSE(Find("Canvas/Battle/Body1/Strike")->activeSelf());
 }
 
 TEST_F(BattleSessionTest, AFinishedMatchGoesToTheResultWithItsScore) {

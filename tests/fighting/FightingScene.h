@@ -89,17 +89,13 @@ inline constexpr const char* kFightingScene = R"({"objects": [
   {"id": 62, "name": "Name2", "parent": 60, "components": [{"type": "Text"}]},
   {"id": 70, "name": "Battle", "parent": 10, "active": false, "components": [
     {"type": "BattleInterface", "player1Life": 71, "timer": 72, "announcement": 73,
-     "player1RoundPips": [74, 75], "player2Name": 76, "player1Body": 78, "stageScale": 0.5,
-     "floorHeight": 100}]},
+     "player1RoundPips": [74, 75], "player2Name": 76}]},
   {"id": 71, "name": "Life1", "parent": 70, "components": [{"type": "Image"}]},
   {"id": 72, "name": "Timer", "parent": 70, "components": [{"type": "Text"}]},
   {"id": 73, "name": "Announcement", "parent": 70, "components": [{"type": "Text"}]},
   {"id": 74, "name": "Pip1", "parent": 70, "components": [{"type": "Image"}]},
   {"id": 75, "name": "Pip2", "parent": 70, "components": [{"type": "Image"}]},
   {"id": 76, "name": "Name2", "parent": 70, "components": [{"type": "Text"}]},
-  {"id": 78, "name": "Body1", "parent": 70, "components": [{"type": "RectTransform"}]},
-  {"id": 79, "name": "Strike", "parent": 78, "active": false, "components": [
-    {"type": "RectTransform", "anchoredPosition": [40, 0]}]},
   {"id": 77, "name": "Session", "parent": 70, "components": [
     {"type": "BattleSession", "battleInterface": 70, "resultDelay": 1}]},
   {"id": 80, "name": "Pause", "parent": 10, "active": false, "components": [

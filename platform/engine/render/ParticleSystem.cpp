@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -55,11 +56,15 @@ void ParticleSystem::Simulate(float deltaTime, RandomGenerator& random) {
   // A hair of tolerance so that rate × step sums that should be whole are not lost to rounding.
   const auto owed = static_cast<long long>(emitDebt_ + 1e-6);
   emitDebt_ = std::max(0.0, emitDebt_ - static_cast<double>(owed));
+  Emit(static_cast<int>(std::min<long long>(owed, std::numeric_limits<int>::max())), random);
+}
+
+void ParticleSystem::Emit(int count, RandomGenerator& random) {
   const long long room = std::max(0, maxParticles) - static_cast<long long>(particles_.size());
-  const long long count = std::clamp(owed, 0LL, std::max(0LL, room));
+  const long long emitted = std::clamp(static_cast<long long>(count), 0LL, std::max(0LL, room));
   const Vector3 origin = transform().position();
   const Vector3 up = transform().up();
-  for (long long i = 0; i < count; ++i) {
+  for (long long i = 0; i < emitted; ++i) {
     Vector3 direction = up + random.InsideUnitSphere() * std::max(spread, 0.0f);
     const float length = glm::length(direction);
     direction = length > 1e-5f ? direction / length : up;

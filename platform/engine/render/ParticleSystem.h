@@ -37,6 +37,9 @@ class ParticleSystem : public Behaviour {
   /// True while emitting.
   bool isPlaying() const { return playing_; }
 
+  /// Emits `count` particles at once from the object's position (a burst), playing or not, as
+  /// far as maxParticles leaves room.
+  void Emit(int count, RandomGenerator& random);
   /// Advances by `deltaTime` seconds: ages, moves and retires particles, then emits.
   void Simulate(float deltaTime, RandomGenerator& random);
   /// The live particles, oldest first.

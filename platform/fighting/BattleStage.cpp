@@ -1,0 +1,255 @@
+#include "fighting/BattleStage.h"
+
+#include <algorithm>
+
+#include "engine/core/DebugLines.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/assets/FieldCodec.h"
+#include "engine/render/MeshRenderer.h"
+
+#include "fighting/BattleCamera.h"
+#include "fighting/BattleSession.h"
+#include "fighting/FighterPose.h"
+#include "fighting/FightingConfig.h"
+#include "fighting/FightingFramework.h"
+#include "fighting/battle/Boxes.h"
+
+namespace rb {
+namespace {
+
+using namespace fighting;
+
+constexpr float kPixel = 1.0f / kSubUnits;  // stage pixels per sub-unit
+
+const glm::vec4 kHurtColor{0.2f, 1, 0.3f, 1};
+const glm::vec4 kHitColor{1, 0.2f, 0.2f, 1};
+const glm::vec4 kProjectileColor{1, 0.6f, 0.1f, 1};
+
+Quaternion Facing(int8_t facing) { return Rotation::Euler({0, facing >= 0 ? 0.0f : 180.0f, 0}); }
+
+}  // namespace
+
+void BattleStage::Register(TypeRegistry& r) {
+  r.Register<BattleStage>("BattleStage")
+      .Field("session", &BattleStage::session)
+      .Field("battleCamera", &BattleStage::battleCamera)
+      .Field("sparks", &BattleStage::sparks)
+      .Field("sparkCount", &BattleStage::sparkCount)
+      .Field("knockoutFlash", &BattleStage::knockoutFlash)
+      .Field("flashSeconds", &BattleStage::flashSeconds)
+      .Field("projectileColor", &BattleStage::projectileColor)
+      .Field("pixelsPerUnit", &BattleStage::pixelsPerUnit)
+      .Field("showBoxes", &BattleStage::showBoxes);
+}
+
+GameObject* BattleStage::fighterModel(size_t side) const { return fighters_[side].get(); }
+
+Vector3 BattleStage::ToWorld(float x, float y) const {
+  const float scale = pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 0.01f;
+  return {x * scale, y * scale, 0};
+}
+
+Vector3 BattleStage::FighterPosition(const FighterState& from, const FighterState& to,
+                                     float fraction) const {
+  auto between = [fraction](int32_t a, int32_t b) {
+    return (static_cast<float>(a) + static_cast<float>(b - a) * fraction) * kPixel;
+  };
+  return ToWorld(between(from.x, to.x), between(from.y, to.y));
+}
+
+bool BattleStage::BattleOnScreen() const {
+  if (!session || !session->state()) return false;
+  // A pause switches the battle interface (and its session) off but keeps the battle behind the
+  // pause screen.
+  const FightingFramework* framework = FightingFramework::Current();
+  return session->isActiveAndEnabled() || (framework && framework->isPaused());
+}
+
+void BattleStage::LateUpdate() {
+  if (!BattleOnScreen()) {
+    TakeDown();
+    return;
+  }
+  if (!showing_) Build();
+  const BattleState& state = *session->state();
+  Place(session->previousState(), state, std::clamp(session->stepFraction(), 0.0f, 1.0f));
+  Pose(state);
+  ShowEvents();
+  if (showBoxes) DrawBoxes(state);
+}
+
+void BattleStage::OnDisable() { TakeDown(); }
+
+void BattleStage::Build() {
+  showing_ = true;
+  const FightingConfig* config = FightingConfig::Current();
+  if (!config) {
+    Log::Error("fighting", "BattleStage: no fighting config; the battle shows no fighters");
+    return;
+  }
+  if (const StageEntry* entry = config->SelectedStage()) {
+    if (entry->stageTemplate) {
+      stage_ = Instantiate(*entry->stageTemplate, {0, 0, 0}, {1, 0, 0, 0}, &transform());
+      stageBuilt_ = true;
+    } else if (entry->stageObject) {
+      stage_ = entry->stageObject;
+      stage_->SetActive(true);
+      stageBuilt_ = false;
+    } else {
+      Log::Warning("fighting", "BattleStage: stage '{}' has neither a template nor an object",
+                   entry->name);
+    }
+  }
+  const std::string* choices[2] = {&config->player1Choice, &config->player2Choice};
+  const BattleState& state = *session->state();
+  for (size_t side = 0; side < 2; ++side) {
+    const CharacterEntry* entry = config->FindCharacter(*choices[side]);
+    const FighterState& f = state.fighters[side];
+    const Vector3 at = ToWorld(f.x * kPixel, f.y * kPixel);
+    if (!entry || !entry->model) {
+      Log::Error("fighting", "BattleStage: fighter '{}' has no model template; it is not shown",
+                 *choices[side]);
+    } else {
+      fighters_[side] = Instantiate(*entry->model, at, Facing(f.facing), &transform());
+    }
+    GameObject& shot = CreateGameObject("Projectile" + std::to_string(side + 1));
+    shot.transform().SetParent(&transform(), false);
+    auto& renderer = shot.AddComponent<MeshRenderer>();
+    renderer.SetMeshName("Sphere");
+    renderer.material().color = projectileColor;
+    renderer.castShadows = false;
+    shot.SetActive(false);
+    projectiles_[side] = &shot;
+    clips_[side].clear();
+    missingClip_[side].clear();
+  }
+  if (battleCamera) {
+    battleCamera->gameObject().SetActive(true);
+    battleCamera->Snap(ToWorld(state.fighters[0].x * kPixel, 0).x,
+                       ToWorld(state.fighters[1].x * kPixel, 0).x);
+  }
+}
+
+void BattleStage::TakeDown() {
+  if (!showing_) return;
+  showing_ = false;
+  for (size_t side = 0; side < 2; ++side) {
+    if (fighters_[side]) Destroy(*fighters_[side]);
+    if (projectiles_[side]) Destroy(*projectiles_[side]);
+    fighters_[side] = nullptr;
+    projectiles_[side] = nullptr;
+    clips_[side].clear();
+  }
+  if (stage_) {
+    if (stageBuilt_) {
+      Destroy(*stage_);
+    } else {
+      stage_->SetActive(false);
+    }
+  }
+  stage_ = nullptr;
+  if (sparks) sparks->Clear();
+  if (battleCamera) battleCamera->gameObject().SetActive(false);
+}
+
+void BattleStage::Place(const BattleState& from, const BattleState& to, float fraction) {
+  for (size_t side = 0; side < 2; ++side) {
+    const FighterState& a = from.fighters[side];
+    const FighterState& b = to.fighters[side];
+    if (GameObject* model = fighters_[side].get()) {
+      model->transform().SetPosition(FighterPosition(a, b, fraction));
+      model->transform().SetRotation(Facing(b.facing));
+    }
+    if (GameObject* shot = projectiles_[side].get()) {
+      const std::optional<Box> box = ProjectileBox(b, session->content()->fighters[side]);
+      shot->SetActive(box.has_value());
+      if (box) {
+        // Back toward where it was on the previous step while that one had it flying too.
+        const float behind =
+            a.projectile.move >= 0
+                ? static_cast<float>(a.projectile.x - b.projectile.x) * (1 - fraction)
+                : 0.0f;
+        const Vector3 size = ToWorld(box->w * kPixel, box->h * kPixel);
+        shot->transform().SetPosition(
+            ToWorld((box->x + box->w / 2.0f + behind) * kPixel, (box->y + box->h / 2.0f) * kPixel));
+        shot->transform().SetLocalScale({size.x, size.y, size.y});
+      }
+    }
+  }
+  if (battleCamera) {
+    battleCamera->Frame(fighters_[0] ? fighters_[0]->transform().position().x : 0,
+                        fighters_[1] ? fighters_[1]->transform().position().x : 0,
+                        Time::deltaTime());
+  }
+}
+
+void BattleStage::Pose(const BattleState& state) {
+  for (size_t side = 0; side < 2; ++side) {
+    GameObject* model = fighters_[side].get();
+    Animation* animation = model ? model->GetComponent<Animation>() : nullptr;
+    if (!animation) continue;
+    PoseChoice pose = ChoosePose(state, side, session->content()->fighters[side]);
+    if (!animation->Clip(pose.clip)) {
+      if (missingClip_[side] != pose.clip) {
+        Log::Warning("fighting", "BattleStage: model '{}' has no clip '{}'; it shows idle",
+                     model->name(), pose.clip);
+        missingClip_[side] = pose.clip;
+      }
+      pose = {"idle"};
+    }
+    AnimationState* clip = animation->State(pose.clip);
+    if (!clip) continue;
+    if (pose.clip != clips_[side]) {
+      clip->time = 0;
+      animation->Play(pose.clip);
+      clips_[side] = pose.clip;
+    }
+    clip->speed = pose.held ? 0 : 1;
+    if (pose.held) clip->time = pose.time;
+  }
+}
+
+void BattleStage::ShowEvents() {
+  for (const BattleEvent& event : session->recentEvents()) {
+    if (event.type == BattleEventType::Hit && sparks) {
+      // A little toward the camera, so the burst shows in front of both bodies.
+      sparks->transform().SetPosition(ToWorld(event.x * kPixel, event.y * kPixel) +
+                                      Vector3(0, 0, -0.4f));
+      sparks->Emit(sparkCount, *EngineContext::Current().random);
+    } else if (event.type == BattleEventType::Ko && knockoutFlash) {
+      if (GameObject* flash = Instantiate(*knockoutFlash, {0, 0, 0}, {1, 0, 0, 0}, &transform())) {
+        Destroy(*flash, flashSeconds);
+      }
+    }
+  }
+}
+
+void BattleStage::DrawBoxes(const BattleState& state) const {
+  DebugLines& lines = DebugLines::Current();
+  auto draw = [&](const Box& box, const glm::vec4& color) {
+    // In front of the fighters, so no body hides the lines.
+    const Vector3 lo = ToWorld(box.x * kPixel, box.y * kPixel) + Vector3(0, 0, -0.6f);
+    const Vector3 hi =
+        ToWorld((box.x + box.w) * kPixel, (box.y + box.h) * kPixel) + Vector3(0, 0, -0.6f);
+    lines.Add({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, color);
+    lines.Add({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, color);
+    lines.Add({hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, color);
+    lines.Add({lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}, color);
+  };
+  for (size_t side = 0; side < 2; ++side) {
+    const FighterState& f = state.fighters[side];
+    const FighterContent& content = session->content()->fighters[side];
+    if (auto box = CurrentHurtBox(f, content)) draw(*box, kHurtColor);
+    if (auto box = CurrentHitBox(f, content)) draw(*box, kHitColor);
+    if (auto box = ProjectileBox(f, content)) draw(*box, kProjectileColor);
+  }
+}
+
+}  // namespace rb

@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/DebugLines.h"
+#include "engine/core/GameObject.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/assets/AssetCache.h"
+#include "engine/assets/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+
+#include "fighting/BattleCamera.h"
+#include "fighting/BattleSession.h"
+#include "fighting/BattleStage.h"
+#include "fighting/FighterPose.h"
+#include "fighting/FightingConfig.h"
+#include "fighting/FightingFramework.h"
+
+#include "tests/fighting/FightingFixture.h"
+#include "tests/fighting/FightingScene.h"
+
+namespace rb {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace fighting;
+
+// The framework's test scene with the shipped battle content and fighter templates, Kaede and
+// Brann on the roster, and a BattleStage with its camera and sparks next to the screens.
+class BattleStageTest : public test::FightingFixture {
+ protected:
+  void SetUp() override {
+    FightingFixture::SetUp();
+    fs::copy_file(fs::path(RB_CONTENT_DIR) / "battle.json", contentDir_ / "battle.json");
+    fs::copy(fs::path(RB_CONTENT_DIR) / "fighters", contentDir_ / "fighters");
+    fs::copy(fs::path(RB_CONTENT_DIR) / "templates", contentDir_ / "templates");
+    ASSERT_TRUE(LoadSceneText(test::kFightingScene));
+    Frames(1);
+    session = Find("Canvas/Battle/Session")->GetComponent<BattleSession>();
+    framework().battleSession = session;
+    for (const char* name : {"Kaede", "Brann"}) {
+      CharacterEntry entry;
+      entry.name = name;
+      std::string error;
+      const std::string file = name == std::string("Kaede") ? "fighter_kaede" : "fighter_brann";
+      entry.model = Template::Load(engine_->assets(), file, error);
+      ASSERT_TRUE(entry.model) << error;
+      config().characters.push_back(entry);
+    }
+    config().player1Choice = "Kaede";
+    config().player2Choice = "Brann";
+
+    GameObject& root = engine_->world().CreateGameObject("Stage3D");
+    GameObject& camera = engine_->world().CreateGameObject("Camera", &root.transform());
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>().fieldOfView = 40;
+    GameObject& sparks = engine_->world().CreateGameObject("Sparks", &root.transform());
+    auto& particles = sparks.AddComponent<ParticleSystem>();
+    particles.playOnAwake = false;
+    stage = &root.AddComponent<BattleStage>();
+    stage->session = session;
+    stage->battleCamera = &camera.AddComponent<BattleCamera>();
+    stage->sparks = &particles;
+    camera.SetActive(false);
+  }
+  FightingFramework& framework() { return *FightingFramework::Current(); }
+  FightingConfig& config() { return *FightingConfig::Current(); }
+  void StartBattle(FightingMode mode) {
+    config().mode = mode;
+    framework().StartBattle();
+    RunFor(0.3);
+    ASSERT_TRUE(Find("Canvas/Battle")->activeInHierarchy());
+  }
+  void SkipIntro() {
+    while (session->state()->phase == RoundPhase::Intro) Frames(1);
+  }
+  BattleSession* session = nullptr;
+  BattleStage* stage = nullptr;
+};
+
+TEST_F(BattleStageTest, PlacesEachFighterBetweenTheLastTwoStatesAtTheStepFraction) {
+  struct Case {
+    int32_t fromX, fromY, toX, toY;
+    float fraction;
+    Vector3 expected;
+  };
+  // 100 stage pixels a world unit; sub-units are 1/1000 of a pixel.
+  const Case cases[] = {
+      {0, 0, 0, 0, 0.5f, {0, 0, 0}},
+      {-240000, 0, -240000, 0, 0.3f, {-2.4f, 0, 0}},
+      {100000, 0, 110000, 0, 0.0f, {1.0f, 0, 0}},
+      {100000, 0, 110000, 0, 0.5f, {1.05f, 0, 0}},
+      {100000, 0, 110000, 0, 1.0f, {1.1f, 0, 0}},
+      {50000, 80000, 60000, 100000, 0.25f, {0.525f, 0.85f, 0}},
+  };
+  for (const Case& c : cases) {
+    FighterState from, to;
+    from.x = c.fromX;
+    from.y = c.fromY;
+    to.x = c.toX;
+    to.y = c.toY;
+    const Vector3 at = stage->FighterPosition(from, to, c.fraction);
+    EXPECT_NEAR(at.x, c.expected.x, 1e-5f) << c.toX << " at " << c.fraction;
+    EXPECT_NEAR(at.y, c.expected.y, 1e-5f) << c.toY << " at " << c.fraction;
+    EXPECT_EQ(at.z, 0);
+  }
+}
+
+TEST_F(BattleStageTest, TheModelsStandWhereTheSessionHasTheFightersAndFaceEachOther) {
+  StartBattle(FightingMode::Training);
+  SkipIntro();
+  engine_->input().QueueKey("d", true);
+  for (int frame = 0; frame < 20; ++frame) {
+    Frames(1);
+    for (size_t side = 0; side < 2; ++side) {
+      GameObject* model = stage->fighterModel(side);
+      ASSERT_NE(model, nullptr);
+      const Vector3 expected =
+          stage->FighterPosition(session->previousState().fighters[side],
+                                 session->state()->fighters[side], session->stepFraction());
+      EXPECT_NEAR(model->transform().position().x, expected.x, 1e-4f);
+      EXPECT_NEAR(model->transform().position().y, expected.y, 1e-4f);
+      // The model looks along +X for a fighter facing right, along -X otherwise.
+      const Vector3 forward = model->transform().rotation() * Vector3(1, 0, 0);
+      EXPECT_NEAR(forward.x, session->state()->fighters[side].facing, 1e-4f);
+    }
+  }
+  engine_->input().QueueKey("d", false);
+  EXPECT_GT(stage->fighterModel(0)->transform().position().x, -2.4f) << "walked forward";
+}
+
+TEST_F(BattleStageTest, AMoveShowsItsClipWithTheActiveFramesExtended) {
+  const FighterContent& kaede = [&]() -> const FighterContent& {
+    StartBattle(FightingMode::Training);
+    return session->content()->fighters[0];
+  }();
+  const MoveContent& jab = kaede.moves[static_cast<size_t>(kaede.FindMove("5LP"))];
+  // Startup before 1, active frames from 1 to 2 with the first one at 1, recovery after 2.
+  for (int frame = 1; frame <= jab.Total(); ++frame) {
+    const float t = MovePhaseTime(jab, frame);
+    if (frame <= jab.startup) {
+      EXPECT_LT(t, 1) << frame;
+    } else if (frame <= jab.LastActive()) {
+      EXPECT_GE(t, 1) << frame;
+      EXPECT_LE(t, 2) << frame;
+    } else {
+      EXPECT_GT(t, 2) << frame;
+      EXPECT_LE(t, 3) << frame;
+    }
+    if (frame > 1) {
+      EXPECT_GT(t, MovePhaseTime(jab, frame - 1)) << "moves on every frame";
+    }
+  }
+  EXPECT_EQ(MovePhaseTime(jab, jab.FirstActive()), 1);
+  EXPECT_EQ(MovePhaseTime(jab, jab.Total()), 3);
+
+  // In the running battle the model holds the jab clip at the move's phase.
+  SkipIntro();
+  engine_->input().QueueKey("j", true);
+  bool sawActive = false;
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    if (frame == 1) engine_->input().QueueKey("j", false);
+    const FighterState& f = session->state()->fighters[0];
+    if (f.move < 0) continue;
+    ASSERT_EQ(stage->fighterClip(0), "5LP");
+    const AnimationState* clip = stage->fighterModel(0)->GetComponent<Animation>()->State("5LP");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->time, MovePhaseTime(jab, f.moveFrame));
+    sawActive |= f.moveFrame >= jab.FirstActive() && f.moveFrame <= jab.LastActive();
+  }
+  EXPECT_TRUE(sawActive);
+  EXPECT_EQ(stage->fighterClip(0), "idle") << "back to the guard once the move is over";
+}
+
+TEST_F(BattleStageTest, ThePoseFollowsTheFightersCondition) {
+  StartBattle(FightingMode::Training);
+  const FighterContent& content = session->content()->fighters[0];
+  struct Case {
+    const char* what;
+    void (*change)(BattleState&);
+    const char* clip;
+  };
+  const Case cases[] = {
+      {"standing", [](BattleState&) {}, "idle"},
+      {"walking", [](BattleState& s) { s.fighters[0].vx = 4000; }, "walk"},
+      {"crouching", [](BattleState& s) { s.fighters[0].crouching = 1; }, "crouch"},
+      {"airborne", [](BattleState& s) { s.fighters[0].airborne = 1; }, "jump"},
+      {"in blockstun", [](BattleState& s) { s.fighters[0].blockstun = 5; }, "block"},
+      {"blocking low",
+       [](BattleState& s) {
+         s.fighters[0].blocking = 1;
+         s.fighters[0].crouching = 1;
+       },
+       "crouchBlock"},
+      {"in hitstun", [](BattleState& s) { s.fighters[0].hitstun = 9; }, "hit"},
+      {"thrown", [](BattleState& s) { s.fighters[0].thrownFrames = 3; }, "hit"},
+      {"knocked down", [](BattleState& s) { s.fighters[0].knockdown = 20; }, "knockdown"},
+      {"out of life at the KO",
+       [](BattleState& s) {
+         s.phase = RoundPhase::Ko;
+         s.roundWinner = 1;
+         s.fighters[0].life = 0;
+       },
+       "knockdown"},
+      {"winning the round",
+       [](BattleState& s) {
+         s.phase = RoundPhase::Ko;
+         s.roundWinner = 0;
+         s.fighters[0].hitstun = 4;
+       },
+       "victory"},
+      {"winning the match",
+       [](BattleState& s) {
+         s.phase = RoundPhase::MatchOver;
+         s.matchWinner = 0;
+       },
+       "victory"},
+      {"stunned in a move",
+       [](BattleState& s) {
+         s.fighters[0].move = 0;
+         s.fighters[0].hitstun = 3;
+       },
+       "hit"},
+  };
+  for (const Case& c : cases) {
+    BattleState state = *session->state();
+    state.phase = RoundPhase::Fight;
+    c.change(state);
+    const PoseChoice pose = ChoosePose(state, 0, content);
+    EXPECT_EQ(pose.clip, c.clip) << c.what;
+    EXPECT_FALSE(pose.held) << c.what;
+  }
+  // Every clip the state can ask for exists on both models.
+  for (size_t side = 0; side < 2; ++side) {
+    const Animation* animation = stage->fighterModel(side)->GetComponent<Animation>();
+    for (const char* clip : {"idle", "walk", "crouch", "jump", "block", "crouchBlock", "hit",
+                             "knockdown", "victory"}) {
+      EXPECT_NE(animation->Clip(clip), nullptr) << side << " " << clip;
+    }
+    for (const MoveContent& move : session->content()->fighters[side].moves) {
+      EXPECT_NE(animation->Clip(move.name), nullptr) << side << " " << move.name;
+    }
+  }
+}
+
+TEST_F(BattleStageTest, TheBattleLeavingTheScreenTakesTheModelsAndTheCameraDown) {
+  config().roundTimer = 2;
+  config().totalRounds = 1;
+  StartBattle(FightingMode::Versus);
+  ASSERT_TRUE(stage->isShowing());
+  Ref<GameObject> kaede = stage->fighterModel(0);
+  Ref<GameObject> brann = stage->fighterModel(1);
+  ASSERT_TRUE(kaede && brann);
+  EXPECT_TRUE(stage->battleCamera->gameObject().activeSelf());
+  EXPECT_EQ(Camera::main(), stage->battleCamera->GetComponent<Camera>());
+  // A pause keeps the battle behind the pause screen.
+  framework().Pause();
+  Frames(2);
+  EXPECT_TRUE(stage->isShowing());
+  EXPECT_TRUE(kaede);
+  framework().Unpause();
+  // Intro, a round of 2 s, the pause after it, the result on screen for 1 s, and the fade.
+  RunFor(10);
+  ASSERT_TRUE(Find("Canvas/Result")->activeInHierarchy());
+  EXPECT_FALSE(stage->isShowing());
+  EXPECT_FALSE(kaede);
+  EXPECT_FALSE(brann);
+  EXPECT_EQ(stage->fighterModel(0), nullptr);
+  EXPECT_FALSE(stage->battleCamera->gameObject().activeSelf());
+  EXPECT_EQ(Camera::main(), nullptr) << "the menus draw without a camera";
+}
+
+TEST_F(BattleStageTest, AHitBurstsSparksAndTheBoxesDrawOnRequest) {
+  StartBattle(FightingMode::Training);
+  SkipIntro();
+  // Walk into the dummy and jab until a hit lands.
+  engine_->input().QueueKey("d", true);
+  RunFor(0.8);
+  engine_->input().QueueKey("d", false);
+  bool hit = false;
+  for (int tries = 0; tries < 20 && !hit; ++tries) {
+    engine_->input().QueueKey("j", true);
+    Frames(1);
+    engine_->input().QueueKey("j", false);
+    for (int frame = 0; frame < 14 && !hit; ++frame) {
+      for (const BattleEvent& e : session->recentEvents()) hit |= e.type == BattleEventType::Hit;
+      Frames(1);
+    }
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_GT(stage->sparks->particles().size(), 0u);
+
+  DebugLines& lines = engine_->debugLines();
+  lines.Clear();
+  Frames(1);
+  EXPECT_TRUE(lines.lines().empty()) << "no boxes unless asked";
+  stage->showBoxes = true;
+  Frames(1);
+  // Both hurt boxes, four edges each (and any hit box on top).
+  EXPECT_GE(lines.lines().size(), 8u);
+  EXPECT_EQ(lines.lines().size() % 4, 0u);
+}
+
+TEST_F(BattleStageTest, TheCameraFramesBothFightersWithinItsLimitsAndHoldsStillWhenFrozen) {
+  BattleCamera& camera = *stage->battleCamera;
+  camera.gameObject().SetActive(true);
+  struct Case {
+    float x1, x2;
+    float centre, distance;
+  };
+  // At 40 degrees of vertical view in 16:9 the width seen is 1.293 × the distance; the view
+  // spans the fighters' separation plus 1.4 units of margin on each side.
+  const float widthPerDistance = 2 * std::tan(std::atan(std::tan(glm::radians(20.0f)) * 16 / 9));
+  const Case cases[] = {
+      {-1, 1, 0, 4.5f},                                    // close: no nearer than minDistance
+      {-2.4f, 2.4f, 0, (4.8f + 2.8f) / widthPerDistance},  // the round's start
+      {0, 4, 2, (4 + 2.8f) / widthPerDistance},            // off-centre
+      {-6, 6, 0, 9},                                       // far apart: no farther than max
+      {4, 6, 3.5f, 4.5f},                                  // in a corner: the centre's limit
+      {-6, -5.5f, -3.5f, 4.5f},
+  };
+  for (const Case& c : cases) {
+    const BattleCamera::Framing framing = camera.FramingFor(c.x1, c.x2);
+    EXPECT_NEAR(framing.position.x, c.centre, 1e-4f) << c.x1 << " " << c.x2;
+    EXPECT_NEAR(-framing.position.z, c.distance, 1e-3f) << c.x1 << " " << c.x2;
+    EXPECT_NEAR(framing.lookAt.x, c.centre, 1e-4f);
+    EXPECT_EQ(framing.position.y, camera.height);
+    EXPECT_EQ(framing.lookAt.z, 0);
+  }
+  // Wider apart never frames closer.
+  for (float gap = 0; gap < 12; gap += 0.5f) {
+    EXPECT_LE(camera.FramingFor(-gap / 2, gap / 2).position.z,
+              camera.FramingFor(-(gap - 0.5f) / 2, (gap - 0.5f) / 2).position.z + 1e-5f);
+  }
+
+  camera.Snap(0, 2);
+  const Vector3 snapped = camera.transform().position();
+  EXPECT_NEAR(snapped.x, 1, 1e-4f);
+  config().freezeCamera = true;
+  camera.Frame(-4, 4, 0.5f);
+  EXPECT_EQ(camera.transform().position(), snapped) << "frozen: it does not move";
+  config().freezeCamera = false;
+  camera.Frame(-4, 4, 0.1f);
+  const Vector3 eased = camera.transform().position();
+  EXPECT_LT(eased.x, snapped.x);
+  EXPECT_GT(eased.x, 0) << "eases toward the framing rather than jumping";
+  for (int i = 0; i < 200; ++i) camera.Frame(-4, 4, 0.05f);
+  EXPECT_NEAR(camera.transform().position().x, 0, 1e-3f);
+  EXPECT_NEAR(camera.transform().position().z, camera.FramingFor(-4, 4).position.z, 1e-3f);
+}
+
+}  // namespace
+}  // namespace rb
