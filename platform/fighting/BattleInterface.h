@@ -20,7 +20,7 @@ class TypeRegistry;
 /// A body per fighter stands on the arena where the view places it (its RectTransform's
 /// anchored position: stageScale screen pixels a stage pixel, the ground at floorHeight), with
 /// its "Strike" child shown on the side it looks to while it attacks. It shows a BattleView handed
-/// to Show; Cancel or P asks the framework to pause.
+/// to Show; Escape, P or a gamepad's Start asks the framework to pause.
 class BattleInterface : public FightingScreen {
  public:
   static void Register(TypeRegistry& registry);

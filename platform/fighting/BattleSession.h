@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 
@@ -6,6 +7,8 @@
 #include "engine/core/Ref.h"
 
 #include "fighting/BattleView.h"
+#include "fighting/Controls.h"
+#include "fighting/Training.h"
 #include "fighting/battle/Battle.h"
 
 namespace rb {
@@ -19,9 +22,11 @@ class TypeRegistry;
 /// controls, shows the state on the interface and, a moment after the match is over, hands the
 /// result to the framework.
 ///
-/// Controls: player 1 W A S D (and the arrows against the computer) with J K U I for light punch,
-/// light kick, heavy punch, heavy kick, and a gamepad's D-pad with A for light punch; a human
-/// player 2 the arrows with keypad 1 2 4 5. In training, player 2 is a dummy that stands still.
+/// Controls come from `controls` (ControlBindings lists the defaults). A control already held when
+/// the match begins or resumes is swallowed until it is let go, and a control pressed on a frame
+/// is seen by that frame's step: the step runs when less than a quarter step is missing, and a
+/// tap between two steps is kept for the next one. In training, player 2 is the dummy that
+/// TrainingSession drives.
 class BattleSession : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
@@ -39,12 +44,25 @@ class BattleSession : public Behaviour {
   /// The simulation's frames per second.
   static constexpr double kStepRate = 60;
 
+  /// Swallows every control held now until it is let go (the fight starts or resumes).
+  void SwallowHeldControls();
+  /// Training's state, or null outside training.
+  TrainingSession* training() { return training_ ? &*training_ : nullptr; }
+  /// Training: puts changed options into the match.
+  void ApplyTraining();
+  /// Training: both fighters back at their start positions.
+  void ResetPositions();
+  /// The frame-data table of player 1's fighter (empty before the first Begin).
+  std::string Player1FrameData() const;
+
+  ControlBindings controls = ControlBindings::Defaults();
   Ref<BattleInterface> battleInterface;
   /// Seconds the match's outcome stays on screen before the after-battle step.
   float resultDelay = 2;
 
  private:
-  void StepOnce();
+  void StepOnce(const std::array<fighting::PlayerInput, 2>& controls);
+  std::array<fighting::PlayerInput, 2> GatedControls();
   void RefreshView();
   std::optional<fighting::BattleContent> content_;
   fighting::BattleState state_{};
@@ -52,8 +70,10 @@ class BattleSession : public Behaviour {
   double accumulator_ = 0;
   double overFor_ = 0;
   bool reported_ = false;
-  bool training_ = false;
   bool humanOpponent_ = false;
+  std::array<HeldInputGate, 2> gates_;
+  std::array<fighting::PlayerInput, 2> pending_{};  // held on frames that ran no step
+  std::optional<TrainingSession> training_;
 };
 
 }  // namespace rb
