@@ -12,6 +12,7 @@
 #include "fighting/MenuScreen.h"
 #include "fighting/StageSelectionScreen.h"
 #include "fighting/TimedScreen.h"
+#include "fighting/TrainingPanel.h"
 
 namespace rb {
 
@@ -35,6 +36,7 @@ void RegisterFightingTypes(TypeRegistry& r) {
   LoadingScreen::Register(r);
   BattleInterface::Register(r);
   BattleSession::Register(r);
+  TrainingPanel::Register(r);
 }
 
 }  // namespace rb

@@ -72,6 +72,7 @@ void ExchangeMeter::Observe(const BattleState& state, const BattleContent& conte
     if (event.type == BattleEventType::Hit) {
       lastDamage = event.value;
       comboHits = event.combo;
+      comboDamage = state.fighters[1].comboDamage;
     } else if (event.type != BattleEventType::Block) {
       continue;
     }
@@ -79,7 +80,6 @@ void ExchangeMeter::Observe(const BattleState& state, const BattleContent& conte
     measuring_ = true;
     attackerFree_ = defenderFree_ = -1;
   }
-  comboDamage = state.fighters[1].comboDamage;
   if (!measuring_) return;
   // The frame each side can act again; the difference is the exchange's advantage.
   const auto frame = static_cast<int32_t>(state.frame);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fighting/Training.h"
+#include "fighting/battle/FrameData.h"
 
 #include "tests/fighting/BattleFixture.h"
 
@@ -114,6 +115,38 @@ TEST(TrainingMenuTest, RowsWrapAndChangeTheirOptions) {
   EXPECT_TRUE(options.showBoxes);
   EXPECT_NE(menu.Text(options, DummyRecording::Mode::Off).find("> Show boxes   < On >"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// The meter's advantage, measured as the fighters recover, is the frame-data table's for a jab
+// that hits or is blocked on its first active frame.
+TEST_F(TrainingSessionTest, TheExchangeMeterMatchesTheFrameDataTable) {
+  const int jab = MoveIndex(0, "5LP");
+  const MoveContent& move = content.fighters[0].moves[jab];
+  for (GuardMode guard : {GuardMode::None, GuardMode::All}) {
+    SCOPED_TRACE(GuardModeName(guard));
+    session.options.guard = guard;
+    session.Apply(state);
+    session.meter.Reset();
+    Place(110);
+    for (int frame = 0; frame < 40; ++frame) {
+      const StepEvents events = Frame(frame == 0 ? kInputLP : 0);
+      session.meter.Observe(state, content, events);
+    }
+    ASSERT_TRUE(session.meter.advantage.has_value());
+    EXPECT_EQ(session.meter.onBlock, guard == GuardMode::All);
+    EXPECT_EQ(*session.meter.advantage,
+              FrameAdvantage(move, guard == GuardMode::All ? move.blockstun : move.hitstun));
+    if (guard == GuardMode::None) {
+      EXPECT_EQ(session.meter.comboHits, 1);
+      EXPECT_EQ(session.meter.lastDamage, move.damage);
+    }
+  }
 }
 
 }  // namespace
