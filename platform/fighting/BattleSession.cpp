@@ -50,6 +50,11 @@ CpuTier Tier(CpuDifficulty difficulty) {
 // step (a display's jitter) still step on every frame; the lead is paid back on the next one.
 constexpr double kStepReady = 0.75;
 
+std::filesystem::path& ReplayFile() {
+  static std::filesystem::path file;
+  return file;
+}
+
 }  // namespace
 
 void BattleSession::Register(TypeRegistry& r) {
@@ -88,6 +93,8 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
   setup.roundFrames = std::max(static_cast<int32_t>(config.roundTimer * kStepRate), 1);
   state_ = NewBattle(*content_, setup);
   training_.reset();
+  recorder_.reset();
+  if (!training && !ReplayFile().empty()) recorder_.emplace(*content_, setup);
   if (training) {
     training_.emplace();
     training_->Begin(state_);
@@ -148,6 +155,7 @@ void BattleSession::Update() {
     overFor_ += Time::deltaTime();
     if (overFor_ >= resultDelay) {
       reported_ = true;
+      WriteReplay();
       if (FightingFramework* framework = FightingFramework::Current()) {
         framework->EndBattle(state_.matchWinner == 0, state_.roundsWon[0], state_.roundsWon[1]);
       }
@@ -161,6 +169,20 @@ void BattleSession::StepOnce(const std::array<PlayerInput, 2>& controls) {
   if (training_) inputs = training_->Inputs(state_, controls[0]);
   const StepEvents events = Step(state_, *content_, inputs[0], inputs[1]);
   if (training_) training_->AfterStep(state_, *content_, inputs[0], events);
+  if (recorder_) recorder_->Add(inputs[0], inputs[1], state_);
+}
+
+void BattleSession::RecordReplaysTo(std::filesystem::path file) { ReplayFile() = std::move(file); }
+
+void BattleSession::WriteReplay() {
+  if (!recorder_) return;
+  std::string error;
+  if (fighting::WriteReplay(ReplayFile(), recorder_->Recorded(), error)) {
+    Log::Info("fighting", "the match's replay is in {}", ReplayFile().string());
+  } else {
+    Log::Error("fighting", "the match's replay cannot be written: {}", error);
+  }
+  recorder_.reset();
 }
 
 void BattleSession::RefreshView() {

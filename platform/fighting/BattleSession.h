@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "fighting/Controls.h"
 #include "fighting/Training.h"
 #include "fighting/battle/Battle.h"
+#include "fighting/battle/Replay.h"
 
 namespace rb {
 
@@ -55,6 +57,10 @@ class BattleSession : public Behaviour {
   /// The frame-data table of player 1's fighter (empty before the first Begin).
   std::string Player1FrameData() const;
 
+  /// Every match (not training) from now on writes its replay to `file` when it is over, for
+  /// `ringbound --replay` (an empty path: none).
+  static void RecordReplaysTo(std::filesystem::path file);
+
   ControlBindings controls = ControlBindings::Defaults();
   Ref<BattleInterface> battleInterface;
   /// Seconds the match's outcome stays on screen before the after-battle step.
@@ -64,6 +70,7 @@ class BattleSession : public Behaviour {
   void StepOnce(const std::array<fighting::PlayerInput, 2>& controls);
   std::array<fighting::PlayerInput, 2> GatedControls();
   void RefreshView();
+  void WriteReplay();
   std::optional<fighting::BattleContent> content_;
   fighting::BattleState state_{};
   BattleView view_;
@@ -74,6 +81,7 @@ class BattleSession : public Behaviour {
   std::array<HeldInputGate, 2> gates_;
   std::array<fighting::PlayerInput, 2> pending_{};  // held on frames that ran no step
   std::optional<TrainingSession> training_;
+  std::optional<fighting::ReplayRecorder> recorder_;
 };
 
 }  // namespace rb
