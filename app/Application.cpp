@@ -16,6 +16,7 @@
 #include "engine/store/DataDirectoryLock.h"
 
 #include "ads/AdsProfile.h"
+#include "fighting/BattleSession.h"
 #include "fighting/FightingTypes.h"
 #include "vcam/VcamTypes.h"
 
@@ -124,6 +125,7 @@ bool Application::StartGame() {
   if (commandLine_.quality) engine_->quality().Set(*commandLine_.quality, true);
   // A level chosen on the command line holds for the run: the adaptive quality stays out of it.
   AdaptQuality::adaptive = !commandLine_.quality.has_value();
+  BattleSession::RecordReplaysTo(commandLine_.recordReplay.value_or(std::filesystem::path()));
   ads_ =
       std::make_unique<AdsHost>(*AdsProfile::Named(commandLine_.adsProfile), engine_->mainThread());
   // Headless runs have no player: a shown ad closes by itself when its countdown ends (scenarios

@@ -54,6 +54,19 @@ std::unique_ptr<CLI::App> MakeParser(CommandLine& cl, bool& explicitHeadless) {
          },
          "Play the scenario FILE (headless unless --window) and exit with its result")
       ->type_name("FILE");
+  app->add_option_function<std::string>(
+         "--replay", [&](const std::string& file) { cl.replay = file; },
+         "Play the battle replay FILE again headless and say whether it matches: exit 0 on a "
+         "match, 1 on a mismatch (with the first different frame), 2 on an unreadable file")
+      ->type_name("FILE");
+  app->add_option_function<std::string>(
+         "--record-replay", [&](const std::string& file) { cl.recordReplay = file; },
+         "Write the replay of every match (not training) to FILE when it ends")
+      ->type_name("FILE");
+  app->add_option_function<std::string>(
+         "--frame-data", [&](const std::string& name) { cl.frameData = name; },
+         "Print the frame-data table of the fighter NAME (kaede, brann ...) and exit")
+      ->type_name("NAME");
   app->add_flag("--window", cl.window, "Play a scenario in the window instead of headless");
   app->add_option_function<std::string>(
          "--scene", [&](const std::string& scene) { cl.scene = scene; },

@@ -19,10 +19,13 @@ struct CommandLine {
   std::uint32_t seed = 1;
   std::string adsProfile = "fill";
   std::optional<std::filesystem::path> screenshot;
-  std::optional<int> frames;                        // stop after this many frames
-  std::optional<int> quality;                       // start at this quality level (0..5)
-  bool window = false;                              // keep the window for a scenario run
-  std::optional<std::filesystem::path> contentDir;  // the game's content folder (--content)
+  std::optional<int> frames;                          // stop after this many frames
+  std::optional<int> quality;                         // start at this quality level (0..5)
+  bool window = false;                                // keep the window for a scenario run
+  std::optional<std::filesystem::path> contentDir;    // the game's content folder (--content)
+  std::optional<std::filesystem::path> replay;        // check this replay and exit (--replay)
+  std::optional<std::filesystem::path> recordReplay;  // write each match's replay here
+  std::optional<std::string> frameData;               // print this fighter's frame data and exit
   bool help = false;
 
   /// Parses the arguments after the program name ("--opt value" and "--opt=value" both work);

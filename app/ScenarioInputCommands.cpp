@@ -14,11 +14,14 @@ using namespace scenario;
 
 void AddInputCommands(ScenarioRunner& runner, Application& app) {
   runner.AddCommand("key", [&app](const Words& w) -> std::string {
-    if (w.size() != 3 || (w[1] != "down" && w[1] != "up" && w[1] != "tap"))
+    if (w.size() < 3 || (w[1] != "down" && w[1] != "up" && w[1] != "tap"))
       return "usage: key down|up|tap KEY";
+    // A key name may be more than one word ("keypad 1", "pad a").
+    std::string key;
+    for (size_t i = 2; i < w.size(); ++i) key += (i > 2 ? " " : "") + w[i];
     InputState& input = app.engine().input();
-    if (w[1] == "down" || w[1] == "tap") input.QueueKey(w[2], true);
-    if (w[1] == "up" || w[1] == "tap") input.QueueKey(w[2], false);
+    if (w[1] == "down" || w[1] == "tap") input.QueueKey(key, true);
+    if (w[1] == "up" || w[1] == "tap") input.QueueKey(key, false);
     return "";
   });
   runner.AddCommand("axis", [&app](const Words& w) -> std::string {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/BattleTools.h"
+#include "app/ContentLocator.h"
 #include "app/QuitSignal.h"
 #include "app/ScenarioRunner.h"
 
@@ -22,6 +24,15 @@ int main(int argc, char** argv) {
   if (commandLine->help) {
     std::fputs(rb::CommandLine::Usage().c_str(), stdout);
     return 0;
+  }
+  if (commandLine->replay || commandLine->frameData) {
+    const auto content = rb::ContentLocator::ForThisProgram(commandLine->contentDir).Find(error);
+    if (!content) {
+      std::fprintf(stderr, "ringbound: %s\n", error.c_str());
+      return 2;
+    }
+    return commandLine->replay ? rb::BattleTools::CheckReplayFile(*commandLine->replay, *content)
+                               : rb::BattleTools::PrintFrameData(*commandLine->frameData, *content);
   }
   if (!commandLine->headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
       !std::getenv("SDL_VIDEODRIVER")) {

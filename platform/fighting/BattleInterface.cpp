@@ -47,7 +47,8 @@ void BattleInterface::Register(TypeRegistry& r) {
 void BattleInterface::OnShow() { Apply(); }
 
 void BattleInterface::DoFixedUpdate() {
-  if (WasPressed("Cancel") || WasPressed("p")) {
+  // Escape, P or the gamepad's Start: its B button (Cancel in the menus) is light kick here.
+  if (WasPressed("escape") || WasPressed("p") || WasPressed("pad start")) {
     if (FightingFramework* f = Framework("pausing")) f->Pause();
   }
 }

@@ -16,8 +16,8 @@ class TypeRegistry;
 
 /// The battle's heads-up display: per fighter a name, a life bar and a gauge bar (filled images),
 /// rounds-won pips; the round timer in whole seconds; the announcement text (round intro, KO).
-/// It draws over the battle's 3D view (BattleStage). It shows a BattleView handed to Show; Cancel
-/// or P asks the framework to pause.
+/// It draws over the battle's 3D view (BattleStage). It shows a BattleView handed to Show;
+/// Escape, P or a gamepad's Start asks the framework to pause.
 class BattleInterface : public FightingScreen {
  public:
   static void Register(TypeRegistry& registry);

@@ -17,6 +17,7 @@
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
 #include "fighting/battle/ContentLoader.h"
+#include "fighting/battle/FrameData.h"
 
 namespace rb {
 namespace {
@@ -31,28 +32,6 @@ std::string ContentName(const std::string& fighter) {
   return name;
 }
 
-struct Binding {
-  const char* key;
-  PlayerInput bit;
-};
-
-constexpr Binding kPlayer1[] = {{"w", kInputUp},    {"s", kInputDown}, {"a", kInputLeft},
-                                {"d", kInputRight}, {"j", kInputLP},   {"k", kInputLK},
-                                {"u", kInputHP},    {"i", kInputHK}};
-constexpr Binding kArrows[] = {
-    {"up", kInputUp}, {"down", kInputDown}, {"left", kInputLeft}, {"right", kInputRight}};
-constexpr Binding kPlayer2Buttons[] = {
-    {"keypad 1", kInputLP}, {"keypad 2", kInputLK}, {"keypad 4", kInputHP}, {"keypad 5", kInputHK}};
-
-template <size_t N>
-PlayerInput Read(const Binding (&bindings)[N]) {
-  PlayerInput input = 0;
-  for (const Binding& b : bindings) {
-    if (Input::GetKey(b.key)) input |= b.bit;
-  }
-  return input;
-}
-
 CpuTier Tier(CpuDifficulty difficulty) {
   switch (difficulty) {
     case CpuDifficulty::Easy:
@@ -65,6 +44,15 @@ CpuTier Tier(CpuDifficulty difficulty) {
       return CpuTier::Expert;
   }
   return CpuTier::Normal;
+}
+
+// A step runs once at least this share of it has gathered, so frames a little shorter than a
+// step (a display's jitter) still step on every frame; the lead is paid back on the next one.
+constexpr double kStepReady = 0.75;
+
+std::filesystem::path& ReplayFile() {
+  static std::filesystem::path file;
+  return file;
 }
 
 }  // namespace
@@ -86,7 +74,6 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
     return false;
   }
   content_ = std::move(loaded);
-  training_ = training;
   humanOpponent_ = !config.player2IsCpu;
   MatchSetup setup = MakeSetup(
       *content_, static_cast<uint64_t>(Random::Range(0, std::numeric_limits<int>::max())));
@@ -110,6 +97,14 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
   state_ = NewBattle(*content_, setup);
   previous_ = state_;
   recentEvents_.clear();
+  training_.reset();
+  recorder_.reset();
+  if (!training && !ReplayFile().empty()) recorder_.emplace(*content_, setup);
+  if (training) {
+    training_.emplace();
+    training_->Begin(state_);
+  }
+  SwallowHeldControls();
   accumulator_ = 0;
   overFor_ = 0;
   reported_ = false;
@@ -117,18 +112,56 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
   return true;
 }
 
+void BattleSession::SwallowHeldControls() {
+  const std::array<PlayerInput, 2> held = {controls.Player1(humanOpponent_), controls.Player2()};
+  for (size_t side = 0; side < 2; ++side) gates_[side].Close(held[side]);
+  pending_ = {};
+}
+
+std::array<PlayerInput, 2> BattleSession::GatedControls() {
+  return {gates_[0].Pass(controls.Player1(humanOpponent_)), gates_[1].Pass(controls.Player2())};
+}
+
+void BattleSession::ApplyTraining() {
+  if (training_) training_->Apply(state_);
+}
+
+void BattleSession::ResetPositions() {
+  if (!content_ || !training_) return;
+  fighting::ResetPositions(state_, *content_);
+  training_->meter.Reset();
+  RefreshView();
+}
+
+std::string BattleSession::Player1FrameData() const {
+  return content_ ? FrameDataTable(content_->fighters[0]) : std::string();
+}
+
 void BattleSession::Update() {
   recentEvents_.clear();
   if (!content_ || reported_) return;
+  if (training_ && training_->menuOpen) {
+    RefreshView();
+    return;
+  }
+  const std::array<PlayerInput, 2> now = GatedControls();
   accumulator_ += Time::deltaTime();
-  while (accumulator_ >= 1 / kStepRate && state_.phase != RoundPhase::MatchOver) {
+  bool stepped = false;
+  while (accumulator_ >= kStepReady / kStepRate && state_.phase != RoundPhase::MatchOver) {
     accumulator_ -= 1 / kStepRate;
-    StepOnce();
+    StepOnce({static_cast<PlayerInput>(now[0] | pending_[0]),
+              static_cast<PlayerInput>(now[1] | pending_[1])});
+    pending_ = {};
+    stepped = true;
+  }
+  if (!stepped) {
+    for (size_t side = 0; side < 2; ++side) pending_[side] |= now[side];
   }
   if (state_.phase == RoundPhase::MatchOver) {
     overFor_ += Time::deltaTime();
     if (overFor_ >= resultDelay) {
       reported_ = true;
+      WriteReplay();
       if (FightingFramework* framework = FightingFramework::Current()) {
         framework->EndBattle(state_.matchWinner == 0, state_.roundsWon[0], state_.roundsWon[1]);
       }
@@ -137,22 +170,31 @@ void BattleSession::Update() {
   RefreshView();
 }
 
-void BattleSession::StepOnce() {
-  PlayerInput player1 = Read(kPlayer1);
-  if (Input::GetButton("Jump")) player1 |= kInputLP;
-  PlayerInput player2 = 0;
-  if (humanOpponent_) {
-    player2 = Read(kArrows) | Read(kPlayer2Buttons);
-  } else {
-    player1 |= Read(kArrows);
-  }
+void BattleSession::StepOnce(const std::array<PlayerInput, 2>& controls) {
+  std::array<PlayerInput, 2> inputs = {controls[0], humanOpponent_ ? controls[1] : PlayerInput{0}};
+  if (training_) inputs = training_->Inputs(state_, controls[0]);
   previous_ = state_;
-  const StepEvents events = Step(state_, *content_, player1, training_ ? PlayerInput{0} : player2);
+  const StepEvents events = Step(state_, *content_, inputs[0], inputs[1]);
   recentEvents_.insert(recentEvents_.end(), events.begin(), events.end());
+  if (training_) training_->AfterStep(state_, *content_, inputs[0], events);
+  if (recorder_) recorder_->Add(inputs[0], inputs[1], state_);
   for (const BattleEvent& event : events) {
     if (event.type != BattleEventType::RoundEnd) continue;
     if (FightingFramework* framework = FightingFramework::Current()) framework->OnRoundEnd(state_);
   }
+}
+
+void BattleSession::RecordReplaysTo(std::filesystem::path file) { ReplayFile() = std::move(file); }
+
+void BattleSession::WriteReplay() {
+  if (!recorder_) return;
+  std::string error;
+  if (fighting::WriteReplay(ReplayFile(), recorder_->Recorded(), error)) {
+    Log::Info("fighting", "the match's replay is in {}", ReplayFile().string());
+  } else {
+    Log::Error("fighting", "the match's replay cannot be written: {}", error);
+  }
+  recorder_.reset();
 }
 
 void BattleSession::RefreshView() {
@@ -193,6 +235,7 @@ void BattleSession::RefreshView() {
   if (FightingConfig* config = FightingConfig::Current()) {
     // The battle camera holds still while nobody fights.
     config->freezeCamera = state_.phase != RoundPhase::Fight;
+    config->showBoxes = training_ && training_->options.showBoxes;
   }
   if (battleInterface) battleInterface->Show(view_);
 }

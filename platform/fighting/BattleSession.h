@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +10,10 @@
 #include "engine/core/Ref.h"
 
 #include "fighting/BattleView.h"
+#include "fighting/Controls.h"
+#include "fighting/Training.h"
 #include "fighting/battle/Battle.h"
+#include "fighting/battle/Replay.h"
 
 namespace rb {
 
@@ -20,9 +26,11 @@ class TypeRegistry;
 /// controls, shows the state on the interface and, a moment after the match is over, hands the
 /// result to the framework.
 ///
-/// Controls: player 1 W A S D (and the arrows against the computer) with J K U I for light punch,
-/// light kick, heavy punch, heavy kick, and a gamepad's D-pad with A for light punch; a human
-/// player 2 the arrows with keypad 1 2 4 5. In training, player 2 is a dummy that stands still.
+/// Controls come from `controls` (ControlBindings lists the defaults). A control already held when
+/// the match begins or resumes is swallowed until it is let go, and a control pressed on a frame
+/// is seen by that frame's step: the step runs when less than a quarter step is missing, and a
+/// tap between two steps is kept for the next one. In training, player 2 is the dummy that
+/// TrainingSession drives.
 class BattleSession : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
@@ -38,7 +46,10 @@ class BattleSession : public Behaviour {
   /// The match one step before state(): the two states a frame between steps lies between.
   const fighting::BattleState& previousState() const { return previous_; }
   /// How far game time has run from state() toward the next step, 0 to 1.
-  float stepFraction() const { return static_cast<float>(accumulator_ * kStepRate); }
+  /// (A step may run up to a quarter step early, so the time since it is clamped to 0..1.)
+  float stepFraction() const {
+    return static_cast<float>(std::clamp(accumulator_ * kStepRate, 0.0, 1.0));
+  }
   /// The match's content, or null before the first Begin.
   const fighting::BattleContent* content() const { return content_ ? &*content_ : nullptr; }
   /// The events of the steps taken in the last Update, in order.
@@ -48,13 +59,31 @@ class BattleSession : public Behaviour {
   /// The simulation's frames per second.
   static constexpr double kStepRate = 60;
 
+  /// Swallows every control held now until it is let go (the fight starts or resumes).
+  void SwallowHeldControls();
+  /// Training's state, or null outside training.
+  TrainingSession* training() { return training_ ? &*training_ : nullptr; }
+  /// Training: puts changed options into the match.
+  void ApplyTraining();
+  /// Training: both fighters back at their start positions.
+  void ResetPositions();
+  /// The frame-data table of player 1's fighter (empty before the first Begin).
+  std::string Player1FrameData() const;
+
+  /// Every match (not training) from now on writes its replay to `file` when it is over, for
+  /// `ringbound --replay` (an empty path: none).
+  static void RecordReplaysTo(std::filesystem::path file);
+
+  ControlBindings controls = ControlBindings::Defaults();
   Ref<BattleInterface> battleInterface;
   /// Seconds the match's outcome stays on screen before the after-battle step.
   float resultDelay = 2;
 
  private:
-  void StepOnce();
+  void StepOnce(const std::array<fighting::PlayerInput, 2>& controls);
+  std::array<fighting::PlayerInput, 2> GatedControls();
   void RefreshView();
+  void WriteReplay();
   std::optional<fighting::BattleContent> content_;
   fighting::BattleState state_{};
   fighting::BattleState previous_{};
@@ -63,8 +92,11 @@ class BattleSession : public Behaviour {
   double accumulator_ = 0;
   double overFor_ = 0;
   bool reported_ = false;
-  bool training_ = false;
   bool humanOpponent_ = false;
+  std::array<HeldInputGate, 2> gates_;
+  std::array<fighting::PlayerInput, 2> pending_{};  // held on frames that ran no step
+  std::optional<TrainingSession> training_;
+  std::optional<fighting::ReplayRecorder> recorder_;
 };
 
 }  // namespace rb

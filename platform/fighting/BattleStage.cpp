@@ -79,10 +79,11 @@ void BattleStage::LateUpdate() {
   }
   if (!showing_) Build();
   const BattleState& state = *session->state();
-  Place(session->previousState(), state, std::clamp(session->stepFraction(), 0.0f, 1.0f));
+  Place(session->previousState(), state, session->stepFraction());
   Pose(state);
   ShowEvents();
-  if (showBoxes) DrawBoxes(state);
+  const FightingConfig* config = FightingConfig::Current();
+  if (showBoxes || (config && config->showBoxes)) DrawBoxes(state);
 }
 
 void BattleStage::OnDisable() { TakeDown(); }

@@ -63,7 +63,8 @@ class BattleStage : public Behaviour {
   float flashSeconds = 1.5f;
   Color projectileColor{0.45f, 0.85f, 1, 1};
   float pixelsPerUnit = 100;
-  /// Draws the boxes the simulation checks this frame.
+  /// Always draws the boxes the simulation checks this frame (a debug view); the training mode
+  /// asks for them through FightingConfig::showBoxes.
   bool showBoxes = false;
 
  private:

@@ -94,6 +94,7 @@ void FightingConfig::Register(TypeRegistry& r) {
       .Field("player1RoundsWon", &FightingConfig::player1RoundsWon)
       .Field("player2RoundsWon", &FightingConfig::player2RoundsWon)
       .Field("freezeCamera", &FightingConfig::freezeCamera)
+      .Field("showBoxes", &FightingConfig::showBoxes)
       .Field("storyModeCharacters", &FightingConfig::storyModeCharacters)
       .Field("versusModeCharacters", &FightingConfig::versusModeCharacters)
       .Field("trainingModeCharacters", &FightingConfig::trainingModeCharacters);

@@ -108,6 +108,9 @@ class FightingConfig : public Behaviour {
   int player2RoundsWon = 0;
   /// The battle camera holds still while set (round intros, KO).
   bool freezeCamera = false;
+  /// Draw the fighters' hit and hurt boxes (training's menu sets it; the fighter presenter reads
+  /// it).
+  bool showBoxes = false;
   /// Names of the fighters each mode offers (empty: the whole roster).
   std::vector<std::string> storyModeCharacters;
   std::vector<std::string> versusModeCharacters;

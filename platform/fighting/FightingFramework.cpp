@@ -320,6 +320,8 @@ void FightingFramework::Unpause() {
   paused_ = false;
   Time::SetTimeScale(1);
   ShowScreen(battleInterface.get(), false);
+  // The button that closed the pause must not also act in the fight.
+  if (battleSession) battleSession->SwallowHeldControls();
 }
 
 }  // namespace rb

@@ -71,9 +71,9 @@ class FightingScreen : public Behaviour {
   void ClearPresses() { pressed_.fill(false); }
 
   /// The keys and buttons a screen can ask WasPressed about.
-  static constexpr std::array<std::string_view, 18> kWatchedInputs = {
-      "up", "down", "left", "right",  "w",      "a",     "s", "d",      "j",
-      "k",  "u",    "i",    "escape", "return", "space", "p", "Submit", "Cancel"};
+  static constexpr std::array<std::string_view, 19> kWatchedInputs = {
+      "up", "down", "left",   "right",  "w",     "a", "s",         "d",      "j",     "k",
+      "u",  "i",    "escape", "return", "space", "p", "pad start", "Submit", "Cancel"};
 
   /// The screen's buttons in navigation order; the first is highlighted on show.
   std::vector<Ref<Button>> options;

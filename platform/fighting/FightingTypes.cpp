@@ -14,6 +14,7 @@
 #include "fighting/MenuScreen.h"
 #include "fighting/StageSelectionScreen.h"
 #include "fighting/TimedScreen.h"
+#include "fighting/TrainingPanel.h"
 
 namespace rb {
 
@@ -39,6 +40,7 @@ void RegisterFightingTypes(TypeRegistry& r) {
   BattleSession::Register(r);
   BattleCamera::Register(r);
   BattleStage::Register(r);
+  TrainingPanel::Register(r);
 }
 
 }  // namespace rb

@@ -62,7 +62,7 @@ void PauseScreen::Register(TypeRegistry& r) {
 
 void PauseScreen::Update() {
   FightingScreen::Update();
-  if (WasPressed("Cancel")) {
+  if (WasPressed("Cancel") || WasPressed("pad start")) {
     ClearPresses();
     PlaySound(cancelSound, 0);
     Resume();

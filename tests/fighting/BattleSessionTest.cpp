@@ -88,6 +88,62 @@ TEST_F(BattleSessionTest, Player1sKeysMoveTheirFighterAgainstTheTrainingDummy) {
   EXPECT_EQ(session->state()->fighters[1].x, x2) << "the dummy stands still";
 }
 
+// The button that confirmed the last menu choice is still down when the fight starts, and the
+// one that closed the pause when it resumes: the battle does not see either until it is let go,
+// so neither acts.
+TEST_F(BattleSessionTest, ControlsHeldFromTheMenuDoNotActUntilReleased) {
+  auto heldNow = [this] {
+    const fighting::BattleState& state = *session->state();
+    const auto& input = state.fighters[0].input;
+    return input.held[(state.frame - 1) % input.kFrames];
+  };
+  engine_->input().QueueKey("pad a", true);  // Submit and light punch
+  Frames(1);
+  StartBattle(FightingMode::Training);
+  while (session->state()->phase == RoundPhase::Intro) Frames(1);
+  Frames(1);
+  EXPECT_EQ(heldNow() & fighting::kInputLP, 0) << "the first fight frame";
+  engine_->input().QueueKey("pad a", false);
+  Frames(1);
+  TapKey("pad a");
+  EXPECT_GE(session->state()->fighters[0].move, 0) << "a fresh press punches";
+  RunFor(1.0);
+  ASSERT_EQ(session->state()->fighters[0].move, -1);
+  // The pause's Resume pressed with the gamepad's A: it goes down on the frame the pause ends.
+  framework().Pause();
+  Frames(1);
+  engine_->input().QueueKey("pad a", true);
+  Frames(1);
+  framework().Unpause();
+  RunFor(0.3);
+  EXPECT_EQ(session->state()->fighters[0].move, -1) << "no punch from the resume press";
+  EXPECT_EQ(heldNow() & fighting::kInputLP, 0);
+  engine_->input().QueueKey("pad a", false);
+  Frames(1);
+}
+
+// At 60 frames a second with a little jitter every frame runs a step, so a press is in the step
+// of its own frame; at 144 a tap on a frame without a step is kept for the next one.
+TEST_F(BattleSessionTest, APressActsInTheStepOfItsFrame) {
+  StartBattle(FightingMode::Training);
+  while (session->state()->phase == RoundPhase::Intro) Frames(1);
+  for (int frame = 0; frame < 120; ++frame) {
+    frameTime = (frame % 2 ? 1.1 : 0.9) / 60;  // a display's frames, a little early or late
+    const uint32_t before = session->state()->frame;
+    Frames(1);
+    ASSERT_GE(session->state()->frame, before + 1) << "frame " << frame;
+  }
+  frameTime = 1.0 / 144;
+  for (int tap = 0; tap < 5; ++tap) {
+    ASSERT_EQ(session->state()->fighters[0].move, -1);
+    TapKey("u");  // down one frame, up the next
+    RunFor(0.02);
+    EXPECT_GE(session->state()->fighters[0].move, 0) << "tap " << tap;
+    RunFor(1.5);
+    Frames(1);  // a different phase against the steps each time
+  }
+}
+
 TEST_F(BattleSessionTest, AFinishedMatchGoesToTheResultWithItsScore) {
   config().roundTimer = 2;
   config().totalRounds = 1;

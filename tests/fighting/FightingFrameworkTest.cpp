@@ -222,7 +222,8 @@ TEST_F(FightingFrameworkTest, StoryModeEndsOnCongratulationsOrGameOver) {
   }
 }
 
-TEST_F(FightingFrameworkTest, PauseStopsGameTimeAndCancelResumes) {
+// Escape pauses (not Cancel: a gamepad's B is Cancel and a kick in the fight); Cancel resumes.
+TEST_F(FightingFrameworkTest, EscapePausesStopsGameTimeAndCancelResumes) {
   framework().StartTrainingMode();
   PastFade();
   TapButton("Submit");
@@ -233,6 +234,8 @@ TEST_F(FightingFrameworkTest, PauseStopsGameTimeAndCancelResumes) {
   PastFade();
   ASSERT_EQ(Shown(), "Battle");
   TapButton("Cancel");
+  EXPECT_EQ(Shown(), "Battle");
+  TapKey("escape");
   EXPECT_EQ(Shown(), "Pause");
   EXPECT_TRUE(framework().isPaused());
   EXPECT_EQ(engine_->time().timeScale, 0.0f);

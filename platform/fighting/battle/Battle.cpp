@@ -74,6 +74,36 @@ void CheckRoundOver(StepScope& scope) {
   scope.events.Add({BattleEventType::TimeOut, state.roundWinner, -1, 0, 0, 0, 0});
 }
 
+// Training's rules after a fight frame: nobody falls, the timer holds, life refills once a combo
+// is over, and the after-first-hit guard counts down while the dummy is left alone.
+void UpdateTraining(StepScope& scope) {
+  BattleState& state = scope.state;
+  TrainingState& training = state.training;
+  state.timer = state.setup.roundFrames;
+  const int16_t delay = std::max<int16_t>(training.refillDelay, 1);
+  for (int side = 0; side < 2; ++side) {
+    FighterState& fighter = state.fighters[side];
+    const int32_t full = state.setup.sides[side].life;
+    fighter.life = std::max(fighter.life, std::min<int32_t>(full, 1));
+    int16_t& refillIn = training.refillIn[side];
+    if (fighter.life >= full) {
+      refillIn = 0;
+      continue;
+    }
+    if (!Actionable(fighter, scope.Content(side)) || refillIn == 0) {
+      refillIn = delay;
+      continue;
+    }
+    if (--refillIn == 0) fighter.life = full;
+  }
+  const FighterState& dummy = state.fighters[1];
+  if (dummy.hitstun > 0 || dummy.airHit || dummy.knockdown > 0) {
+    training.guardFor = kGuardAfterHitFrames;
+  } else if (training.guardFor > 0 && dummy.blockstun == 0) {
+    --training.guardFor;
+  }
+}
+
 void RunFighters(StepScope& scope, bool control) {
   FighterControl first(scope, 0), second(scope, 1);
   if (control) {
@@ -132,6 +162,21 @@ BattleState NewBattle(const BattleContent& content, const MatchSetup& setup) {
   return state;
 }
 
+void StartTraining(BattleState& state, GuardMode guard, int refillDelay) {
+  state.training = TrainingState{};
+  state.training.active = 1;
+  state.training.guard = guard;
+  state.training.refillDelay = static_cast<int16_t>(std::clamp(refillDelay, 1, INT16_MAX));
+}
+
+void ResetPositions(BattleState& state, const BattleContent& content) {
+  PlaceForRound(state, content);
+  state.phase = RoundPhase::Fight;
+  state.phaseFrames = 0;
+  state.training.refillIn = {};
+  state.training.guardFor = 0;
+}
+
 StepEvents Step(BattleState& state, const BattleContent& content, PlayerInput p1, PlayerInput p2) {
   StepEvents events;
   StepScope scope{state, content, events};
@@ -154,7 +199,11 @@ StepEvents Step(BattleState& state, const BattleContent& content, PlayerInput p1
       break;
     case RoundPhase::Fight:
       RunFighters(scope, true);
-      CheckRoundOver(scope);
+      if (state.training.active) {
+        UpdateTraining(scope);
+      } else {
+        CheckRoundOver(scope);
+      }
       break;
     case RoundPhase::Ko:
     case RoundPhase::TimeOut:

@@ -55,6 +55,17 @@ MatchSetup MakeSetup(const BattleContent& content, uint64_t seed);
 /// The state at the first frame of round 1's intro.
 BattleState NewBattle(const BattleContent& content, const MatchSetup& setup);
 
+/// Frames the dummy goes on guarding after a hit, in GuardMode::AfterFirstHit.
+inline constexpr int16_t kGuardAfterHitFrames = 60;
+
+/// Turns training's rules on (TrainingState): the dummy guards by `guard`, life refills
+/// `refillDelay` frames (at least 1) after a combo.
+void StartTraining(BattleState& state, GuardMode guard, int refillDelay);
+
+/// Both fighters back at their start positions with full life, fighting at once (no intro); the
+/// round, gauges and rounds won stay.
+void ResetPositions(BattleState& state, const BattleContent& content);
+
 /// Advances the fight by one 60 Hz frame. Inputs of sides the set-up gives to the CPU are
 /// ignored: the CPU decides those from the state. Depends only on its arguments, so the same
 /// state, content and inputs always give the same next state.

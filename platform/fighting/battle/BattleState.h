@@ -106,6 +106,22 @@ struct FighterState {
   InputHistory input;
 };
 
+/// How the training dummy (side 2) guards: never (only as its input holds back), every attack,
+/// every attack for a second after it was hit, or each attack by the toss of a coin.
+enum class GuardMode : uint8_t { None, All, AfterFirstHit, Random };
+
+/// Training's rules, off in a match. While active neither side is knocked out (life stays at 1
+/// or more) nor timed out (the timer holds), and a side's life refills `refillDelay` frames after
+/// its combo ends.
+struct TrainingState {
+  uint8_t active = 0;
+  GuardMode guard = GuardMode::None;
+  int16_t refillDelay = 0;
+  std::array<int16_t, 2> refillIn{};  // frames until that side's life refills; 0: none pending
+  int16_t guardFor = 0;               // after first hit: frames the dummy goes on guarding
+  std::array<int16_t, 3> reserved{};  // keeps the state free of padding bytes for the hash
+};
+
 /// The whole fight as plain data: copy it to save, copy it back to restore. Stepped by Step at
 /// 60 Hz; it holds no pointers, so a copy taken on one frame is valid on any other.
 struct BattleState {
@@ -123,6 +139,7 @@ struct BattleState {
   uint8_t reserved = 0;     // keeps the block free of padding bytes for the hash
   std::array<FighterState, 2> fighters{};
   std::array<CpuMemory, 2> cpu{};
+  TrainingState training{};
 };
 
 // The hash reads the state's bytes, so every byte must belong to a field.
@@ -132,6 +149,7 @@ static_assert(std::has_unique_object_representations_v<MatchSetup>);
 static_assert(std::has_unique_object_representations_v<Observation>);
 static_assert(std::has_unique_object_representations_v<CpuMemory>);
 static_assert(std::has_unique_object_representations_v<FighterState>);
+static_assert(std::has_unique_object_representations_v<TrainingState>);
 static_assert(std::has_unique_object_representations_v<BattleState>);
 
 }  // namespace rb::fighting

@@ -68,11 +68,28 @@ bool Combat::Blocks(int defender, Guard guard, int32_t fromX) {
   bool ready = !fighter.airborne && fighter.hitstun == 0 && fighter.knockdown == 0 &&
                fighter.dashFrames == 0 && fighter.move < 0;
   if (!ready || guard == Guard::Throw) return false;
+  if (defender == 1 && TrainingGuards()) return true;
   // "Back" is away from where the attack comes from, whichever way the fighter faces.
   int towardAttack = -AwayFrom(defender, fromX);
   int direction = Numpad(HeldNow(defender), towardAttack);
   if (direction == 4) return guard != Guard::Low;
   if (direction == 1) return guard != Guard::High;
+  return false;
+}
+
+bool Combat::TrainingGuards() {
+  TrainingState& training = scope_.state.training;
+  if (!training.active) return false;
+  switch (training.guard) {
+    case GuardMode::None:
+      return false;
+    case GuardMode::All:
+      return true;
+    case GuardMode::AfterFirstHit:
+      return training.guardFor > 0;
+    case GuardMode::Random:
+      return scope_.state.random.Chance(50);
+  }
   return false;
 }
 

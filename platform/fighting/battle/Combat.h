@@ -41,6 +41,8 @@ class Combat {
   void DealDamage(int attacker, int32_t damage);
   void GainGauge(int side, int32_t amount);
   PlayerInput HeldNow(int side);
+  /// Whether training's guard mode has the dummy guard the attack reaching it now.
+  bool TrainingGuards();
   /// -1 or +1: the way from `fromX` past `defender`, where knockback sends it.
   int AwayFrom(int defender, int32_t fromX) const;
 

@@ -102,17 +102,41 @@ TEST_F(SdlInputTest, ArrowsWasdAndStickMakeTheMovementAxes) {
   }
 }
 
-TEST_F(SdlInputTest, GamepadButtonsMapToJumpFire2BackAndArrowKeys) {
+// Every pad button is also a key of its own ("pad a" ...), which the battle's bindings read; B
+// is Cancel for the menus but no Escape, so in a fight it is only a kick.
+TEST_F(SdlInputTest, GamepadButtonsMapToJumpFire2CancelArrowKeysAndPadKeys) {
   Feed({PadButtonEvent(SDL_CONTROLLER_BUTTON_A, true),
         PadButtonEvent(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true)});
   EXPECT_TRUE(input_.GetButtonDown("Jump"));
   EXPECT_TRUE(input_.GetButtonDown("Submit"));
   EXPECT_TRUE(input_.GetKeyDown("down"));
+  EXPECT_TRUE(input_.GetKeyDown("pad a"));
+  EXPECT_TRUE(input_.GetKeyDown("pad down"));
   EXPECT_FLOAT_EQ(input_.GetAxis("Vertical"), -1.0f);
-  Feed({PadButtonEvent(SDL_CONTROLLER_BUTTON_B, true)});
+  Feed({PadButtonEvent(SDL_CONTROLLER_BUTTON_B, true),
+        PadButtonEvent(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true),
+        PadButtonEvent(SDL_CONTROLLER_BUTTON_START, true)});
   EXPECT_TRUE(input_.GetButtonDown("Fire2"));
   EXPECT_TRUE(input_.GetButtonDown("Cancel"));
-  EXPECT_TRUE(input_.GetKeyDown("escape"));
+  EXPECT_FALSE(input_.GetKey("escape"));
+  EXPECT_TRUE(input_.GetKey("pad b"));
+  EXPECT_TRUE(input_.GetKey("pad leftshoulder"));
+  EXPECT_TRUE(input_.GetKey("pad start"));
+  Feed({PadButtonEvent(SDL_CONTROLLER_BUTTON_B, false)});
+  EXPECT_TRUE(input_.GetKeyUp("pad b"));
+}
+
+// The left stick holds a direction key once it leans past half way, and lets go below that.
+TEST_F(SdlInputTest, TheLeftStickHoldsStickKeys) {
+  Feed({StickEvent(SDL_CONTROLLER_AXIS_LEFTX, -30000),
+        StickEvent(SDL_CONTROLLER_AXIS_LEFTY, 30000)});
+  EXPECT_TRUE(input_.GetKey("stick left"));
+  EXPECT_TRUE(input_.GetKey("stick down"));
+  EXPECT_FALSE(input_.GetKey("stick right"));
+  EXPECT_FALSE(input_.GetKey("stick up"));
+  Feed({StickEvent(SDL_CONTROLLER_AXIS_LEFTX, -9000)});
+  EXPECT_FALSE(input_.GetKey("stick left"));
+  EXPECT_TRUE(input_.GetKey("stick down"));
 }
 
 TEST_F(SdlInputTest, WindowEventsBecomeRequests) {

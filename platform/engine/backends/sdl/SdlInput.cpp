@@ -13,6 +13,27 @@ namespace {
 
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kMouseAxisScale = 0.1f;
+// How far the stick leans before it holds a direction key.
+constexpr float kStickKeyThreshold = 0.5f;
+
+// The key a gamepad button holds: "pad " and the button's name, the D-pad as "pad up" ...
+std::string PadKeyName(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "pad up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "pad down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "pad left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "pad right";
+    default: {
+      const char* name =
+          SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+      return std::string("pad ") + (name ? name : "unknown");
+    }
+  }
+}
 
 std::string LowerName(SDL_Keycode key) {
   std::string name = SDL_GetKeyName(key);
@@ -135,6 +156,7 @@ WindowRequest SdlInput::Handle(const SDL_Event& e, SDL_Window* window, const Vie
         SDL_GameControllerClose(pad);
       }
       stickX_ = stickY_ = 0;
+      StickKeys(input);
       return WindowRequest::None;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
@@ -143,13 +165,23 @@ WindowRequest SdlInput::Handle(const SDL_Event& e, SDL_Window* window, const Vie
     case SDL_CONTROLLERAXISMOTION:
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = Stick(e.caxis.value);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = Stick(e.caxis.value);
+      StickKeys(input);
       return WindowRequest::None;
     default:
       return WindowRequest::None;
   }
 }
 
+void SdlInput::StickKeys(InputState& input) {
+  // SDL's stick y grows downwards.
+  Key("stick left", stickX_ < -kStickKeyThreshold, input);
+  Key("stick right", stickX_ > kStickKeyThreshold, input);
+  Key("stick up", stickY_ < -kStickKeyThreshold, input);
+  Key("stick down", stickY_ > kStickKeyThreshold, input);
+}
+
 void SdlInput::PadButton(int button, bool down, InputState& input) {
+  Key(PadKeyName(button), down, input);
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
       input.QueueButton("Jump", down);
@@ -158,7 +190,6 @@ void SdlInput::PadButton(int button, bool down, InputState& input) {
     case SDL_CONTROLLER_BUTTON_B:
       input.QueueButton("Fire2", down);
       input.QueueButton("Cancel", down);
-      Key("escape", down, input);
       break;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
       Key("up", down, input);

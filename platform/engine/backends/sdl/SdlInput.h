@@ -26,8 +26,12 @@ enum class WindowRequest {
 /// Turns SDL keyboard, mouse and gamepad events into the engine's input:
 /// - keys by their lower-case SDL names ("space", "return", "left", "a");
 /// - buttons "Jump" (space, gamepad A), "Fire2" (right mouse, gamepad B), "Submit" (Enter,
-///   gamepad A) and "Cancel" (Escape, gamepad B); gamepad B also taps the "escape" key (back) and
-///   the D-pad holds the arrow keys;
+///   gamepad A) and "Cancel" (Escape, gamepad B); the D-pad also holds the arrow keys, for the
+///   menus;
+/// - every gamepad button as a key of its own: "pad a", "pad b", "pad x", "pad y", "pad start",
+///   "pad back", "pad leftshoulder", "pad rightshoulder", the D-pad "pad up" / "pad down" /
+///   "pad left" / "pad right"; the left stick leaning past half way holds "stick up" /
+///   "stick down" / "stick left" / "stick right";
 /// - axes "Horizontal" and "Vertical" from the arrows, WASD and the left stick, and "Mouse X" /
 ///   "Mouse Y" from the pointer's movement during the frame (reference pixels × 0.1);
 /// - the pointer in 1280×720 reference pixels with the origin at the bottom-left.
@@ -51,6 +55,7 @@ class SdlInput {
  private:
   void Key(const std::string& name, bool down, InputState& input);
   void PadButton(int button, bool down, InputState& input);
+  void StickKeys(InputState& input);
 
   std::set<std::string> held_;
   float stickX_ = 0, stickY_ = 0;

@@ -1,0 +1,290 @@
+#include "fighting/Training.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace rb {
+
+using namespace fighting;
+
+void DummyRecording::StartRecording() {
+  frames_.clear();
+  position_ = 0;
+  mode_ = Mode::Recording;
+}
+
+bool DummyRecording::StartPlayback() {
+  position_ = 0;
+  mode_ = frames_.empty() ? Mode::Off : Mode::Playing;
+  return mode_ == Mode::Playing;
+}
+
+std::optional<PlayerInput> DummyRecording::Next(PlayerInput controls) {
+  switch (mode_) {
+    case Mode::Off:
+      return std::nullopt;
+    case Mode::Recording:
+      frames_.push_back(controls);
+      if (frames_.size() >= kMaxFrames) mode_ = Mode::Off;
+      return controls;
+    case Mode::Playing: {
+      const PlayerInput input = frames_[position_];
+      position_ = (position_ + 1) % frames_.size();
+      return input;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string InputLog::Describe(PlayerInput input, int facing) {
+  std::string text = std::to_string(Numpad(input, facing));
+  constexpr struct {
+    PlayerInput bit;
+    const char* name;
+  } kButtons[] = {{kInputLP, "LP"}, {kInputLK, "LK"}, {kInputHP, "HP"}, {kInputHK, "HK"}};
+  for (const auto& button : kButtons) {
+    if (input & button.bit) text += std::string("+") + button.name;
+  }
+  return text;
+}
+
+void InputLog::Add(PlayerInput input, int facing) {
+  std::string what = Describe(input, facing);
+  if (!entries_.empty() && entries_.front().what == what) {
+    ++entries_.front().frames;
+    return;
+  }
+  entries_.push_front({std::move(what), 1});
+  if (entries_.size() > kEntries) entries_.pop_back();
+}
+
+std::string InputLog::Text() const {
+  std::string text;
+  for (const Entry& entry : entries_)
+    text += fmt::format("{:<12}{:>4}\n", entry.what, entry.frames);
+  return text;
+}
+
+void ExchangeMeter::Observe(const BattleState& state, const BattleContent& content,
+                            const StepEvents& events) {
+  for (const BattleEvent& event : events) {
+    if (event.side != 0) continue;  // only player 1's attacks are measured
+    if (event.type == BattleEventType::Hit) {
+      lastDamage = event.value;
+      comboHits = event.combo;
+      comboDamage = state.fighters[1].comboDamage;
+    } else if (event.type != BattleEventType::Block) {
+      continue;
+    }
+    onBlock = event.type == BattleEventType::Block;
+    measuring_ = true;
+    attackerFree_ = defenderFree_ = -1;
+  }
+  if (!measuring_) return;
+  // The frame each side can act again; the difference is the exchange's advantage.
+  const auto frame = static_cast<int32_t>(state.frame);
+  if (attackerFree_ < 0 && Actionable(state.fighters[0], content.fighters[0]))
+    attackerFree_ = frame;
+  if (defenderFree_ < 0 && Actionable(state.fighters[1], content.fighters[1]))
+    defenderFree_ = frame;
+  if (attackerFree_ >= 0 && defenderFree_ >= 0) {
+    advantage = defenderFree_ - attackerFree_;
+    measuring_ = false;
+  }
+}
+
+std::string ExchangeMeter::Text() const {
+  std::string text =
+      fmt::format("Damage {}\nCombo {} hits, {} damage\n", lastDamage, comboHits, comboDamage);
+  if (advantage) {
+    text +=
+        fmt::format("On {} {}{}", onBlock ? "block" : "hit", *advantage > 0 ? "+" : "", *advantage);
+  } else {
+    text += "On hit / block -";
+  }
+  return text;
+}
+
+namespace {
+
+// Left and right swapped: the recording keeps the dummy's inputs as if it faced right, so a
+// playback after the fighters crossed still goes forward where it went forward.
+PlayerInput Mirrored(PlayerInput input) {
+  const PlayerInput rest = input & ~(kInputLeft | kInputRight);
+  return static_cast<PlayerInput>(rest | ((input & kInputLeft) ? kInputRight : 0) |
+                                  ((input & kInputRight) ? kInputLeft : 0));
+}
+
+PlayerInput AsFacing(PlayerInput input, int facing) { return facing < 0 ? Mirrored(input) : input; }
+
+}  // namespace
+
+void TrainingSession::Begin(BattleState& state) {
+  StartTraining(state, options.guard, kRefillDelay);
+  Apply(state);
+}
+
+void TrainingSession::Apply(BattleState& state) const {
+  state.training.guard = options.guard;
+  SideSetup& dummy = state.setup.sides[1];
+  const bool cpu =
+      options.action == DummyAction::Cpu && recording.mode() == DummyRecording::Mode::Off;
+  dummy.controller = cpu ? Controller::Cpu : Controller::Human;
+  dummy.tier = options.cpuTier;
+}
+
+std::array<PlayerInput, 2> TrainingSession::Inputs(const BattleState& state,
+                                                   PlayerInput player1Controls) {
+  const int facing = state.fighters[1].facing;
+  if (recording.mode() == DummyRecording::Mode::Recording) {
+    const std::optional<PlayerInput> kept = recording.Next(AsFacing(player1Controls, facing));
+    return {0, kept ? AsFacing(*kept, facing) : PlayerInput{0}};
+  }
+  if (const std::optional<PlayerInput> played = recording.Next(0)) {
+    return {player1Controls, AsFacing(*played, facing)};
+  }
+  switch (options.action) {
+    case DummyAction::Crouch:
+      return {player1Controls, kInputDown};
+    case DummyAction::Jump:
+      return {player1Controls, kInputUp};
+    case DummyAction::Stand:
+    case DummyAction::Cpu:
+      break;
+  }
+  return {player1Controls, 0};
+}
+
+void TrainingSession::AfterStep(const BattleState& state, const BattleContent& content,
+                                PlayerInput player1, const StepEvents& events) {
+  inputLog.Add(player1, state.fighters[0].facing);
+  meter.Observe(state, content, events);
+}
+
+void TrainingSession::AdvanceRecording() {
+  switch (recording.mode()) {
+    case DummyRecording::Mode::Off:
+      recording.StartRecording();
+      break;
+    case DummyRecording::Mode::Recording:
+      recording.StartPlayback();
+      break;
+    case DummyRecording::Mode::Playing:
+      recording.Stop();
+      break;
+  }
+}
+
+const char* DummyActionName(DummyAction action) {
+  switch (action) {
+    case DummyAction::Stand:
+      return "Stand";
+    case DummyAction::Crouch:
+      return "Crouch";
+    case DummyAction::Jump:
+      return "Jump";
+    case DummyAction::Cpu:
+      return "CPU";
+  }
+  return "";
+}
+
+const char* GuardModeName(GuardMode guard) {
+  switch (guard) {
+    case GuardMode::None:
+      return "None";
+    case GuardMode::All:
+      return "All";
+    case GuardMode::AfterFirstHit:
+      return "After first hit";
+    case GuardMode::Random:
+      return "Random";
+  }
+  return "";
+}
+
+const char* CpuTierName(CpuTier tier) {
+  switch (tier) {
+    case CpuTier::Easy:
+      return "Easy";
+    case CpuTier::Normal:
+      return "Normal";
+    case CpuTier::Hard:
+      return "Hard";
+    case CpuTier::Expert:
+      return "Expert";
+  }
+  return "";
+}
+
+namespace {
+
+// Steps an enum of `count` values by `step`, wrapping round.
+template <class Enum>
+Enum Cycle(Enum value, int step, int count) {
+  const int next = (static_cast<int>(value) + step % count + count) % count;
+  return static_cast<Enum>(next);
+}
+
+}  // namespace
+
+void TrainingMenu::Move(int rows) { row_ = ((row_ + rows) % kRows + kRows) % kRows; }
+
+void TrainingMenu::Change(int step, TrainingOptions& options) const {
+  switch (row()) {
+    case Row::Dummy:
+      options.action = Cycle(options.action, step, 4);
+      break;
+    case Row::CpuTier:
+      options.cpuTier = Cycle(options.cpuTier, step, 4);
+      break;
+    case Row::Guard:
+      options.guard = Cycle(options.guard, step, 4);
+      break;
+    case Row::Boxes:
+      options.showBoxes = !options.showBoxes;
+      break;
+    case Row::FrameData:
+      options.showFrameData = !options.showFrameData;
+      break;
+    case Row::Record:
+    case Row::Reset:
+    case Row::Close:
+      break;
+  }
+}
+
+TrainingMenu::Request TrainingMenu::Confirm(TrainingOptions& options) const {
+  switch (row()) {
+    case Row::Record:
+      return Request::Record;
+    case Row::Reset:
+      return Request::Reset;
+    case Row::Close:
+      return Request::Close;
+    default:
+      Change(1, options);
+      return Request::None;
+  }
+}
+
+std::string TrainingMenu::Text(const TrainingOptions& options,
+                               DummyRecording::Mode recording) const {
+  const char* recordState = recording == DummyRecording::Mode::Recording ? "recording (stop)"
+                            : recording == DummyRecording::Mode::Playing ? "playing (stop)"
+                                                                         : "record";
+  const std::string rows[kRows] = {
+      fmt::format("Dummy        < {} >", DummyActionName(options.action)),
+      fmt::format("CPU level    < {} >", CpuTierName(options.cpuTier)),
+      fmt::format("Guard        < {} >", GuardModeName(options.guard)),
+      fmt::format("Record slot  {}", recordState),
+      fmt::format("Show boxes   < {} >", options.showBoxes ? "On" : "Off"),
+      fmt::format("Frame data   < {} >", options.showFrameData ? "On" : "Off"),
+      "Reset positions",
+      "Close"};
+  std::string text = "TRAINING\n";
+  for (int i = 0; i < kRows; ++i) text += (i == row_ ? "> " : "  ") + rows[i] + "\n";
+  return text;
+}
+
+}  // namespace rb

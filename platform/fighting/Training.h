@@ -1,0 +1,144 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fighting/battle/Battle.h"
+
+namespace rb {
+
+/// What the training dummy (player 2) does by itself.
+enum class DummyAction : uint8_t { Stand, Crouch, Jump, Cpu };
+
+/// The training menu's choices.
+struct TrainingOptions {
+  DummyAction action = DummyAction::Stand;
+  fighting::CpuTier cpuTier = fighting::CpuTier::Normal;
+  fighting::GuardMode guard = fighting::GuardMode::None;
+  bool showBoxes = false;
+  bool showFrameData = false;
+};
+
+/// The dummy's one record-and-playback slot: while recording, player 1's controls steer the
+/// dummy and every frame of them is kept; playback feeds the kept frames back on a loop.
+class DummyRecording {
+ public:
+  enum class Mode : uint8_t { Off, Recording, Playing };
+  /// About a minute of frames; recording stops by itself there.
+  static constexpr size_t kMaxFrames = 60 * 60;
+
+  void StartRecording();
+  /// Starts the loop from its first frame; false (and off) when nothing was recorded.
+  bool StartPlayback();
+  void Stop() { mode_ = Mode::Off; }
+  /// One frame: while recording keeps `controls` and returns them, while playing returns the
+  /// next kept frame (wrapping round), otherwise nothing.
+  std::optional<fighting::PlayerInput> Next(fighting::PlayerInput controls);
+  Mode mode() const { return mode_; }
+  size_t frames() const { return frames_.size(); }
+
+ private:
+  Mode mode_ = Mode::Off;
+  std::vector<fighting::PlayerInput> frames_;
+  size_t position_ = 0;
+};
+
+/// Player 1's recent inputs, newest first, each with the frames it was held: "6+LP 12".
+class InputLog {
+ public:
+  static constexpr size_t kEntries = 15;
+  /// One frame of input, directions taken relative to `facing` (+1 faces right).
+  void Add(fighting::PlayerInput input, int facing);
+  /// One entry a line, newest first.
+  std::string Text() const;
+  /// "5", "2+LP", "6+LP+LK" ...
+  static std::string Describe(fighting::PlayerInput input, int facing);
+
+ private:
+  struct Entry {
+    std::string what;
+    int frames = 0;
+  };
+  std::deque<Entry> entries_;
+};
+
+/// What training shows about player 1's last attack: its damage, the combo so far, and the frame
+/// advantage of the last exchange (on hit or block) as the fighters recover: positive when
+/// player 1 can act first.
+class ExchangeMeter {
+ public:
+  /// After every step, with that step's events.
+  void Observe(const fighting::BattleState& state, const fighting::BattleContent& content,
+               const fighting::StepEvents& events);
+  void Reset() { *this = ExchangeMeter{}; }
+  std::string Text() const;
+
+  int lastDamage = 0;
+  int comboHits = 0;
+  int comboDamage = 0;
+  std::optional<int> advantage;
+  bool onBlock = false;
+
+ private:
+  bool measuring_ = false;
+  int32_t attackerFree_ = -1, defenderFree_ = -1;
+};
+
+/// The training menu: rows of a setting and its value; up and down choose a row, left and right
+/// change it, confirm runs an action row. Drawn as text.
+class TrainingMenu {
+ public:
+  enum class Row : uint8_t { Dummy, CpuTier, Guard, Record, Boxes, FrameData, Reset, Close };
+  static constexpr int kRows = 8;
+  /// What a key press asked of the session.
+  enum class Request : uint8_t { None, Record, Reset, Close };
+
+  void Move(int rows);
+  /// Left (-1) or right (+1) on the current row.
+  void Change(int step, TrainingOptions& options) const;
+  /// Confirm on the current row.
+  Request Confirm(TrainingOptions& options) const;
+  Row row() const { return static_cast<Row>(row_); }
+  std::string Text(const TrainingOptions& options, DummyRecording::Mode recording) const;
+
+ private:
+  int row_ = 0;
+};
+
+/// Training's state beside the battle: the options, the dummy's recording, what is shown about
+/// player 1's inputs and attacks, and the menu.
+class TrainingSession {
+ public:
+  /// Frames a fighter's life waits after a combo before it refills.
+  static constexpr int kRefillDelay = 45;
+
+  /// Turns training's rules on in `state` and applies the options.
+  void Begin(fighting::BattleState& state);
+  /// Puts the options into `state`: the dummy's controller and CPU level, its guard.
+  void Apply(fighting::BattleState& state) const;
+  /// Both sides' inputs for the next step from player 1's controls: while recording they steer
+  /// the dummy (player 1 stands), else the dummy plays its recording or does its action.
+  std::array<fighting::PlayerInput, 2> Inputs(const fighting::BattleState& state,
+                                              fighting::PlayerInput player1Controls);
+  /// After every step, with the inputs it was given and its events.
+  void AfterStep(const fighting::BattleState& state, const fighting::BattleContent& content,
+                 fighting::PlayerInput player1, const fighting::StepEvents& events);
+  /// Record row: off → recording → playing → off.
+  void AdvanceRecording();
+
+  TrainingOptions options;
+  DummyRecording recording;
+  InputLog inputLog;
+  ExchangeMeter meter;
+  TrainingMenu menu;
+  bool menuOpen = false;
+};
+
+const char* DummyActionName(DummyAction action);
+const char* GuardModeName(fighting::GuardMode guard);
+const char* CpuTierName(fighting::CpuTier tier);
+
+}  // namespace rb

@@ -1,0 +1,106 @@
+#include "fighting/TrainingPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/input/InputState.h"
+
+#include "fighting/BattleSession.h"
+
+namespace rb {
+namespace {
+
+bool AnyKeyDown(std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    if (Input::GetKeyDown(key)) return true;
+  }
+  return false;
+}
+
+void SetActive(const Ref<Text>& text, bool active) {
+  if (text) text->gameObject().SetActive(active);
+}
+
+}  // namespace
+
+void TrainingPanel::Register(TypeRegistry& r) {
+  r.Register<TrainingPanel>("TrainingPanel")
+      .Field("session", &TrainingPanel::session)
+      .Field("history", &TrainingPanel::history)
+      .Field("stats", &TrainingPanel::stats)
+      .Field("frameData", &TrainingPanel::frameData)
+      .Field("menu", &TrainingPanel::menu)
+      .Field("menuPanel", &TrainingPanel::menuPanel);
+}
+
+void TrainingPanel::Update() {
+  TrainingSession* training = session ? session->training() : nullptr;
+  Show(training != nullptr);
+  if (!training) return;
+  if (AnyKeyDown({"tab", "pad back"})) {
+    if (training->menuOpen) {
+      CloseMenu();
+    } else {
+      training->menuOpen = true;
+    }
+  } else if (training->menuOpen) {
+    Navigate();
+  }
+  if (history) history->SetText("INPUT\n" + training->inputLog.Text());
+  if (stats) stats->SetText(training->meter.Text() + "\nTab or Back: training menu");
+  if (frameData && training->options.showFrameData) frameData->SetText(session->Player1FrameData());
+  SetActive(frameData, training->options.showFrameData && !training->menuOpen);
+  if (menu) menu->SetText(training->menu.Text(training->options, training->recording.mode()));
+  SetActive(menu, training->menuOpen);
+  if (menuPanel) menuPanel->SetActive(training->menuOpen);
+}
+
+void TrainingPanel::Navigate() {
+  TrainingSession& training = *session->training();
+  if (AnyKeyDown({"up", "w"})) training.menu.Move(-1);
+  if (AnyKeyDown({"down", "s"})) training.menu.Move(1);
+  if (AnyKeyDown({"left", "a"})) training.menu.Change(-1, training.options);
+  if (AnyKeyDown({"right", "d"})) training.menu.Change(1, training.options);
+  if (Input::GetButtonDown("Cancel")) {
+    CloseMenu();
+    return;
+  }
+  if (Input::GetButtonDown("Submit") || Input::GetKeyDown("j")) {
+    switch (training.menu.Confirm(training.options)) {
+      case TrainingMenu::Request::None:
+        break;
+      case TrainingMenu::Request::Record:
+        training.AdvanceRecording();
+        CloseMenu();
+        break;
+      case TrainingMenu::Request::Reset:
+        session->ResetPositions();
+        CloseMenu();
+        break;
+      case TrainingMenu::Request::Close:
+        CloseMenu();
+        break;
+    }
+  }
+  session->ApplyTraining();
+}
+
+void TrainingPanel::CloseMenu() {
+  session->training()->menuOpen = false;
+  session->ApplyTraining();
+  // The key that closed the menu must not act in the fight.
+  session->SwallowHeldControls();
+}
+
+void TrainingPanel::Show(bool training) {
+  SetActive(history, training);
+  SetActive(stats, training);
+  if (!training) {
+    SetActive(frameData, false);
+    SetActive(menu, false);
+    if (menuPanel) menuPanel->SetActive(false);
+  }
+}
+
+}  // namespace rb
