@@ -1,5 +1,6 @@
 #include "game/career/DefaultCharacterSelectionScreen.h"
 
+#include <fmt/format.h>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -24,8 +25,10 @@ void DefaultCharacterSelectionScreen::OnShow() {
   if (!config) return;
   const int roster = static_cast<int>(config->characters.size());
   if (LevelManager::Cid < 0 || LevelManager::Cid >= roster) {
-    Log::Error("DefaultCharacterSelectionScreen: opponent " + std::to_string(LevelManager::Cid) +
-               " is not on the roster of " + std::to_string(roster) + "; the first is preset.");
+    Log::Error(fmt::format(
+        "DefaultCharacterSelectionScreen: opponent {} is not on the roster of {}; the first is "
+        "preset.",
+        LevelManager::Cid, roster));
     LevelManager::Cid = 0;
   }
   config->player1Choice.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <optional>
 #include <string>
 
@@ -34,8 +35,10 @@ int RosterId(const FightingConfig& config, const std::string& name) {
 const CharacterProperties* RecordOf(const FightingConfig& config, const std::string& name) {
   const int id = RosterId(config, name);
   if (id < 0) {
-    Log::Error("DefaultFightingFramework: '" + name +
-               "' is not on the roster; its side keeps the framework's strength.");
+    Log::Error(fmt::format(
+        "DefaultFightingFramework: '{}' is not on the roster; its side keeps the framework's "
+        "strength.",
+        name));
     return nullptr;
   }
   return FighterRecords::Find(id);

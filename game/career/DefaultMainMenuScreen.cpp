@@ -1,5 +1,7 @@
 #include "game/career/DefaultMainMenuScreen.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -109,8 +111,8 @@ Sequence DefaultMainMenuScreen::AddCashSequence(int value) {
   if (CurrencyManager::instance) {
     CurrencyManager::instance->AddCoins(value);
   } else {
-    Log::Error("DefaultMainMenuScreen: no wallet is live; " + std::to_string(value) +
-               " coins were not added.");
+    Log::Error(
+        fmt::format("DefaultMainMenuScreen: no wallet is live; {} coins were not added.", value));
   }
   if (cashAdded) cashAdded->SetActive(true);
   co_await seconds(0.3);

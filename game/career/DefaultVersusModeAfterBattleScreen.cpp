@@ -1,5 +1,6 @@
 #include "game/career/DefaultVersusModeAfterBattleScreen.h"
 
+#include <fmt/format.h>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -34,8 +35,9 @@ void DefaultVersusModeAfterBattleScreen::OnShow() {
     if (CurrencyManager::instance) {
       CurrencyManager::instance->AddCoins(kWinReward);
     } else {
-      Log::Error("DefaultVersusModeAfterBattleScreen: no wallet is live; " +
-                 std::to_string(kWinReward) + " coins were not added.");
+      Log::Error(fmt::format(
+          "DefaultVersusModeAfterBattleScreen: no wallet is live; {} coins were not added.",
+          kWinReward));
     }
     if (rewardText) rewardText->SetText(std::to_string(kWinReward));
     if (TitleText) TitleText->SetText("VICTORY");

@@ -1,5 +1,6 @@
 #include "game/career/GameAds.h"
 
+#include <fmt/format.h>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -11,7 +12,7 @@ namespace {
 
 AdsManager* Manager(const char* what) {
   if (AdsManager::instance) return AdsManager::instance.get();
-  const std::string line = std::string("no AdsManager is live; ") + what + " skipped.";
+  const std::string line = fmt::format("no AdsManager is live; {} skipped.", what);
   // A run started on a chosen scene may have skipped the splash that carries the manager.
   if (AdsManager::startedOnChosenScene) {
     Log::Info(line);

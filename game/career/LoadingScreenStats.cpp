@@ -1,5 +1,6 @@
 #include "game/career/LoadingScreenStats.h"
 
+#include <fmt/format.h>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -15,9 +16,7 @@ void Show(const Ref<Text>& text, const std::string& value) {
 }
 
 // Inches as feet and inches: 57 is 5'7".
-std::string Height(int inches) {
-  return std::to_string(inches / 10) + "'" + std::to_string(inches % 10) + "\"";
-}
+std::string Height(int inches) { return fmt::format("{}'{}\"", inches / 10, inches % 10); }
 
 }  // namespace
 

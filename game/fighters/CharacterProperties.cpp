@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -69,7 +70,7 @@ std::string CharacterProperties::WornKey(int item, int id) {
 
 std::string CharacterProperties::PieceOwnedKey(int item, int id, int piece) {
   if (!IsSlot(item)) return {};
-  return kOwnedStems[static_cast<size_t>(item)] + std::to_string(id) + ":" + std::to_string(piece);
+  return fmt::format("{}{}:{}", kOwnedStems[static_cast<size_t>(item)], id, piece);
 }
 
 void CharacterProperties::Start() {
@@ -132,8 +133,10 @@ void CharacterProperties::ShowPiece(int item, int index) {
     if (onlyBottomMats.empty()) return;
     MeshRenderer* renderer = onlyBottom ? onlyBottom->GetComponent<MeshRenderer>() : nullptr;
     if (!renderer) {
-      Log::Error("CharacterProperties: fighter " + std::to_string(CharacterId) +
-                 " shows its bottoms on one mesh but onlyBottom has no MeshRenderer.");
+      Log::Error(fmt::format(
+          "CharacterProperties: fighter {} shows its bottoms on one mesh but onlyBottom has no "
+          "MeshRenderer.",
+          CharacterId));
       return;
     }
     const int last = static_cast<int>(onlyBottomMats.size()) - 1;

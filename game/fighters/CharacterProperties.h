@@ -1,4 +1,5 @@
 #pragma once
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,11 @@ class CharacterProperties : public Behaviour {
   /// Whether the player owns fighter `id`: "u"+id is set; the starter, fighter 0, always.
   static bool IsOwned(int id);
   /// Store keys of fighter `id`.
-  static std::string OwnedKey(int id) { return "u" + std::to_string(id); }
-  static std::string XpKey(int id) { return "xp" + std::to_string(id); }
-  static std::string HealthLevelKey(int id) { return "healthLevel" + std::to_string(id); }
-  static std::string PowerLevelKey(int id) { return "powerLevel" + std::to_string(id); }
-  static std::string StaminaLevelKey(int id) { return "staminaLevel" + std::to_string(id); }
+  static std::string OwnedKey(int id) { return fmt::format("u{}", id); }
+  static std::string XpKey(int id) { return fmt::format("xp{}", id); }
+  static std::string HealthLevelKey(int id) { return fmt::format("healthLevel{}", id); }
+  static std::string PowerLevelKey(int id) { return fmt::format("powerLevel{}", id); }
+  static std::string StaminaLevelKey(int id) { return fmt::format("staminaLevel{}", id); }
   /// Slot `item`'s worn key ("_tops3") and piece `piece`'s owned key ("U_tops3:2"); empty
   /// outside 0..4.
   static std::string WornKey(int item, int id);

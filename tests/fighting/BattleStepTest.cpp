@@ -146,9 +146,10 @@ TEST_F(BattleTest, AdvantageOnHitAndBlockIsWhatTheFrameDataSays) {
     std::array<int, 2> acting = FramesUntilActing(state, content);
     int expected = FrameAdvantage(move, test.defenderHolds ? move.blockstun : move.hitstun);
     EXPECT_EQ(acting[1] - acting[0], expected);
-    std::string row = table.substr(table.find("\n" + std::string(test.move) + " "));
-    std::string shown = expected > 0 ? "+" + std::to_string(expected) : std::to_string(expected);
-    EXPECT_NE(row.substr(0, row.find('\n', 1)).find(" " + shown + " "), std::string::npos) << row;
+    std::string row = table.substr(table.find(fmt::format("\n{} ", test.move)));
+    std::string shown = expected > 0 ? fmt::format("+{}", expected) : fmt::format("{}", expected);
+    EXPECT_NE(row.substr(0, row.find('\n', 1)).find(fmt::format(" {} ", shown)), std::string::npos)
+        << row;
   }
 }
 

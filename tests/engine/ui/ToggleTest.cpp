@@ -12,22 +12,23 @@ namespace rb {
 namespace {
 
 // A toggle in the middle of the canvas (200×100) with a check mark, passing its state to a
-// second toggle ("Mirror") through a dynamic call, and to a slider action that takes a float.
+// second toggle ("Mirror") through a dynamic call; a test may add calls to its list.
 constexpr const char* kToggleScene = R"({"objects": [
   {"id": 1, "name": "Canvas", "components": [{"type": "Canvas"},
     {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]},
   {"id": 2, "name": "Option", "parent": 1, "components": [
     {"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"}, {"type": "Button"},
     {"type": "Toggle", "graphic": 3, "onValueChanged": [
-      {"target": 4, "component": "Toggle", "method": "SetIsOn", "dynamic": true}%s]}]},
+      {"target": 4, "component": "Toggle", "method": "SetIsOn", "dynamic": true})";
+// (SceneWith puts further calls of the toggle's list here.)
+constexpr const char* kToggleSceneTail = R"(]}]},
   {"id": 3, "name": "Check", "parent": 2, "components": [{"type": "RectTransform"}]},
   {"id": 4, "name": "Mirror", "components": [{"type": "Button"}, {"type": "Toggle", "isOn": true}]},
   {"id": 5, "name": "Out", "components": [{"type": "Slider", "maxValue": 10}]}
 ]})";
 
 std::string SceneWith(const std::string& extraCall) {
-  std::string text = kToggleScene;
-  return text.replace(text.find("%s"), 2, extraCall);
+  return std::string(kToggleScene).append(extraCall).append(kToggleSceneTail);
 }
 
 class ToggleTest : public test::EngineFixture {
