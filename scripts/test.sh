@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the plain build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the ads tests under ThreadSanitizer, a Release build of everything
-# (which must compile without a warning) with one short round of each benchmark from it, and last
-# the fuzz targets for a bounded time.
+# Builds and runs every test: the Release build (the shipping one, which must compile without a
+# warning) runs the tests and one short round of each benchmark; then the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer in a Debug build (where the engine's assertions
+# are on too), the ads tests under ThreadSanitizer, and last the fuzz targets for a bounded time.
+# Each build is made once, so a two-core machine gets through it well inside CI's limit.
 # Installs whatever the build needs first, so a fresh machine needs nothing by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,10 +21,18 @@ run_tests() {
 
 echo "== layering =="
 bash scripts/check-layers.sh
-mkdir -p build build-asan build-release
-echo "== plain build =="
-build_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_tests build
+mkdir -p build-asan build-release
+echo "== Release build =="
+build_suite build-release -DCMAKE_BUILD_TYPE=Release -DRB_BENCH=ON
+run_tests build-release
+# A benchmark that crashes or reports an error fails the run; a second or two in all.
+smoke=build-release/bench-smoke.log
+if ! SDL_VIDEODRIVER=offscreen build-release/bench/rb_bench --benchmark_min_time=0.001 > "$smoke" 2>&1 ||
+  grep -q "ERROR OCCURRED" "$smoke"; then
+  cat "$smoke"
+  exit 1
+fi
+echo "benchmarks ran: $(grep -c '^BM_' "$smoke")"
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 build_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -38,15 +47,5 @@ if [ -f scripts/tsan-ads.sh ]; then
   echo "== ThreadSanitizer (ads) =="
   bash scripts/tsan-ads.sh
 fi
-echo "== Release build =="
-build_suite build-release -DCMAKE_BUILD_TYPE=Release -DRB_BENCH=ON
-# A benchmark that crashes or reports an error fails the run; a second or two in all.
-smoke=build-release/bench-smoke.log
-if ! SDL_VIDEODRIVER=offscreen build-release/bench/rb_bench --benchmark_min_time=0.001 > "$smoke" 2>&1 ||
-  grep -q "ERROR OCCURRED" "$smoke"; then
-  cat "$smoke"
-  exit 1
-fi
-echo "benchmarks ran: $(grep -c '^BM_' "$smoke")"
 echo "== fuzzing (libFuzzer, ASan + UBSan) =="
 bash scripts/fuzz.sh
