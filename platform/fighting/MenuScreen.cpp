@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
@@ -46,18 +47,35 @@ void VersusModeScreen::GoBack() {
 void OptionsScreen::Register(TypeRegistry& r) {
   r.Register<OptionsScreen>("OptionsScreen")
       .Inherit<MenuScreen>()
+      .Field("returnToPause", &OptionsScreen::returnToPause)
       .Action("GoBack", &OptionsScreen::GoBack);
 }
 
+void OptionsScreen::Update() {
+  MenuScreen::Update();
+  const FightingFramework* framework = FightingFramework::Current();
+  if (!framework || !framework->isPaused()) return;
+  DoFixedUpdate();
+  ClearPresses();
+}
+
 void OptionsScreen::GoBack() {
-  if (FightingFramework* f = Framework("going back")) f->GoToMainMenu(true);
+  FightingFramework* f = Framework("going back");
+  if (!f) return;
+  if (returnToPause) {
+    returnToPause = false;
+    f->ShowScreen(f->pauseScreen.get(), false);
+    return;
+  }
+  f->GoToMainMenu(true);
 }
 
 void PauseScreen::Register(TypeRegistry& r) {
   r.Register<PauseScreen>("PauseScreen")
       .Inherit<MenuScreen>()
       .Action("Resume", &PauseScreen::Resume)
-      .Action("BackToMenu", &PauseScreen::BackToMenu);
+      .Action("BackToMenu", &PauseScreen::BackToMenu)
+      .Action("OpenSettings", &PauseScreen::OpenSettings);
 }
 
 void PauseScreen::Update() {
@@ -71,6 +89,19 @@ void PauseScreen::Update() {
 
 void PauseScreen::Resume() {
   if (FightingFramework* f = Framework("resuming")) f->Unpause();
+}
+
+void PauseScreen::OpenSettings() {
+  FightingFramework* f = Framework("opening the settings");
+  if (!f) return;
+  auto* options = dynamic_cast<OptionsScreen*>(f->optionsScreen.get());
+  if (!options) {
+    Log::Error("fighting", "screen '{}': the framework's options screen is not an OptionsScreen",
+               gameObject().name());
+    return;
+  }
+  options->returnToPause = true;
+  f->ShowScreen(options, false);
 }
 
 void PauseScreen::BackToMenu() {

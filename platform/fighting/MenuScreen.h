@@ -33,12 +33,18 @@ class VersusModeScreen : public MenuScreen {
   virtual void GoBack();
 };
 
-/// Settings, reached from the main menu.
+/// Settings, reached from the main menu or from the pause over a battle. Over a paused battle
+/// game time stands still, so its step runs every frame instead of every fixed step.
 class OptionsScreen : public MenuScreen {
  public:
   static void Register(TypeRegistry& registry);
+  /// Gathers the presses; while the framework is paused, also runs the step and clears them.
+  void Update() override;
   void OnCancel() override { GoBack(); }
+  /// To the pause screen when opened from it, else to the main menu.
   virtual void GoBack();
+  /// Set while the screen was opened from the pause screen: Back returns there.
+  bool returnToPause = false;
 };
 
 /// Over a paused battle. Game time stands still while it shows, so there are no fixed steps:
@@ -49,6 +55,8 @@ class PauseScreen : public MenuScreen {
   void Update() override;
   virtual void Resume();
   virtual void BackToMenu();
+  /// The settings screen, whose Back comes back here.
+  virtual void OpenSettings();
 };
 
 /// A lost story battle.
