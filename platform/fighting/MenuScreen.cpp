@@ -1,11 +1,13 @@
 #include "fighting/MenuScreen.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/ui/UiEventSystem.h"
 
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
@@ -27,9 +29,55 @@ void MenuScreen::DoFixedUpdate() { DefaultNavigation(moveCursorSound, selectSoun
 void VersusModeScreen::Register(TypeRegistry& r) {
   r.Register<VersusModeScreen>("VersusModeScreen")
       .Inherit<MenuScreen>()
+      .Field("difficultyButton", &VersusModeScreen::difficultyButton)
+      .Field("difficultyLabel", &VersusModeScreen::difficultyLabel)
+      .Action("SetCpuDifficulty", &VersusModeScreen::SetCpuDifficulty)
+      .Action("NextCpuDifficulty", &VersusModeScreen::NextCpuDifficulty)
       .Action("PlayerVsCpu", &VersusModeScreen::PlayerVsCpu)
       .Action("PlayerVsPlayer", &VersusModeScreen::PlayerVsPlayer)
       .Action("GoBack", &VersusModeScreen::GoBack);
+}
+
+void VersusModeScreen::OnShow() {
+  MenuScreen::OnShow();
+  ShowDifficulty();
+}
+
+void VersusModeScreen::DoFixedUpdate() {
+  MenuScreen::DoFixedUpdate();
+  const UiEventSystem* ui = UiEventSystem::Current();
+  if (!difficultyButton || !ui || ui->selected() != difficultyButton.get()) return;
+  const FightingConfig* config = FightingConfig::Current();
+  if (!config) return;
+  const int current = static_cast<int>(config->cpuDifficulty);
+  if (WasPressed("left")) SetCpuDifficulty(current - 1);
+  if (WasPressed("right")) SetCpuDifficulty(current + 1);
+}
+
+void VersusModeScreen::SetCpuDifficulty(int index) {
+  FightingConfig* config = FightingConfig::Current();
+  if (!config) {
+    Log::Error("fighting", "no FightingConfig is live; the CPU difficulty stays");
+    return;
+  }
+  constexpr int kLast = static_cast<int>(EnumNames<CpuDifficulty>::names.size()) - 1;
+  config->cpuDifficulty = static_cast<CpuDifficulty>(std::clamp(index, 0, kLast));
+  ShowDifficulty();
+}
+
+void VersusModeScreen::NextCpuDifficulty() {
+  const FightingConfig* config = FightingConfig::Current();
+  if (!config) return;
+  const int count = static_cast<int>(EnumNames<CpuDifficulty>::names.size());
+  SetCpuDifficulty((static_cast<int>(config->cpuDifficulty) + 1) % count);
+}
+
+void VersusModeScreen::ShowDifficulty() {
+  const FightingConfig* config = FightingConfig::Current();
+  if (!difficultyLabel || !config) return;
+  difficultyLabel->SetText(
+      fmt::format("CPU level  <  {}  >",
+                  EnumNames<CpuDifficulty>::names[static_cast<int>(config->cpuDifficulty)]));
 }
 
 void VersusModeScreen::PlayerVsCpu() {

@@ -23,14 +23,31 @@ class MenuScreen : public FightingScreen {
   std::shared_ptr<AudioClip> cancelSound;
 };
 
-/// Versus set-up: against the computer or another player.
+/// Versus set-up: the computer's difficulty (the config's cpuDifficulty), then against the
+/// computer or another player. Left and right on the focused difficulty selector step it; a
+/// press moves to the next one, round to Easy after Expert.
 class VersusModeScreen : public MenuScreen {
  public:
   static void Register(TypeRegistry& registry);
+  /// The first option highlighted and the config's difficulty shown.
+  void OnShow() override;
+  /// The menu's navigation, then left / right on the focused difficulty selector.
+  void DoFixedUpdate() override;
   void OnCancel() override { GoBack(); }
+  /// Sets the config's difficulty (0 Easy ... 3 Expert, clamped) and shows it.
+  void SetCpuDifficulty(int index);
+  /// The next difficulty, Easy after Expert.
+  void NextCpuDifficulty();
   virtual void PlayerVsCpu();
   virtual void PlayerVsPlayer();
   virtual void GoBack();
+
+  /// The difficulty selector's button and the name it shows.
+  Ref<Button> difficultyButton;
+  Ref<Text> difficultyLabel;
+
+ private:
+  void ShowDifficulty();
 };
 
 /// Settings, reached from the main menu or from the pause over a battle. Over a paused battle

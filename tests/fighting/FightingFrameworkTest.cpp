@@ -280,6 +280,29 @@ TEST_F(FightingFrameworkTest, SettingsFromThePauseGoBackToThePauseWithTimeStillS
   EXPECT_EQ(Shown(), "MainMenu");
 }
 
+TEST_F(FightingFrameworkTest, TheVersusScreenSetsTheCpuDifficulty) {
+  framework().StartVersusMode();
+  PastFade();
+  auto* versus = Find("Canvas/Versus")->GetComponent<VersusModeScreen>();
+  struct Case {
+    int asked;
+    CpuDifficulty set;
+  };
+  const Case cases[] = {{0, CpuDifficulty::Easy},   {1, CpuDifficulty::Normal},
+                        {2, CpuDifficulty::Hard},   {3, CpuDifficulty::Expert},
+                        {7, CpuDifficulty::Expert}, {-1, CpuDifficulty::Easy}};
+  for (const Case& c : cases) {
+    versus->SetCpuDifficulty(c.asked);
+    EXPECT_EQ(config().cpuDifficulty, c.set) << c.asked;
+  }
+  // A press steps on, round from Expert to Easy.
+  versus->SetCpuDifficulty(2);
+  versus->NextCpuDifficulty();
+  EXPECT_EQ(config().cpuDifficulty, CpuDifficulty::Expert);
+  versus->NextCpuDifficulty();
+  EXPECT_EQ(config().cpuDifficulty, CpuDifficulty::Easy);
+}
+
 TEST_F(FightingFrameworkTest, ADelayedActionDiesWithItsScreen) {
   ToCharacterSelectionAgainstTheCpu();
   TapButton("Submit");
