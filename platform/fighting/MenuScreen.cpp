@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
@@ -126,7 +127,13 @@ void PauseScreen::Register(TypeRegistry& r) {
       .Action("OpenSettings", &PauseScreen::OpenSettings);
 }
 
+void PauseScreen::OnShow() {
+  MenuScreen::OnShow();
+  shownFrame_ = Time::frameCount();
+}
+
 void PauseScreen::Update() {
+  if (Time::frameCount() == shownFrame_) return;
   FightingScreen::Update();
   if (WasPressed("Cancel") || WasPressed("pad start")) {
     ClearPresses();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -65,15 +66,21 @@ class OptionsScreen : public MenuScreen {
 };
 
 /// Over a paused battle. Game time stands still while it shows, so there are no fixed steps:
-/// Cancel (resume) is read every frame instead.
+/// Cancel (resume) is read every frame instead, from the frame after the screen was shown (the
+/// Cancel that came back from the settings must not also resume).
 class PauseScreen : public MenuScreen {
  public:
   static void Register(TypeRegistry& registry);
+  /// The first option highlighted; remembers the frame.
+  void OnShow() override;
   void Update() override;
   virtual void Resume();
   virtual void BackToMenu();
   /// The settings screen, whose Back comes back here.
   virtual void OpenSettings();
+
+ private:
+  std::uint64_t shownFrame_ = 0;
 };
 
 /// A lost story battle.
