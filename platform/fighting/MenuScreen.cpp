@@ -134,6 +134,10 @@ void PauseScreen::OnShow() {
 
 void PauseScreen::Update() {
   if (Time::frameCount() == shownFrame_) return;
+  // The Cancel that came back from the settings also cleared the UI's selection.
+  if (const UiEventSystem* ui = UiEventSystem::Current(); ui && !ui->selected()) {
+    HighlightOption(false);
+  }
   FightingScreen::Update();
   if (WasPressed("Cancel") || WasPressed("pad start")) {
     ClearPresses();

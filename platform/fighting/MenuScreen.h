@@ -67,7 +67,8 @@ class OptionsScreen : public MenuScreen {
 
 /// Over a paused battle. Game time stands still while it shows, so there are no fixed steps:
 /// Cancel (resume) is read every frame instead, from the frame after the screen was shown (the
-/// Cancel that came back from the settings must not also resume).
+/// Cancel that came back from the settings must not also resume), and an option is always
+/// selected.
 class PauseScreen : public MenuScreen {
  public:
   static void Register(TypeRegistry& registry);
