@@ -68,7 +68,7 @@ class DefaultOptionsScreenTest : public test::GameFixture {
 /// One volume row: the screen's setter, the stored key, the slider and label, the mixer gain.
 struct VolumeCase {
   const char* name;
-  void (DefaultOptionsScreen::*set)(int);
+  void (*set)(DefaultOptionsScreen&, int);
   const char* key;
   const char* slider;
   const char* label;
@@ -76,22 +76,25 @@ struct VolumeCase {
 };
 
 const VolumeCase kVolumes[] = {
-    {"master", &DefaultOptionsScreen::SetMasterPercent, "MasterVol", "Settings/Master",
-     "Settings/MasterLabel", [](const AudioMixer& m) { return m.MasterVolume(); }},
-    {"music", &DefaultOptionsScreen::SetMusicPercent, "MusicVol", "Settings/Music",
-     "Settings/MusicLabel", [](const AudioMixer& m) { return m.BusVolume(AudioBus::Music); }},
-    {"effects", &DefaultOptionsScreen::SetSfxPercent, "SfxVol", "Settings/Sfx", "Settings/SfxLabel",
+    {"master", [](DefaultOptionsScreen& s, int p) { s.SetMasterPercent(p); }, "MasterVol",
+     "Settings/Master", "Settings/MasterLabel",
+     [](const AudioMixer& m) { return m.MasterVolume(); }},
+    {"music", [](DefaultOptionsScreen& s, int p) { s.SetMusicPercent(p); }, "MusicVol",
+     "Settings/Music", "Settings/MusicLabel",
+     [](const AudioMixer& m) { return m.BusVolume(AudioBus::Music); }},
+    {"effects", [](DefaultOptionsScreen& s, int p) { s.SetSfxPercent(p); }, "SfxVol",
+     "Settings/Sfx", "Settings/SfxLabel",
      [](const AudioMixer& m) { return m.BusVolume(AudioBus::Effects); }},
 };
 
 TEST_F(DefaultOptionsScreenTest, EachSliderStoresShowsAndAppliesOnlyItsVolume) {
   for (const VolumeCase& c : kVolumes) {
-    (screen_->*c.set)(50);
+    c.set(*screen_, 50);
     EXPECT_EQ(store_->GetInt(c.key, 1), -18) << c.name;
     EXPECT_EQ(TextOf(c.label), "50 %") << c.name;
     EXPECT_EQ(SliderOf(c.slider), 50.0f) << c.name;
     EXPECT_NEAR(c.gain(audio_->mixer()), 0.125f, 0.002f) << c.name;
-    (screen_->*c.set)(100);
+    c.set(*screen_, 100);
     for (const VolumeCase& other : kVolumes) {
       EXPECT_EQ(other.gain(audio_->mixer()), 1.0f) << c.name << " left " << other.name;
     }
