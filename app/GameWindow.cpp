@@ -12,6 +12,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options) {
   return std::unique_ptr<GameWindow>(new GameWindow(std::move(window), std::move(renderer)));
 }
 
+GameWindow::GameWindow(std::unique_ptr<SdlWindow> window, std::unique_ptr<GLRenderer> renderer)
+    : window_(std::move(window)), renderer_(std::move(renderer)) {
+  Fullscreen::Install(this);
+}
+
+GameWindow::~GameWindow() { Fullscreen::Install(nullptr); }
+
 void GameWindow::Present(const RenderFrame& frame, const QualityLevel& level) {
   renderer_->Render(frame, level);
   window_->Swap();
@@ -34,7 +41,7 @@ bool GameWindow::PumpEvents(InputState& input, const Listener& listener) {
         open = false;
         break;
       case WindowRequest::ToggleFullscreen:
-        window_->SetFullscreen(!window_->IsFullscreen());
+        SetFullscreen(!IsFullscreen());
         break;
       case WindowRequest::FocusGained:
         if (listener.focus) listener.focus(true);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Fullscreen.h"
+
 #include "engine/backends/sdl/SdlInput.h"
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/render/FrameSink.h"
@@ -13,11 +15,18 @@ namespace rb {
 class InputState;
 
 /// The game window: the SDL window with its GL renderer (the frame sink of window mode) and the
-/// translation of its events into the engine's input.
-class GameWindow : public FrameSink {
+/// translation of its events into the engine's input. While it lives it is the game's
+/// fullscreen switch (Fullscreen::Set), which F11 and Alt+Enter flip too.
+class GameWindow : public FrameSink, public FullscreenSwitch {
  public:
   /// Opens the window and its renderer; logs and returns null when either cannot be made.
   static std::unique_ptr<GameWindow> Open(const WindowOptions& options);
+  ~GameWindow() override;
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  bool IsFullscreen() const override { return window_->IsFullscreen(); }
+  void SetFullscreen(bool fullscreen) override { window_->SetFullscreen(fullscreen); }
 
   /// Draws the frame at `level` and shows it.
   void Present(const RenderFrame& frame, const QualityLevel& level) override;
@@ -40,8 +49,7 @@ class GameWindow : public FrameSink {
   int framesPresented() const { return presented_; }
 
  private:
-  GameWindow(std::unique_ptr<SdlWindow> window, std::unique_ptr<GLRenderer> renderer)
-      : window_(std::move(window)), renderer_(std::move(renderer)) {}
+  GameWindow(std::unique_ptr<SdlWindow> window, std::unique_ptr<GLRenderer> renderer);
 
   // The window is declared first so the renderer's GL objects go while the context exists.
   std::unique_ptr<SdlWindow> window_;

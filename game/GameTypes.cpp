@@ -14,6 +14,7 @@
 #include "game/career/DefaultFightingFramework.h"
 #include "game/career/DefaultMainMenuScreen.h"
 #include "game/career/DefaultMenuScreens.h"
+#include "game/career/DefaultOptionsScreen.h"
 #include "game/career/DefaultVersusModeAfterBattleScreen.h"
 #include "game/career/LevelManager.h"
 #include "game/career/LoadingScreenStats.h"
@@ -100,6 +101,7 @@ void RegisterGameTypes(TypeRegistry& r) {
   customLevelSelection::Register(r);
   DefaultFightingFramework::Register(r);
   DefaultVersusModeScreen::Register(r);
+  DefaultOptionsScreen::Register(r);
   DefaultPauseScreen::Register(r);
   DefaultGameOverScreen::Register(r);
   DefaultStoryModeOpeningScreen::Register(r);

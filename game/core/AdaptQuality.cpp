@@ -71,6 +71,8 @@ void AdaptQuality::FixedUpdate() {
 Sequence AdaptQuality::Adapt() {
   while (true) {
     co_await seconds(1);
+    // The player chose a level in the settings: it holds for the rest of the run.
+    if (!adaptive) co_return;
     if (DebugFPS) Log::Info(fmt::format("Current Average Framerate is: {}", currentAverageFps));
     AppController* c = AppController::Instance.get();
     if (!c) {

@@ -44,7 +44,8 @@ class AdaptQuality : public Behaviour {
   /// Log the average and show it on FPSText (a debug aid: the label stays empty otherwise).
   bool DebugFPS = false;
   /// False when the run pins the quality level itself (a level chosen on the command line for a
-  /// test or a screenshot): the controller then measures but takes no decision.
+  /// test or a screenshot, or by the player in the settings): the controller then measures but
+  /// takes no decision.
   static bool adaptive;
 
  private:

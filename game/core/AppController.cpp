@@ -6,7 +6,10 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/store/PlayerPrefs.h"
+
+#include "game/core/Volume.h"
 
 namespace rb {
 
@@ -59,6 +62,7 @@ void AppController::Register(TypeRegistry& r) {
       .Action("SetMasterVol", &AppController::SetMasterVol)
       .Action("SetMusicVol", &AppController::SetMusicVol)
       .Action("SetSfxVol", &AppController::SetSfxVol)
+      .Action("ApplyVolumes", &AppController::ApplyVolumes)
       .Action("LoadQuality", &AppController::LoadQuality);
 }
 
@@ -75,6 +79,8 @@ void AppController::Awake() {
   RateUs = RateUsAndroid;
   MoreGames = MoreGamesAndroid;
 }
+
+void AppController::Start() { ApplyVolumes(); }
 
 int AppController::Read(const char* key, int defaultValue, int& cache) {
   cache = PlayerPrefs::GetInt(key, defaultValue);
@@ -106,11 +112,26 @@ void AppController::SetUnlockedLevels(int v) { Write("UnlockedLevels", v, unlock
 int AppController::Quality() { return Read("Quality", 3, quality); }
 void AppController::SetQuality(int v) { Write("Quality", v, quality); }
 int AppController::MasterVol() { return Read("MasterVol", 0, masterVol); }
-void AppController::SetMasterVol(int v) { Write("MasterVol", v, masterVol); }
+void AppController::SetMasterVol(int v) {
+  Write("MasterVol", v, masterVol);
+  ApplyVolumes();
+}
 int AppController::MusicVol() { return Read("MusicVol", 0, musicVol); }
-void AppController::SetMusicVol(int v) { Write("MusicVol", v, musicVol); }
+void AppController::SetMusicVol(int v) {
+  Write("MusicVol", v, musicVol);
+  ApplyVolumes();
+}
 int AppController::SfxVol() { return Read("SfxVol", 0, sfxVol); }
-void AppController::SetSfxVol(int v) { Write("SfxVol", v, sfxVol); }
+void AppController::SetSfxVol(int v) {
+  Write("SfxVol", v, sfxVol);
+  ApplyVolumes();
+}
+
+void AppController::ApplyVolumes() {
+  AudioSystem* audio = AudioSystem::Current();
+  if (!audio) return;  // nothing plays, so there is nothing to set
+  volume::Apply(audio->mixer(), MasterVol(), MusicVol(), SfxVol());
+}
 
 void AppController::LoadQuality() {
   if (!Instance) {

@@ -17,6 +17,8 @@ class AppController : public Behaviour {
 
   /// Publishes this controller (kept across scene loads) and takes over the editor values.
   void Awake() override;
+  /// Applies the stored volumes to the mixer.
+  void Start() override;
 
   // Each getter stores what it read in its cache field; each setter writes, caches and saves.
   /// "Coins", default DC.
@@ -51,18 +53,22 @@ class AppController : public Behaviour {
   int Quality();
   /// Writes "Quality" and saves.
   void SetQuality(int value);
+  // The volumes are attenuations in decibels (game/core/Volume.h): 0 full, -80 and below silent.
   /// "MasterVol", default 0.
   int MasterVol();
-  /// Writes "MasterVol" and saves.
+  /// Writes "MasterVol", saves and applies the volumes.
   void SetMasterVol(int value);
   /// "MusicVol", default 0.
   int MusicVol();
-  /// Writes "MusicVol" and saves.
+  /// Writes "MusicVol", saves and applies the volumes.
   void SetMusicVol(int value);
   /// "SfxVol", default 0.
   int SfxVol();
-  /// Writes "SfxVol" and saves.
+  /// Writes "SfxVol", saves and applies the volumes.
   void SetSfxVol(int value);
+  /// Sets the mixer's master, Music and Effects gains from the stored volumes; nothing without
+  /// an audio system.
+  void ApplyVolumes();
 
   /// Applies the stored quality choice with the published controller's indices.
   void LoadQuality();

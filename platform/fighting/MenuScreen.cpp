@@ -1,10 +1,14 @@
 #include "fighting/MenuScreen.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/ui/UiEventSystem.h"
 
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
@@ -26,9 +30,55 @@ void MenuScreen::DoFixedUpdate() { DefaultNavigation(moveCursorSound, selectSoun
 void VersusModeScreen::Register(TypeRegistry& r) {
   r.Register<VersusModeScreen>("VersusModeScreen")
       .Inherit<MenuScreen>()
+      .Field("difficultyButton", &VersusModeScreen::difficultyButton)
+      .Field("difficultyLabel", &VersusModeScreen::difficultyLabel)
+      .Action("SetCpuDifficulty", &VersusModeScreen::SetCpuDifficulty)
+      .Action("NextCpuDifficulty", &VersusModeScreen::NextCpuDifficulty)
       .Action("PlayerVsCpu", &VersusModeScreen::PlayerVsCpu)
       .Action("PlayerVsPlayer", &VersusModeScreen::PlayerVsPlayer)
       .Action("GoBack", &VersusModeScreen::GoBack);
+}
+
+void VersusModeScreen::OnShow() {
+  MenuScreen::OnShow();
+  ShowDifficulty();
+}
+
+void VersusModeScreen::DoFixedUpdate() {
+  MenuScreen::DoFixedUpdate();
+  const UiEventSystem* ui = UiEventSystem::Current();
+  if (!difficultyButton || !ui || ui->selected() != difficultyButton.get()) return;
+  const FightingConfig* config = FightingConfig::Current();
+  if (!config) return;
+  const int current = static_cast<int>(config->cpuDifficulty);
+  if (WasPressed("left")) SetCpuDifficulty(current - 1);
+  if (WasPressed("right")) SetCpuDifficulty(current + 1);
+}
+
+void VersusModeScreen::SetCpuDifficulty(int index) {
+  FightingConfig* config = FightingConfig::Current();
+  if (!config) {
+    Log::Error("fighting", "no FightingConfig is live; the CPU difficulty stays");
+    return;
+  }
+  constexpr int kLast = static_cast<int>(EnumNames<CpuDifficulty>::names.size()) - 1;
+  config->cpuDifficulty = static_cast<CpuDifficulty>(std::clamp(index, 0, kLast));
+  ShowDifficulty();
+}
+
+void VersusModeScreen::NextCpuDifficulty() {
+  const FightingConfig* config = FightingConfig::Current();
+  if (!config) return;
+  const int count = static_cast<int>(EnumNames<CpuDifficulty>::names.size());
+  SetCpuDifficulty((static_cast<int>(config->cpuDifficulty) + 1) % count);
+}
+
+void VersusModeScreen::ShowDifficulty() {
+  const FightingConfig* config = FightingConfig::Current();
+  if (!difficultyLabel || !config) return;
+  difficultyLabel->SetText(
+      fmt::format("CPU level  <  {}  >",
+                  EnumNames<CpuDifficulty>::names[static_cast<int>(config->cpuDifficulty)]));
 }
 
 void VersusModeScreen::PlayerVsCpu() {
@@ -46,21 +96,48 @@ void VersusModeScreen::GoBack() {
 void OptionsScreen::Register(TypeRegistry& r) {
   r.Register<OptionsScreen>("OptionsScreen")
       .Inherit<MenuScreen>()
+      .Field("returnToPause", &OptionsScreen::returnToPause)
       .Action("GoBack", &OptionsScreen::GoBack);
 }
 
+void OptionsScreen::Update() {
+  MenuScreen::Update();
+  const FightingFramework* framework = FightingFramework::Current();
+  if (!framework || !framework->isPaused()) return;
+  DoFixedUpdate();
+  ClearPresses();
+}
+
 void OptionsScreen::GoBack() {
-  if (FightingFramework* f = Framework("going back")) f->GoToMainMenu(true);
+  FightingFramework* f = Framework("going back");
+  if (!f) return;
+  if (returnToPause) {
+    returnToPause = false;
+    f->ShowScreen(f->pauseScreen.get(), false);
+    return;
+  }
+  f->GoToMainMenu(true);
 }
 
 void PauseScreen::Register(TypeRegistry& r) {
   r.Register<PauseScreen>("PauseScreen")
       .Inherit<MenuScreen>()
       .Action("Resume", &PauseScreen::Resume)
-      .Action("BackToMenu", &PauseScreen::BackToMenu);
+      .Action("BackToMenu", &PauseScreen::BackToMenu)
+      .Action("OpenSettings", &PauseScreen::OpenSettings);
+}
+
+void PauseScreen::OnShow() {
+  MenuScreen::OnShow();
+  shownFrame_ = Time::frameCount();
 }
 
 void PauseScreen::Update() {
+  if (Time::frameCount() == shownFrame_) return;
+  // The Cancel that came back from the settings also cleared the UI's selection.
+  if (const UiEventSystem* ui = UiEventSystem::Current(); ui && !ui->selected()) {
+    HighlightOption(false);
+  }
   FightingScreen::Update();
   if (WasPressed("Cancel") || WasPressed("pad start")) {
     ClearPresses();
@@ -71,6 +148,19 @@ void PauseScreen::Update() {
 
 void PauseScreen::Resume() {
   if (FightingFramework* f = Framework("resuming")) f->Unpause();
+}
+
+void PauseScreen::OpenSettings() {
+  FightingFramework* f = Framework("opening the settings");
+  if (!f) return;
+  auto* options = dynamic_cast<OptionsScreen*>(f->optionsScreen.get());
+  if (!options) {
+    Log::Error("fighting", "screen '{}': the framework's options screen is not an OptionsScreen",
+               gameObject().name());
+    return;
+  }
+  options->returnToPause = true;
+  f->ShowScreen(options, false);
 }
 
 void PauseScreen::BackToMenu() {

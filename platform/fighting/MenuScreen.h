@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -23,32 +24,64 @@ class MenuScreen : public FightingScreen {
   std::shared_ptr<AudioClip> cancelSound;
 };
 
-/// Versus set-up: against the computer or another player.
+/// Versus set-up: the computer's difficulty (the config's cpuDifficulty), then against the
+/// computer or another player. Left and right on the focused difficulty selector step it; a
+/// press moves to the next one, round to Easy after Expert.
 class VersusModeScreen : public MenuScreen {
  public:
   static void Register(TypeRegistry& registry);
+  /// The first option highlighted and the config's difficulty shown.
+  void OnShow() override;
+  /// The menu's navigation, then left / right on the focused difficulty selector.
+  void DoFixedUpdate() override;
   void OnCancel() override { GoBack(); }
+  /// Sets the config's difficulty (0 Easy ... 3 Expert, clamped) and shows it.
+  void SetCpuDifficulty(int index);
+  /// The next difficulty, Easy after Expert.
+  void NextCpuDifficulty();
   virtual void PlayerVsCpu();
   virtual void PlayerVsPlayer();
   virtual void GoBack();
+
+  /// The difficulty selector's button and the name it shows.
+  Ref<Button> difficultyButton;
+  Ref<Text> difficultyLabel;
+
+ private:
+  void ShowDifficulty();
 };
 
-/// Settings, reached from the main menu.
+/// Settings, reached from the main menu or from the pause over a battle. Over a paused battle
+/// game time stands still, so its step runs every frame instead of every fixed step.
 class OptionsScreen : public MenuScreen {
  public:
   static void Register(TypeRegistry& registry);
+  /// Gathers the presses; while the framework is paused, also runs the step and clears them.
+  void Update() override;
   void OnCancel() override { GoBack(); }
+  /// To the pause screen when opened from it, else to the main menu.
   virtual void GoBack();
+  /// Set while the screen was opened from the pause screen: Back returns there.
+  bool returnToPause = false;
 };
 
 /// Over a paused battle. Game time stands still while it shows, so there are no fixed steps:
-/// Cancel (resume) is read every frame instead.
+/// Cancel (resume) is read every frame instead, from the frame after the screen was shown (the
+/// Cancel that came back from the settings must not also resume), and an option is always
+/// selected.
 class PauseScreen : public MenuScreen {
  public:
   static void Register(TypeRegistry& registry);
+  /// The first option highlighted; remembers the frame.
+  void OnShow() override;
   void Update() override;
   virtual void Resume();
   virtual void BackToMenu();
+  /// The settings screen, whose Back comes back here.
+  virtual void OpenSettings();
+
+ private:
+  std::uint64_t shownFrame_ = 0;
 };
 
 /// A lost story battle.

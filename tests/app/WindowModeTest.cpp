@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/core/Fullscreen.h"
+
 #include "engine/render/Texture.h"
 #include "engine/ui/InputField.h"
 
@@ -209,6 +211,24 @@ TEST_F(WindowModeTest, ScenarioScreenshotCommandFailsHeadless) {
   EXPECT_EQ(runner.Run(*commandLine_.scenario), 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("this run is headless"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "a.png"));
+}
+
+TEST_F(WindowModeTest, TheWindowIsTheGamesFullscreenSwitchWhileItLives) {
+  {
+    Application app(commandLine_);
+    ASSERT_TRUE(app.Start());
+    if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+    EXPECT_FALSE(Fullscreen::IsOn());
+    Fullscreen::Set(true);
+    EXPECT_TRUE(Fullscreen::IsOn());
+    Fullscreen::Set(false);
+    EXPECT_FALSE(Fullscreen::IsOn());
+    Fullscreen::Set(true);
+  }
+  // The window has gone: asking does nothing and reads as windowed.
+  EXPECT_FALSE(Fullscreen::IsOn());
+  Fullscreen::Set(true);
+  EXPECT_FALSE(Fullscreen::IsOn());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
 #include "fighting/MainMenuScreen.h"
+#include "fighting/MenuScreen.h"
 
 #include "tests/fighting/FightingFixture.h"
 #include "tests/fighting/FightingScene.h"
@@ -244,6 +245,62 @@ TEST_F(FightingFrameworkTest, EscapePausesStopsGameTimeAndCancelResumes) {
   EXPECT_EQ(Shown(), "Battle");
   EXPECT_FALSE(framework().isPaused());
   EXPECT_EQ(engine_->time().timeScale, 1.0f);
+}
+
+TEST_F(FightingFrameworkTest, SettingsFromThePauseGoBackToThePauseWithTimeStillStopped) {
+  framework().StartTrainingMode();
+  PastFade();
+  TapButton("Submit");
+  TapButton("Submit");
+  RunFor(0.8);
+  PastFade();
+  RunFor(1.0);
+  PastFade();
+  ASSERT_EQ(Shown(), "Battle");
+  TapKey("escape");
+  ASSERT_EQ(Shown(), "Pause");
+  Find("Canvas/Pause")->GetComponent<PauseScreen>()->OpenSettings();
+  EXPECT_EQ(Shown(), "Options");
+  EXPECT_TRUE(framework().isPaused());
+  EXPECT_EQ(engine_->time().timeScale, 0.0f);
+  // No fixed steps run while paused: the settings still answer Cancel, once.
+  TapButton("Cancel");
+  EXPECT_EQ(Shown(), "Pause");
+  EXPECT_TRUE(framework().isPaused());
+  TapButton("Cancel");
+  EXPECT_EQ(Shown(), "Battle");
+  EXPECT_FALSE(framework().isPaused());
+  // Opened from the main menu afterwards, Back goes to the main menu again.
+  framework().GoToMainMenu(false);
+  framework().GoToOptions();
+  PastFade();
+  ASSERT_EQ(Shown(), "Options");
+  TapButton("Cancel");
+  PastFade();
+  EXPECT_EQ(Shown(), "MainMenu");
+}
+
+TEST_F(FightingFrameworkTest, TheVersusScreenSetsTheCpuDifficulty) {
+  framework().StartVersusMode();
+  PastFade();
+  auto* versus = Find("Canvas/Versus")->GetComponent<VersusModeScreen>();
+  struct Case {
+    int asked;
+    CpuDifficulty set;
+  };
+  const Case cases[] = {{0, CpuDifficulty::Easy},   {1, CpuDifficulty::Normal},
+                        {2, CpuDifficulty::Hard},   {3, CpuDifficulty::Expert},
+                        {7, CpuDifficulty::Expert}, {-1, CpuDifficulty::Easy}};
+  for (const Case& c : cases) {
+    versus->SetCpuDifficulty(c.asked);
+    EXPECT_EQ(config().cpuDifficulty, c.set) << c.asked;
+  }
+  // A press steps on, round from Expert to Easy.
+  versus->SetCpuDifficulty(2);
+  versus->NextCpuDifficulty();
+  EXPECT_EQ(config().cpuDifficulty, CpuDifficulty::Expert);
+  versus->NextCpuDifficulty();
+  EXPECT_EQ(config().cpuDifficulty, CpuDifficulty::Easy);
 }
 
 TEST_F(FightingFrameworkTest, ADelayedActionDiesWithItsScreen) {
