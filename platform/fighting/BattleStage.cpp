@@ -36,6 +36,21 @@ Quaternion Facing(int8_t facing) { return Rotation::Euler({0, facing >= 0 ? 0.0f
 
 }  // namespace
 
+Color AlternateColour(const Color& c) {
+  // Saturated colours (clothes) turn halfway round the colour wheel; greys, whites, blacks and
+  // the pale skin tones stay, so the figure reads as the same fighter in other clothes.
+  const float high = std::max({c.r, c.g, c.b});
+  const float low = std::min({c.r, c.g, c.b});
+  if (high <= 0 || (high - low) / high < 0.6f) return c;
+  return {high + low - c.r, high + low - c.g, high + low - c.b, c.a};
+}
+
+void WearAlternateColours(GameObject& model) {
+  for (MeshRenderer* renderer : model.GetComponentsInChildren<MeshRenderer>(true))
+    for (MeshMaterial& material : renderer->materials)
+      material.color = AlternateColour(material.color);
+}
+
 void BattleStage::Register(TypeRegistry& r) {
   r.Register<BattleStage>("BattleStage")
       .Field("session", &BattleStage::session)
@@ -119,6 +134,9 @@ void BattleStage::Build() {
                  *choices[side]);
     } else {
       fighters_[side] = Instantiate(*entry->model, at, Facing(f.facing), &transform());
+      // In a mirror match player 2 wears the alternate colours, so the two can be told apart.
+      if (side == 1 && fighters_[1] && *choices[1] == *choices[0])
+        WearAlternateColours(*fighters_[1]);
     }
     GameObject& shot = CreateGameObject("Projectile" + std::to_string(side + 1));
     shot.transform().SetParent(&transform(), false);

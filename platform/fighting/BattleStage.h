@@ -14,6 +14,12 @@
 
 namespace rb {
 
+/// The colour a mirror match's player 2 wears instead of `c`: saturated colours are turned to
+/// their complement (same brightness), greys and pale tones stay.
+Color AlternateColour(const Color& c);
+/// Recolours every material of `model` and its children with AlternateColour.
+void WearAlternateColours(GameObject& model);
+
 class BattleCamera;
 class BattleSession;
 class GameObject;

@@ -11,6 +11,7 @@
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/Template.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
 #include "fighting/BattleCamera.h"
@@ -108,6 +109,21 @@ TEST_F(BattleStageTest, PlacesEachFighterBetweenTheLastTwoStatesAtTheStepFractio
     EXPECT_NEAR(at.y, c.expected.y, 1e-5f) << c.toY << " at " << c.fraction;
     EXPECT_EQ(at.z, 0);
   }
+}
+
+TEST_F(BattleStageTest, InAMirrorMatchPlayerTwoWearsTheAlternateColours) {
+  auto chestOf = [&](size_t side) {
+    GameObject* model = stage->fighterModel(side);
+    for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true))
+      if (r->gameObject().name() == "Chest") return r->material().color;
+    ADD_FAILURE() << "no Chest";
+    return Color{};
+  };
+  config().player2Choice = "Kaede";
+  StartBattle(FightingMode::Versus);
+  ASSERT_NE(stage->fighterModel(1), nullptr);
+  EXPECT_EQ(chestOf(1), AlternateColour(chestOf(0)));
+  EXPECT_NE(chestOf(1), chestOf(0));
 }
 
 TEST_F(BattleStageTest, TheModelsStandWhereTheSessionHasTheFightersAndFaceEachOther) {
@@ -352,6 +368,33 @@ TEST_F(BattleStageTest, TheCameraFramesBothFightersWithinItsLimitsAndHoldsStillW
   for (int i = 0; i < 200; ++i) camera.Frame(-4, 4, 0.05f);
   EXPECT_NEAR(camera.transform().position().x, 0, 1e-3f);
   EXPECT_NEAR(camera.transform().position().z, camera.FramingFor(-4, 4).position.z, 1e-3f);
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+TEST(MirrorMatchColours, SaturatedColoursTurnToTheirComplementOthersStay) {
+  struct Case {
+    Color in, out;
+  };
+  const Case cases[] = {
+      {{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.8f, 0.8f, 1}},        // a red top turns teal
+      {{0.1f, 0.4f, 0.8f, 0.5f}, {0.8f, 0.5f, 0.1f, 0.5f}},  // blue to orange, alpha kept
+      {{0.95f, 0.8f, 0.65f, 1}, {0.95f, 0.8f, 0.65f, 1}},    // pale skin stays
+      {{0.77f, 0.55f, 0.39f, 1}, {0.77f, 0.55f, 0.39f, 1}},  // tanned skin stays
+      {{0.93f, 0.94f, 0.95f, 1}, {0.93f, 0.94f, 0.95f, 1}},  // white stays
+      {{0, 0, 0, 1}, {0, 0, 0, 1}},                          // black stays
+  };
+  for (const Case& c : cases) {
+    const Color got = AlternateColour(c.in);
+    EXPECT_NEAR(got.r, c.out.r, 1e-5f);
+    EXPECT_NEAR(got.g, c.out.g, 1e-5f);
+    EXPECT_NEAR(got.b, c.out.b, 1e-5f);
+    EXPECT_EQ(got.a, c.out.a);
+  }
 }
 
 }  // namespace
