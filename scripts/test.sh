@@ -38,10 +38,22 @@ build_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The leak checker's tracer thread can itself crash at the exit of a process that had a window
 # with its driver threads ("Tracer caught signal 11"), now and then. The tests are deterministic,
-# so a failed test gets one more run: a real fault fails again, that crash does not.
+# so a failed test gets one more run: a real fault fails again, that crash mostly does not. When
+# the second run fails only by that crash (no leak reported), the tests run a third time without
+# the leak checker; any other failure fails the run.
 if ! run_tests build-asan; then
   echo "== AddressSanitizer: running the failed tests once more =="
-  ctest --test-dir build-asan --rerun-failed --output-on-failure --timeout 300
+  rerun=build-asan/rerun.log
+  if ! ctest --test-dir build-asan --rerun-failed --output-on-failure --timeout 300 \
+    --output-log "$rerun"; then
+    if grep -q "Tracer caught signal" "$rerun" && ! grep -q "detected memory leaks" "$rerun"; then
+      echo "== AddressSanitizer: the leak checker crashed; the failed tests run without it =="
+      ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --rerun-failed --output-on-failure \
+        --timeout 300
+    else
+      exit 1
+    fi
+  fi
 fi
 if [ -f scripts/tsan-ads.sh ]; then
   echo "== ThreadSanitizer (ads) =="
