@@ -57,6 +57,17 @@ class FightingFrameworkTest : public test::FightingFixture {
     PastFade();
     ASSERT_EQ(Shown(), "Characters");
   }
+  /// Training: both fighters chosen, past the loading screen into the battle.
+  void IntoATrainingBattle() {
+    framework().StartTrainingMode();
+    PastFade();
+    TapButton("Submit");
+    TapButton("Submit");
+    RunFor(0.8);
+    PastFade();
+    RunFor(1.0);
+    PastFade();
+  }
 };
 
 TEST_F(FightingFrameworkTest, StartsOnTheMainMenuWithTheFirstScreenAlone) {
@@ -225,14 +236,7 @@ TEST_F(FightingFrameworkTest, StoryModeEndsOnCongratulationsOrGameOver) {
 
 // Escape pauses (not Cancel: a gamepad's B is Cancel and a kick in the fight); Cancel resumes.
 TEST_F(FightingFrameworkTest, EscapePausesStopsGameTimeAndCancelResumes) {
-  framework().StartTrainingMode();
-  PastFade();
-  TapButton("Submit");
-  TapButton("Submit");
-  RunFor(0.8);
-  PastFade();
-  RunFor(1.0);
-  PastFade();
+  IntoATrainingBattle();
   ASSERT_EQ(Shown(), "Battle");
   TapButton("Cancel");
   EXPECT_EQ(Shown(), "Battle");
@@ -248,14 +252,7 @@ TEST_F(FightingFrameworkTest, EscapePausesStopsGameTimeAndCancelResumes) {
 }
 
 TEST_F(FightingFrameworkTest, SettingsFromThePauseGoBackToThePauseWithTimeStillStopped) {
-  framework().StartTrainingMode();
-  PastFade();
-  TapButton("Submit");
-  TapButton("Submit");
-  RunFor(0.8);
-  PastFade();
-  RunFor(1.0);
-  PastFade();
+  IntoATrainingBattle();
   ASSERT_EQ(Shown(), "Battle");
   TapKey("escape");
   ASSERT_EQ(Shown(), "Pause");
