@@ -11,12 +11,16 @@
 #include "engine/backends/null/NullAudioDevice.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlWavLoader.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/DataDirectoryLock.h"
 
 #include "ads/AdsProfile.h"
+#include "fighting/BattleInterface.h"
 #include "fighting/BattleSession.h"
+#include "fighting/Controls.h"
+#include "fighting/FightingFramework.h"
 #include "fighting/FightingTypes.h"
 #include "vcam/VcamTypes.h"
 
@@ -45,6 +49,7 @@ Application::Application(CommandLine commandLine) : commandLine_(std::move(comma
 Application::~Application() {
   Shutdown();
   StopGame();
+  if (config_ && ConfigFile::Current() == &*config_) ConfigFile::SetCurrent(nullptr);
 }
 
 bool Application::Start() {
@@ -56,7 +61,6 @@ bool Application::Start() {
     return false;
   }
   contentDir_ = *contentDir;
-  Log::Debug("content", "reading content from {}", contentDir_.string());
 
   if (!AdsProfile::Named(commandLine_.adsProfile)) {
     std::string names;
@@ -89,6 +93,13 @@ bool Application::Start() {
                  dataLock_.problem().c_str());
     return false;
   }
+  // After the lock: a second game refused on this folder leaves the running one's log as it is.
+  OpenLogFile();
+  Log::Debug("content", "reading content from {}", contentDir_.string());
+
+  config_.emplace(ConfigDirectory());
+  ConfigFile::SetCurrent(&*config_);
+  LoadSettings();
 
   if (!commandLine_.headless && !OpenWindow()) {
     std::puts("ringbound: the window could not be opened; running headless.");
@@ -104,7 +115,14 @@ bool Application::Restart() {
   // A new run of the program: the ads manager's launch flow (listening for the foreground
   // report that shows the first app-open ad) happens again.
   AdsManager::isFirstOpen = true;
+  // The settings file is read again, as a new run would (the window stays open as it is).
+  LoadSettings();
   return StartGame();
+}
+
+void Application::LoadSettings() {
+  config_->Load();
+  ControlBindings::Active() = ControlBindings::FromJson(config_->values().bindings);
 }
 
 bool Application::StartGame() {
@@ -136,6 +154,7 @@ bool Application::StartGame() {
       std::make_unique<AudioSystem>(window_ ? &SdlAudioDevice::OpenOrNull : &NullAudioDevice::Open);
   AudioClip::SetFileDecoder(&SdlWavLoader::Load);
   engine_->AddSystem(*audio_);
+  ControlBindings::Active().Install();
   uiEvents_ = std::make_unique<UiEventSystem>(engine_->world(), engine_->input());
   particles_ = std::make_unique<ParticleSimulation>(engine_->context());
   if (window_) {
@@ -149,6 +168,13 @@ bool Application::StartGame() {
     sceneRenderer_->AddOverlay(*adOverlay_);
     debugViewKeys_ = std::make_unique<DebugViewKeys>(engine_->input(), engine_->debugLines());
     engine_->AddSystem(*debugViewKeys_);
+    windowKeys_ = std::make_unique<WindowKeys>(
+        engine_->input(), *config_, [this](const std::filesystem::path& file, std::string& error) {
+          return WriteScreenshot(file, error);
+        });
+    windowKeys_->folder = ScreenshotDirectory();
+    engine_->AddSystem(*windowKeys_);
+    sceneRenderer_->AddOverlay(*windowKeys_);
     if (store_->readOnly()) {
       storeNote_ = std::make_unique<StoreNote>();
       engine_->AddSystem(*storeNote_);
@@ -176,16 +202,69 @@ void Application::StopGame() {
   worldUi_.reset();
   sceneRenderer_.reset();
   debugViewKeys_.reset();
+  windowKeys_.reset();
   adOverlay_.reset();
   storeNote_.reset();
   uiEvents_.reset();
 }
 
+void Application::OpenLogFile() {
+  if (scratchDataDir_) return;
+  const std::filesystem::path file = DefaultStateDirectory() / kLogFileName;
+  std::string error;
+  logFile_ = FileLogSink::OpenRotated(file, kKeptOldLogs, error);
+  if (!logFile_) {
+    Log::Warning("log", "{}; logging to the console only", error);
+    return;
+  }
+  // The file starts with the version that wrote it; the console is left as it was.
+  logFile_->Write(LogLevel::Info, "", CommandLine::VersionLine());
+  logFileToken_ = Log::Attach(*logFile_);
+}
+
+std::filesystem::path Application::ConfigDirectory() const {
+  if (commandLine_.dataDir || scratchDataDir_) return dataDir_ / "config";
+  return DefaultConfigDirectory();
+}
+
 bool Application::OpenWindow() {
+  const ConfigValues& settings = config_->values();
   WindowOptions options;
   options.title = "Ringbound";
+  options.width = settings.window.width;
+  options.height = settings.window.height;
+  options.x = settings.window.x;
+  options.y = settings.window.y;
+  options.fullscreen = commandLine_.fullscreen.value_or(settings.window.fullscreen);
+  options.vsync = settings.vsync;
   window_ = GameWindow::Open(options);
-  return window_ != nullptr;
+  if (!window_) return false;
+  // The icon travels with the content, so the window finds it wherever the game is installed.
+  if (auto icon = Texture::Load((contentDir_ / kWindowIcon).string())) window_->SetIcon(*icon);
+  vsyncSetting_ = settings.vsync;
+  vsyncWaits_ = window_->SetVsync(settings.vsync) && settings.vsync;
+  return true;
+}
+
+std::optional<WindowPlacement> Application::windowPlacement() const {
+  if (!window_) return std::nullopt;
+  return window_->Placement();
+}
+
+void Application::FollowSettings() {
+  if (!window_ || !config_) return;
+  ConfigValues& settings = config_->values();
+  if (settings.vsync != vsyncSetting_) {
+    vsyncSetting_ = settings.vsync;
+    vsyncWaits_ = window_->SetVsync(settings.vsync) && settings.vsync;
+  }
+  if (window_->IsFullscreen() != settings.window.fullscreen) SaveSettings();
+}
+
+void Application::SaveSettings() {
+  if (!config_) return;
+  if (window_) config_->values().window = window_->Placement();
+  config_->Save();
 }
 
 bool Application::PumpWindow() {
@@ -197,12 +276,14 @@ bool Application::PumpWindow() {
 }
 
 void Application::ReportFocus(bool focused) {
-  if (!focused && autosave_) {
-    autosave_->Flush();  // the player may not come back: keep what was done
-  }
+  if (focused) return;
+  if (autosave_) autosave_->Flush();  // the player may not come back: keep what was done
+  // The framework pauses only a battle that runs.
+  if (FightingFramework* framework = FightingFramework::Current()) framework->Pause();
 }
 
 void Application::ReportVisibility(bool visible) {
+  hidden_ = !visible;
   if (!visible && autosave_) autosave_->Flush();
   if (!ads_) return;
   if (visible) {
@@ -216,6 +297,7 @@ void Application::SetFrameTime(double seconds) { frameTime_ = seconds; }
 
 void Application::StepFrame() {
   if ((window_ && !PumpWindow()) || QuitSignal::Raised()) engine_->Quit();
+  FollowSettings();
   engine_->Frame(frameTime_);
 }
 
@@ -239,6 +321,7 @@ void Application::Shutdown() {
   if (shutDown_ || !store_) return;
   shutDown_ = true;
   store_->Save();
+  SaveSettings();
 }
 
 int Application::RunHeadless() {
@@ -271,15 +354,19 @@ int Application::RunWindow() {
       engine_->Quit();
       break;
     }
+    FollowSettings();
     const auto now = Clock::now();
     const double elapsed = std::chrono::duration<double>(now - last).count();
     last = now;
     engine_->Frame(fixedStep ? kHeadlessFrameTime : std::clamp(elapsed, 0.0, kMaxFrameTime));
     ++frame;
     if (lastFrame > 0 && frame >= lastFrame) break;
-    if (!fixedStep) {
-      // Vsync is off: pace the loop to the display rate instead of spinning.
-      next = std::max(next + std::chrono::microseconds(16667), now);
+    // Without vsync the loop paces itself instead of spinning; out of sight it slows down.
+    if (!fixedStep && (hidden_ || !vsyncWaits_)) {
+      const double rate = hidden_ ? kHiddenFrameRate : kShownFrameRate;
+      next = std::max(next + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(1.0 / rate)),
+                      now);
       std::this_thread::sleep_until(next);
     }
   }

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/store/ConfigFile.h"
 #include "engine/store/DataDirectoryLock.h"
 #include "engine/store/PrefsAutosave.h"
 #include "engine/store/PrefsStore.h"
@@ -22,6 +23,7 @@
 #include "app/CommandLine.h"
 #include "app/DebugViewKeys.h"
 #include "app/ScenarioDataDir.h"
+#include "app/WindowKeys.h"
 
 namespace rb {
 
@@ -32,10 +34,20 @@ class StoreNote;
 /// scene, then runs frames headless (or in the window) until asked to quit.
 class Application {
  public:
+  /// The log file's name in the state folder, and how many earlier runs' logs are kept beside it
+  /// (ringbound.log.1 the last run's, up to .3).
+  static constexpr const char* kLogFileName = "ringbound.log";
+  static constexpr int kKeptOldLogs = 3;
+  /// The window's icon, in the content folder.
+  static constexpr const char* kWindowIcon = "icons/ringbound-128.png";
   /// Frame duration of headless runs: 60 frames per game second.
   static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
   /// Longest real frame time the window loop passes on (a stall is not replayed as one big step).
   static constexpr double kMaxFrameTime = 0.1;
+  /// The window loop's frame rate: while the window shows (with vsync off), and while it is
+  /// minimised or hidden, where nobody sees the frames.
+  static constexpr double kShownFrameRate = 60;
+  static constexpr double kHiddenFrameRate = 10;
 
   explicit Application(CommandLine commandLine);
   ~Application();
@@ -55,7 +67,8 @@ class Application {
   double frameTime() const { return frameTime_; }
   void SetFrameTime(double seconds);
   /// What the window reports when it gains or loses the focus. Clicking another window is not
-  /// leaving the game: the ads SDK does not hear about it (see ReportVisibility).
+  /// leaving the game: the ads SDK does not hear about it (see ReportVisibility); a battle that
+  /// runs opens its pause menu, so the fight waits for the player.
   void ReportFocus(bool focused);
   /// What the window reports when it is minimised or hidden (false) and restored or shown again
   /// (true): the application goes to the background or comes back to the foreground, which the
@@ -66,6 +79,12 @@ class Application {
   /// Writes the window's last frame as a PNG; false with `error` set without a window or on a
   /// write failure.
   bool WriteScreenshot(const std::filesystem::path& file, std::string& error);
+  /// Where F12 puts screenshots: "screenshots" in the data directory.
+  std::filesystem::path ScreenshotDirectory() const { return dataDir_ / "screenshots"; }
+  /// Where the window is now (nullopt headless); remembered in the settings file at quit.
+  std::optional<WindowPlacement> windowPlacement() const;
+  /// The display and input settings file (exists once Start has succeeded).
+  ConfigFile& config() { return *config_; }
   /// Saves pending writes; the clean-quit path.
   void Shutdown();
 
@@ -80,22 +99,40 @@ class Application {
   int RunHeadless();
   int RunWindow();
   bool OpenWindow();
+  /// Starts this run's log file in the state folder, unless this is a scenario on a private store
+  /// (a test run leaves the player's folders alone). A file that cannot be written is logged, and
+  /// the game goes on with the console only.
+  void OpenLogFile();
   /// Builds the store, the engine and its systems, and loads the first scene.
   bool StartGame();
   /// Takes down what StartGame built, the engine first.
   void StopGame();
   /// Pumps the window's events; false once the player closed it.
   bool PumpWindow();
+  /// Where the settings file lives: with a store folder named for this run (--data-dir, a
+  /// scenario's own) in its "config" folder, so tests never touch the player's settings;
+  /// else in $XDG_CONFIG_HOME/ringbound.
+  std::filesystem::path ConfigDirectory() const;
+  /// Puts the settings in force on the window (vsync) and keeps the window's placement in them;
+  /// a fullscreen switch is saved at once.
+  void FollowSettings();
+  /// Reads the settings file; the action map takes its bindings.
+  void LoadSettings();
+  /// Keeps the window's placement in the settings and saves them.
+  void SaveSettings();
 
   CommandLine commandLine_;
   TypeRegistry registry_;
   ConsoleLogSink console_;
   CaptureLogSink capture_;
   std::shared_ptr<void> consoleToken_, captureToken_;
+  std::unique_ptr<FileLogSink> logFile_;  // null until OpenLogFile, and for scenario runs
+  std::shared_ptr<void> logFileToken_;    // declared after the sink: it detaches first
   std::filesystem::path dataDir_;
   std::filesystem::path contentDir_;
   std::optional<ScenarioDataDir> scratchDataDir_;  // a scenario's private store folder
-  DataDirectoryLock dataLock_;                     // held until the store is closed
+  std::optional<ConfigFile> config_;
+  DataDirectoryLock dataLock_;  // held until the store is closed
   std::unique_ptr<PrefsStore> store_;
   std::unique_ptr<PrefsAutosave> autosave_;
   // The ads SDK and the sound outlive the engine: objects let go of them when destroyed.
@@ -111,7 +148,11 @@ class Application {
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   std::unique_ptr<UiFrameBuilder> worldUi_;
   std::unique_ptr<DebugViewKeys> debugViewKeys_;
+  std::unique_ptr<WindowKeys> windowKeys_;
   double frameTime_ = kHeadlessFrameTime;
+  bool hidden_ = false;        // the window is minimised or hidden
+  bool vsyncSetting_ = false;  // the setting the window was last told
+  bool vsyncWaits_ = false;    // presenting waits for the display (vsync on and accepted)
   bool shutDown_ = false;
 };
 

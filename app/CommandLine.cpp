@@ -11,6 +11,29 @@
 namespace rb {
 namespace {
 
+/// What --help says after the options: the content lookup (ContentLocator's order), the files
+/// the game writes and the environment it reads.
+constexpr const char* kFooter = R"(
+CONTENT
+  The first of: --content DIR; $RINGBOUND_CONTENT_DIR; content/ beside the executable; the
+  installed content seen from the executable (BINDIR/../share/ringbound/content, so a moved
+  install works); the content of the prefix the game was built for; the source tree's content/.
+
+FILES
+  $XDG_DATA_HOME/ringbound/       progress and settings (default ~/.local/share/ringbound)
+  $XDG_STATE_HOME/ringbound/ringbound.log
+                                  this run's log (default ~/.local/state); the three runs
+                                  before it in ringbound.log.1 to .3. A scenario run without
+                                  --data-dir writes none.
+  $XDG_CACHE_HOME/ringbound/      data the game can make again (default ~/.cache/ringbound)
+
+ENVIRONMENT
+  RINGBOUND_CONTENT_DIR           the content folder, when --content is not given
+  XDG_DATA_HOME, XDG_STATE_HOME, XDG_CACHE_HOME
+                                  where the files above go
+  SDL_VIDEODRIVER                 the window system SDL uses (offscreen: a window no one sees)
+)";
+
 /// Accepts a whole number from `low` to `high`; the message names the option and the range.
 CLI::Validator WholeNumber(int low, int high, const std::string& what) {
   return CLI::Validator(
@@ -39,6 +62,8 @@ std::unique_ptr<CLI::App> MakeParser(CommandLine& cl, bool& explicitHeadless) {
   // A repeated option keeps its last value, as the player most likely meant.
   app->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app->set_help_flag("-h,--help", "Print this help and exit");
+  app->set_version_flag("-v,--version", CommandLine::VersionLine(), "Print the version and exit");
+  app->footer(kFooter);
   app->add_flag_callback(
       "--headless",
       [&] {
@@ -68,14 +93,21 @@ std::unique_ptr<CLI::App> MakeParser(CommandLine& cl, bool& explicitHeadless) {
          "Print the frame-data table of the fighter NAME (kaede, brann ...) and exit")
       ->type_name("NAME");
   app->add_flag("--window", cl.window, "Play a scenario in the window instead of headless");
+  // Read as they come, so the last of the two given counts.
+  app->add_flag_callback(
+         "--fullscreen", [&] { cl.fullscreen = true; }, "Start in fullscreen at the desktop's size")
+      ->trigger_on_parse();
+  app->add_flag_callback(
+         "--windowed", [&] { cl.fullscreen = false; },
+         "Start in a window (the last of the two counts)")
+      ->trigger_on_parse();
   app->add_option_function<std::string>(
          "--scene", [&](const std::string& scene) { cl.scene = scene; },
          "Start on the scene NAME (from the scene list) or the scene file FILE.json")
       ->type_name("NAME|FILE.json");
   app->add_option_function<std::string>(
          "--content", [&](const std::string& dir) { cl.contentDir = dir; },
-         "Read the game's content from DIR (default: RINGBOUND_CONTENT_DIR, then the installed "
-         "content)")
+         "Read the game's content from DIR instead of looking for it (see CONTENT below)")
       ->type_name("DIR");
   app->add_option_function<std::string>(
          "--data-dir", [&](const std::string& dir) { cl.dataDir = dir; },
@@ -125,6 +157,8 @@ std::string OneLine(const CLI::Error& e) {
 
 }  // namespace
 
+std::string CommandLine::VersionLine() { return "ringbound " RB_VERSION; }
+
 std::string CommandLine::Usage() {
   CommandLine unused;
   bool explicitHeadless = false;
@@ -142,6 +176,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     parser->parse(reversed);
   } catch (const CLI::CallForHelp&) {
     cl.help = true;
+    return cl;
+  } catch (const CLI::CallForVersion&) {
+    cl.version = true;
     return cl;
   } catch (const CLI::ParseError& e) {
     error = OneLine(e);

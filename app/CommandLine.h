@@ -26,13 +26,18 @@ struct CommandLine {
   std::optional<std::filesystem::path> replay;        // check this replay and exit (--replay)
   std::optional<std::filesystem::path> recordReplay;  // write each match's replay here
   std::optional<std::string> frameData;               // print this fighter's frame data and exit
+  std::optional<bool> fullscreen;  // --fullscreen (true) or --windowed (false) at the start
   bool help = false;
+  bool version = false;
 
   /// Parses the arguments after the program name ("--opt value" and "--opt=value" both work);
   /// nullopt with `error` set to one line naming the bad argument.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
-  /// The help text: every option and what it does.
+  /// The help text: every option and what it does, where the game finds its content and keeps
+  /// its files, and the environment variables it reads.
   static std::string Usage();
+  /// "ringbound VERSION", what --version prints.
+  static std::string VersionLine();
 };
 
 }  // namespace rb

@@ -18,6 +18,7 @@ ContentLocator ContentLocator::ForThisProgram(
   if (const char* env = std::getenv(kEnvironmentVariable); env && *env) places.environment = env;
   std::error_code ec;
   places.executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  places.fromExecutable = RB_INSTALLED_CONTENT_FROM_BINDIR;
   places.installed = RB_INSTALLED_CONTENT_DIR;
   places.sourceTree = RB_SOURCE_CONTENT_DIR;
   return ContentLocator(std::move(places));
@@ -40,7 +41,9 @@ std::optional<std::filesystem::path> ContentLocator::Find(std::string& error) co
   if (!places_.executable.empty()) {
     const std::filesystem::path bin = places_.executable.parent_path();
     guesses.push_back(bin / "content");
-    guesses.push_back((bin / ".." / "share" / "ringbound" / "content").lexically_normal());
+    if (!places_.fromExecutable.empty()) {
+      guesses.push_back((bin / places_.fromExecutable).lexically_normal());
+    }
   }
   for (const auto* dir : {&places_.installed, &places_.sourceTree}) {
     if (!dir->empty()) guesses.push_back(*dir);

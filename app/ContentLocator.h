@@ -9,8 +9,9 @@ namespace rb {
 /// Finds the game's content folder (the one holding scenes/), trying in order:
 ///   1. the folder named on the command line (--content DIR),
 ///   2. the folder named by the environment variable RINGBOUND_CONTENT_DIR,
-///   3. content/ next to the executable, then ../share/ringbound/content from the executable's
-///      folder (the layout `cmake --install` makes under any prefix),
+///   3. content/ next to the executable, then the install layout's content folder seen from the
+///      executable's folder (../share/ringbound/content for the usual bin/ and share/), so an
+///      installed prefix works wherever it is copied or moved,
 ///   4. the data folder of the install prefix the game was built for,
 ///   5. the source tree's content/, for developers running from the build folder.
 /// A folder named on the command line or in the environment must be a content folder: it is
@@ -21,7 +22,8 @@ class ContentLocator {
   struct Places {
     std::optional<std::filesystem::path> commandLine;
     std::optional<std::filesystem::path> environment;
-    std::filesystem::path executable;  // the running program's file
+    std::filesystem::path executable;      // the running program's file
+    std::filesystem::path fromExecutable;  // the installed content relative to the program's folder
     std::filesystem::path installed;
     std::filesystem::path sourceTree;
   };

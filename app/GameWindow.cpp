@@ -19,6 +19,17 @@ GameWindow::GameWindow(std::unique_ptr<SdlWindow> window, std::unique_ptr<GLRend
 
 GameWindow::~GameWindow() { Fullscreen::Install(nullptr); }
 
+WindowPlacement GameWindow::Placement() const {
+  const WindowRect rect = window_->WindowedRect();
+  WindowPlacement placement;
+  placement.width = rect.width;
+  placement.height = rect.height;
+  placement.x = rect.x;
+  placement.y = rect.y;
+  placement.fullscreen = window_->IsFullscreen();
+  return placement;
+}
+
 void GameWindow::Present(const RenderFrame& frame, const QualityLevel& level) {
   renderer_->Render(frame, level);
   window_->Swap();

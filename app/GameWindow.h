@@ -9,6 +9,7 @@
 #include "engine/backends/sdl/SdlWindow.h"
 #include "engine/render/FrameSink.h"
 #include "engine/render_gl/GLRenderer.h"
+#include "engine/store/ConfigFile.h"
 
 namespace rb {
 
@@ -27,6 +28,12 @@ class GameWindow : public FrameSink, public FullscreenSwitch {
 
   bool IsFullscreen() const override { return window_->IsFullscreen(); }
   void SetFullscreen(bool fullscreen) override { window_->SetFullscreen(fullscreen); }
+  /// Shows `image` as the window's icon; logs when SDL cannot take it.
+  void SetIcon(const Texture& image) { window_->SetIcon(image); }
+  /// Where the window is and whether it is fullscreen, to open it the same way next time.
+  WindowPlacement Placement() const;
+  /// Turns vsync on or off; false when the driver refuses (it stays as it was).
+  bool SetVsync(bool on) { return window_->SetVsync(on); }
 
   /// Draws the frame at `level` and shows it.
   void Present(const RenderFrame& frame, const QualityLevel& level) override;

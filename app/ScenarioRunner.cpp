@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "app/AdsScenarioCommands.h"
 #include "app/Application.h"
@@ -91,6 +94,17 @@ bool IsCommand(const std::string& line) {
   return start != std::string::npos && line[start] != '#';
 }
 
+/// The pass count of a `repeat N` line: 1 to 100000.
+std::optional<long> RepeatCount(const ScenarioRunner::Words& words, std::string& error) {
+  char* end = nullptr;
+  const long count = words.size() == 2 ? std::strtol(words[1].c_str(), &end, 10) : 0;
+  if (words.size() != 2 || *end != '\0' || count < 1 || count > 100000) {
+    error = "usage: repeat N (1 to 100000), then the lines to repeat, then end";
+    return std::nullopt;
+  }
+  return count;
+}
+
 /// Has the log count, from the start of the run, every text that the script's `expect log`,
 /// `expect nolog` and `expect logcount` lines look for: the captured log holds only recent lines.
 void TrackExpectedLogText(const ScenarioRunner::Script& script, CaptureLogSink& log) {
@@ -140,18 +154,44 @@ int ScenarioRunner::Run(const Script& script) {
   };
   if (stoppedBySignal(0)) return QuitSignal::ExitCode();
   TrackExpectedLogText(script, app_.log());
+  // Open `repeat` blocks, innermost last: where the block's body starts and the passes left.
+  struct Repeat {
+    size_t line;  // the repeat line's index
+    long left;
+  };
+  std::vector<Repeat> repeats;
   for (size_t i = 0; i < script.lines.size() && !quit_; ++i) {
     const std::string& line = script.lines[i];
     if (!IsCommand(line)) continue;
     Words words;
     std::string error;
-    if (Split(line, words, error)) error = Dispatch(words);
+    if (Split(line, words, error)) {
+      if (words[0] == "repeat") {
+        if (auto count = RepeatCount(words, error)) repeats.push_back({i, *count});
+      } else if (words[0] == "end" && words.size() == 1) {
+        if (repeats.empty()) {
+          error = "end without repeat";
+        } else if (--repeats.back().left > 0) {
+          i = repeats.back().line;
+        } else {
+          repeats.pop_back();
+        }
+      } else {
+        error = Dispatch(words);
+      }
+    }
     if (!error.empty()) {
       std::fprintf(stderr, "%s:%zu: %s\n  -> %s\n", name.c_str(), i + 1, line.c_str(),
                    error.c_str());
       return kFailed;
     }
     if (stoppedBySignal(i + 1)) return QuitSignal::ExitCode();
+  }
+  if (!repeats.empty() && !quit_) {
+    const size_t line = repeats.back().line;
+    std::fprintf(stderr, "%s:%zu: %s\n  -> this repeat block has no end\n", name.c_str(), line + 1,
+                 script.lines[line].c_str());
+    return kFailed;
   }
   return kPassed;
 }

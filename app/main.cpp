@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     std::fputs(rb::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
+  if (commandLine->version) {
+    std::puts(rb::CommandLine::VersionLine().c_str());
+    return 0;
+  }
   if (commandLine->replay || commandLine->frameData) {
     const auto content = rb::ContentLocator::ForThisProgram(commandLine->contentDir).Find(error);
     if (!content) {

@@ -95,7 +95,12 @@ struct BenchContext {
 BenchContext MakeContext() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   BenchContext c;
-  c.window = SdlWindow::Create({"render bench", 1280, 720, false});
+  WindowOptions options;
+  options.title = "render bench";
+  options.width = 1280;
+  options.height = 720;
+  options.vsync = false;
+  c.window = SdlWindow::Create(options);
   if (c.window) c.renderer = GLRenderer::Create(c.window->DrawableSize());
   return c;
 }

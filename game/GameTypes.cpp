@@ -10,7 +10,9 @@
 #include "game/ads/RewardedAdController.h"
 #include "game/ads/RewardedCoinsOffer.h"
 #include "game/career/BattleBtns.h"
+#include "game/career/BindingsPanel.h"
 #include "game/career/DefaultCharacterSelectionScreen.h"
+#include "game/career/DefaultCongratulationsScreen.h"
 #include "game/career/DefaultFightingFramework.h"
 #include "game/career/DefaultMainMenuScreen.h"
 #include "game/career/DefaultMenuScreens.h"
@@ -44,6 +46,7 @@
 #include "game/effects/UVAnimation.h"
 #include "game/effects/changeColor.h"
 #include "game/effects/customAction.h"
+#include "game/effects/freeephy.h"
 #include "game/effects/onenable.h"
 #include "game/effects/parent.h"
 #include "game/effects/setActive.h"
@@ -51,7 +54,15 @@
 #include "game/effects/testBuildings.h"
 #include "game/effects/testManager.h"
 #include "game/effects/vossel.h"
+#include "game/fighters/CamGetPlayer.h"
+#include "game/fighters/CharacterLeftRight.h"
 #include "game/fighters/CharacterProperties.h"
+#include "game/fighters/ClothingPiece.h"
+#include "game/fighters/CustomizationManager.h"
+#include "game/fighters/MainMenuCharacter.h"
+#include "game/fighters/PlayerStatsDisplay.h"
+#include "game/fighters/RotateFighter.h"
+#include "game/fighters/customCharacterSelection.h"
 
 namespace rb {
 
@@ -98,16 +109,29 @@ void RegisterGameTypes(TypeRegistry& r) {
   LoadingScreenStats::Register(r);
   BattleBtns::Register(r);
   LevelManager::Register(r);
+  Continent::Register(r);
+  Level::Register(r);
   customLevelSelection::Register(r);
   DefaultFightingFramework::Register(r);
   DefaultVersusModeScreen::Register(r);
+  BindingsPanel::Register(r);
   DefaultOptionsScreen::Register(r);
   DefaultPauseScreen::Register(r);
   DefaultGameOverScreen::Register(r);
+  DefaultCongratulationsScreen::Register(r);
   DefaultStoryModeOpeningScreen::Register(r);
   DefaultCharacterSelectionScreen::Register(r);
   DefaultVersusModeAfterBattleScreen::Register(r);
   CharacterProperties::Register(r);
+  PlayerStatsDisplay::Register(r);
+  customCharacterSelection::Register(r);
+  ClothingPiece::Register(r);
+  CustomizationManager::Register(r);
+  RotateFighter::Register(r);
+  MainMenuCharacter::Register(r);
+  CamGetPlayer::Register(r);
+  CharacterLeftRight::Register(r);
+  freeephy::Register(r);
 }
 
 }  // namespace rb

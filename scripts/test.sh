@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Release build (the shipping one, which must compile without a
-# warning) runs the tests and one short round of each benchmark; then the same tests under
+# warning) runs the tests and one short round of each benchmark, and is installed, run from the
+# installed prefix and packaged (scripts/test-install.sh); then the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer in a Debug build (where the engine's assertions
 # are on too), the ads tests under ThreadSanitizer, and last the fuzz targets for a bounded time.
 # Each build is made once, so a two-core machine gets through it well inside CI's limit.
@@ -25,14 +26,18 @@ mkdir -p build-asan build-release
 echo "== Release build =="
 build_suite build-release -DCMAKE_BUILD_TYPE=Release -DRB_BENCH=ON
 run_tests build-release
-# A benchmark that crashes or reports an error fails the run; a second or two in all.
+# A benchmark that crashes or reports an error fails the run; a second or two in all. The games
+# it starts log into the build folder, as the tests' do.
 smoke=build-release/bench-smoke.log
-if ! SDL_VIDEODRIVER=offscreen build-release/bench/rb_bench --benchmark_min_time=0.001 > "$smoke" 2>&1 ||
+if ! XDG_STATE_HOME="$PWD/build-release/test-state" SDL_VIDEODRIVER=offscreen \
+  build-release/bench/rb_bench --benchmark_min_time=0.001 > "$smoke" 2>&1 ||
   grep -q "ERROR OCCURRED" "$smoke"; then
   cat "$smoke"
   exit 1
 fi
 echo "benchmarks ran: $(grep -c '^BM_' "$smoke")"
+echo "== install and package (Release) =="
+bash scripts/test-install.sh build-release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 build_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

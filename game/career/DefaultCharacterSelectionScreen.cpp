@@ -1,16 +1,24 @@
 #include "game/career/DefaultCharacterSelectionScreen.h"
 
 #include <fmt/format.h>
+#include <optional>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+
+#include "engine/store/PlayerPrefs.h"
 
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
 
 #include "game/career/GameAds.h"
 #include "game/career/LevelManager.h"
+#include "game/fighters/CharacterProperties.h"
+#include "game/fighters/CustomizationManager.h"
+#include "game/fighters/FighterRecords.h"
+#include "game/fighters/customCharacterSelection.h"
 
 namespace rb {
 
@@ -36,8 +44,42 @@ void DefaultCharacterSelectionScreen::OnShow() {
     config->player2Choice = config->characters[static_cast<size_t>(LevelManager::Cid)].name;
   }
   Log::Info(std::to_string(LevelManager::Cid));
-  SetCursor(0, 0);
+  // Player 1 starts on the fighter chosen last (kept within the list by SetCursor).
+  SetCursor(0, PlayerPrefs::GetInt(customCharacterSelection::kLastSelectedKey, 0));
   SetCursor(1, LevelManager::Cid);
+  // The shop (the main menu's Fighters) has no fight: no opponent on its stand or in its labels.
+  const bool opponentShown = !customCharacterSelection::shopOnly;
+  if (player2Name) player2Name->gameObject().SetActive(opponentShown);
+  if (player2Stand) player2Stand->gameObject().SetActive(opponentShown);
+  if (auto* shop = GetComponent<customCharacterSelection>()) {
+    const bool career = customLevelSelection::mode == customLevelSelection::kCareer;
+    shop->StartScreen(LevelManager::Cid,
+                      career ? std::optional<int>(LevelManager::SelectedLevel) : std::nullopt);
+  }
+}
+
+bool DefaultCharacterSelectionScreen::CanChoose(int position) {
+  const CharacterProperties* record = FighterRecords::Find(position);
+  if (!record) return false;
+  CharacterProperties fighter;
+  fighter.CopyStats(*record);
+  fighter.chkcars();
+  if (fighter.Locked) {
+    Log::Info("Locked");
+    return false;
+  }
+  return true;
+}
+
+void DefaultCharacterSelectionScreen::OnModelShown(int player, GameObject& model, int position) {
+  if (player == 1) {
+    if (auto* record = model.GetComponentInChildren<CharacterProperties>(true)) {
+      record->player2 = true;
+    }
+  } else {
+    // Roster positions and CharacterIds agree, so the position names the fighter to dress.
+    CustomizationManager::selectedCharacter = position;
+  }
 }
 
 void DefaultCharacterSelectionScreen::GoToNext() {

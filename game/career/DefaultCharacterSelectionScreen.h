@@ -3,6 +3,7 @@
 
 namespace rb {
 
+class GameObject;
 class TypeRegistry;
 
 /// The framework's roster with the game's set-up: the opponent comes preset from the battle
@@ -11,8 +12,15 @@ class DefaultCharacterSelectionScreen : public CharacterSelectionScreen {
  public:
   static void Register(TypeRegistry& registry);
   /// After the framework's list: no choice for player 1, player 2 is the roster's fighter at
-  /// LevelManager::Cid (logged), player 1's cursor on the first tile, player 2's on Cid.
+  /// LevelManager::Cid (logged), player 1's cursor on "lastSelecetedCharacter", player 2's on
+  /// Cid; the opponent's name and stand hidden in the shop alone (the main menu's Fighters);
+  /// then the fighter shop on the same object starts (with the level in a career battle).
   void OnShow() override;
+  /// Refuses a fighter the player does not own (logged "Locked").
+  bool CanChoose(int position) override;
+  /// The opponent's model keeps its template's clothing (player2); the hovered fighter's id
+  /// becomes the customization screen's fighter (CustomizationManager::selectedCharacter).
+  void OnModelShown(int player, GameObject& model, int position) override;
   /// Career: the story-mode opening screen at once; otherwise the framework's 0.8 s wait.
   void GoToNext() override;
   /// To the versus screen in versus; otherwise an interstitial, then the main menu.

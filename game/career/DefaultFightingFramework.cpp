@@ -20,6 +20,7 @@
 #include "game/fighters/BattleStrength.h"
 #include "game/fighters/CharacterProperties.h"
 #include "game/fighters/FighterRecords.h"
+#include "game/fighters/customCharacterSelection.h"
 
 namespace rb {
 namespace {
@@ -74,15 +75,10 @@ void DefaultFightingFramework::StartStoryMode() {
   config->player2IsCpu = true;
   config->player1Won = false;
   config->mode = FightingMode::Versus;
-  // The first level, as the level map sets a level up.
-  LevelManager::SelectedLevel = 0;
-  LevelManager::Cid = kFirstLevelOpponent;
-  LevelManager::Stageid = kFirstLevelStage;
-  LevelManager::LevelReward = kFirstLevelReward;
-  config->roundTimer = kFirstLevelSeconds;
-  config->selectedStage = LevelManager::Stageid;
-  config->totalRounds = kCareerRounds;
-  FadeToScreen(characterSelectionScreen.get(), kToSelectionFade);
+  // The main menu's Fighters entry opens the shop on the selection screen, not the level map.
+  ShowScreen(customCharacterSelection::shopOnly ? characterSelectionScreen.get()
+                                                : stageSelectionScreen.get(),
+             true);
 }
 
 void DefaultFightingFramework::OnCharactersChosen() {

@@ -13,8 +13,8 @@ class DefaultFightingFramework : public FightingFramework {
   static void Register(TypeRegistry& registry);
 
   /// The career: player 1 human against the computer, battles run as the framework's versus
-  /// mode (so AfterVersusBattle routes them), then the first level's set-up and the character
-  /// selection. The level map will take the place of the first level.
+  /// mode (so AfterVersusBattle routes them), then the stage selection, which shows the level
+  /// map in the career; for the main menu's Fighters entry, the selection screen as a shop.
   void StartStoryMode() override;
   /// Outside the career: an interstitial, then the stage selection.
   void OnCharactersChosen() override;
@@ -29,16 +29,6 @@ class DefaultFightingFramework : public FightingFramework {
   void OnRoundEnd(const fighting::BattleState& state) override;
   /// From a running battle (time scale not 0): an interstitial, then the framework's pause.
   void Pause() override;
-
-  /// The first career level's set-up: opponent Brann (roster 1) on the first stage, 500 coins,
-  /// rounds of 60 s.
-  static constexpr int kFirstLevelOpponent = 1;
-  static constexpr int kFirstLevelStage = 0;
-  static constexpr int kFirstLevelReward = 500;
-  static constexpr float kFirstLevelSeconds = 60;
-  static constexpr int kCareerRounds = 3;
-  /// The fade into the character selection from the career's set-up.
-  static constexpr float kToSelectionFade = 0.5f;
 };
 
 }  // namespace rb

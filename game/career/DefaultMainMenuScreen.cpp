@@ -17,6 +17,7 @@
 #include "game/career/LevelManager.h"
 #include "game/career/ScreenMusic.h"
 #include "game/core/CurrencyManager.h"
+#include "game/fighters/customCharacterSelection.h"
 
 namespace rb {
 
@@ -38,6 +39,7 @@ void DefaultMainMenuScreen::Register(TypeRegistry& r) {
       .Field("highlightpanel", &DefaultMainMenuScreen::highlightpanel)
       .Field("showpanel", &DefaultMainMenuScreen::showpanel)
       .Field("cashAdded", &DefaultMainMenuScreen::cashAdded)
+      .Action("GoToFightersScreen", &DefaultMainMenuScreen::GoToFightersScreen)
       .Action("Add1000Coins", &DefaultMainMenuScreen::Add1000Coins)
       .Action("AddCash", &DefaultMainMenuScreen::AddCash);
 }
@@ -64,6 +66,7 @@ void DefaultMainMenuScreen::DoFixedUpdate() {
 }
 
 void DefaultMainMenuScreen::OnShow() {
+  customCharacterSelection::shopOnly = false;
   if (showpanel && highlightpanel && PlayerPrefs::GetInt(kPlayedKey, 0) != 1) {
     highlightpanel->SetActive(true);
   }
@@ -80,6 +83,11 @@ void DefaultMainMenuScreen::OnShow() {
 void DefaultMainMenuScreen::GoToStoryModeScreen() {
   customLevelSelection::mode = customLevelSelection::kCareer;
   MainMenuScreen::GoToStoryModeScreen();
+}
+
+void DefaultMainMenuScreen::GoToFightersScreen() {
+  customCharacterSelection::shopOnly = true;
+  GoToStoryModeScreen();
 }
 
 void DefaultMainMenuScreen::GoToVersusModeScreen() {

@@ -32,6 +32,9 @@ class DefaultMainMenuScreen : public MainMenuScreen {
 
   /// Career: the game mode becomes career, then the framework's story mode starts.
   void GoToStoryModeScreen() override;
+  /// Fighters: the fighter shop, which is the career's character selection without its start
+  /// control (buy, upgrade, customize, then back to the menu).
+  void GoToFightersScreen();
   /// Versus: the versus mode and its match (reward base 200, rounds of 60 s, 3 rounds), then the
   /// framework's versus screen.
   void GoToVersusModeScreen() override;

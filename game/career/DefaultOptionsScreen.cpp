@@ -10,6 +10,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/store/ConfigFile.h"
 #include "engine/ui/UiEventSystem.h"
 
 #include "game/core/AdaptQuality.h"
@@ -57,11 +58,18 @@ void DefaultOptionsScreen::Register(TypeRegistry& r) {
       .Field("qualityLabel", &DefaultOptionsScreen::qualityLabel)
       .Field("fullscreenToggle", &DefaultOptionsScreen::fullscreenToggle)
       .Field("fullscreenLabel", &DefaultOptionsScreen::fullscreenLabel)
+      .Field("vsyncToggle", &DefaultOptionsScreen::vsyncToggle)
+      .Field("vsyncLabel", &DefaultOptionsScreen::vsyncLabel)
+      .Field("fpsToggle", &DefaultOptionsScreen::fpsToggle)
+      .Field("fpsLabel", &DefaultOptionsScreen::fpsLabel)
+      .Field("bindingsPanel", &DefaultOptionsScreen::bindingsPanel)
       .Action("SetMasterPercent", &DefaultOptionsScreen::SetMasterPercent)
       .Action("SetMusicPercent", &DefaultOptionsScreen::SetMusicPercent)
       .Action("SetSfxPercent", &DefaultOptionsScreen::SetSfxPercent)
       .Action("SetQualityLevel", &DefaultOptionsScreen::SetQualityLevel)
-      .Action("SetFullscreen", &DefaultOptionsScreen::SetFullscreen);
+      .Action("SetFullscreen", &DefaultOptionsScreen::SetFullscreen)
+      .Action("SetVsync", &DefaultOptionsScreen::SetVsync)
+      .Action("SetFpsOverlay", &DefaultOptionsScreen::SetFpsOverlay);
 }
 
 void DefaultOptionsScreen::OnShow() {
@@ -73,12 +81,14 @@ void DefaultOptionsScreen::OnShow() {
   }
   ShowQuality();
   ShowFullscreen();
+  ShowSettingsFile();
 }
 
 void DefaultOptionsScreen::DoFixedUpdate() {
+  if (bindingsPanel && bindingsPanel->TakesInput()) return;
   OptionsScreen::DoFixedUpdate();
-  if (WasPressed("left")) Step(-1);
-  if (WasPressed("right")) Step(1);
+  if (WasPressed("Left")) Step(-1);
+  if (WasPressed("Right")) Step(1);
 }
 
 void DefaultOptionsScreen::Step(int direction) {
@@ -148,6 +158,39 @@ void DefaultOptionsScreen::ShowFullscreen() {
   // then asks for what the window already is, which changes nothing.
   if (fullscreenToggle) fullscreenToggle->SetIsOn(on);
   if (fullscreenLabel) fullscreenLabel->SetText(on ? "On" : "Off");
+}
+
+}  // namespace rb
+
+namespace rb {
+
+void DefaultOptionsScreen::SetVsync(bool on) {
+  if (ConfigFile* config = ConfigFile::Current(); config && config->values().vsync != on) {
+    config->values().vsync = on;
+    config->Save();
+  }
+  ShowSettingsFile();
+}
+
+void DefaultOptionsScreen::SetFpsOverlay(bool on) {
+  if (ConfigFile* config = ConfigFile::Current(); config && config->values().fpsOverlay != on) {
+    config->values().fpsOverlay = on;
+    config->Save();
+  }
+  ShowSettingsFile();
+}
+
+void DefaultOptionsScreen::ShowSettingsFile() {
+  // Without a settings file (a test without the app) the toggles show the defaults.
+  const ConfigFile* config = ConfigFile::Current();
+  const ConfigValues values = config ? config->values() : ConfigValues();
+  const std::pair<Ref<Toggle>*, Ref<Text>*> rows[] = {{&vsyncToggle, &vsyncLabel},
+                                                      {&fpsToggle, &fpsLabel}};
+  const bool on[] = {values.vsync, values.fpsOverlay};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    if (*rows[i].first) (*rows[i].first)->SetIsOn(on[i]);
+    if (*rows[i].second) (*rows[i].second)->SetText(on[i] ? "On" : "Off");
+  }
 }
 
 }  // namespace rb

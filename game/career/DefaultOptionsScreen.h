@@ -7,6 +7,8 @@
 
 #include "fighting/MenuScreen.h"
 
+#include "game/career/BindingsPanel.h"
+
 namespace rb {
 
 class TypeRegistry;
@@ -14,8 +16,10 @@ class TypeRegistry;
 /// Ringbound's settings: the master, music and sound-effect volumes as sliders in percent
 /// (game/core/Volume.h says how a percentage maps to the stored decibels), the rendering quality
 /// by name, fullscreen on or off; the ads controls sit below them. Left and right move the
-/// focused slider or quality selector by one step; Submit flips the fullscreen toggle. Every
-/// change is stored and applied at once.
+/// focused slider or quality selector by one step; Submit flips the fullscreen, vsync and
+/// frame-rate toggles. Every change is stored and applied at once: volumes and quality in the
+/// player's store, vsync and the frame-rate overlay in the settings file (ConfigFile). The
+/// rebinding list (BindingsPanel) sits beside them.
 class DefaultOptionsScreen : public OptionsScreen {
  public:
   static void Register(TypeRegistry& registry);
@@ -33,6 +37,9 @@ class DefaultOptionsScreen : public OptionsScreen {
   void SetQualityLevel(int index);
   /// Asks the window for fullscreen on or off (the toggle's listener).
   void SetFullscreen(bool fullscreen);
+  /// Vsync and the frame-rate overlay on or off, kept in the settings file.
+  void SetVsync(bool on);
+  void SetFpsOverlay(bool on);
 
   Ref<Slider> masterSlider, musicSlider, sfxSlider;
   /// The percentage beside each slider.
@@ -43,6 +50,10 @@ class DefaultOptionsScreen : public OptionsScreen {
   Ref<Toggle> fullscreenToggle;
   /// "On" / "Off" on the toggle.
   Ref<Text> fullscreenLabel;
+  Ref<Toggle> vsyncToggle, fpsToggle;
+  Ref<Text> vsyncLabel, fpsLabel;
+  /// The rebinding list: while it waits for a press, the screen's navigation stands still.
+  Ref<BindingsPanel> bindingsPanel;
 
  private:
   enum class Volume { Master, Music, Sfx };
@@ -50,6 +61,7 @@ class DefaultOptionsScreen : public OptionsScreen {
   void ShowVolume(Volume which, int percent);
   void ShowQuality();
   void ShowFullscreen();
+  void ShowSettingsFile();
   void Step(int direction);
 };
 

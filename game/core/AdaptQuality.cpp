@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/store/ConfigFile.h"
 
 #include "game/core/AppController.h"
 
@@ -63,9 +64,11 @@ void AdaptQuality::Update() {
 }
 
 void AdaptQuality::FixedUpdate() {
-  if (!DebugFPS) return;
-  Log::Info(fmt::format("{} FPS", static_cast<int>(currentAverageFps)));
-  if (FPSText) FPSText->SetText(fmt::format("{} FPS", currentAverageFps));
+  if (DebugFPS) Log::Info(fmt::format("{} FPS", static_cast<int>(currentAverageFps)));
+  if (!FPSText) return;
+  const ConfigFile* config = ConfigFile::Current();
+  const bool shown = DebugFPS || (config && config->values().fpsOverlay);
+  FPSText->SetText(shown ? fmt::format("{} FPS", currentAverageFps) : std::string());
 }
 
 Sequence AdaptQuality::Adapt() {

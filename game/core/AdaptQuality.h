@@ -22,7 +22,8 @@ class AdaptQuality : public Behaviour {
   void Start() override;
   /// Counts the last frame's rate into the average.
   void Update() override;
-  /// Logs and shows the average when DebugFPS is set.
+  /// Shows the average on FPSText while the settings' frame-rate overlay is on (F10, the
+  /// settings screen) or DebugFPS is set; DebugFPS also logs it.
   void FixedUpdate() override;
   /// One step of the running mean of the per-frame rates; returns the new mean.
   float UpdateCumulativeAverageFPS(float newFPS);
@@ -41,7 +42,7 @@ class AdaptQuality : public Behaviour {
   int MaxMedFPS = 40;
   /// The object of the controller in effect.
   static Ref<GameObject> instance;
-  /// Log the average and show it on FPSText (a debug aid: the label stays empty otherwise).
+  /// Log the average and show it on FPSText (a debug aid).
   bool DebugFPS = false;
   /// False when the run pins the quality level itself (a level chosen on the command line for a
   /// test or a screenshot, or by the player in the settings): the controller then measures but

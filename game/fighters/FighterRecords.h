@@ -4,10 +4,13 @@ namespace rb {
 
 class CharacterProperties;
 
-/// Where the battle finds a fighter's record: the one place that knows where the records live.
-/// Today they ride on the main scene's roster objects (one per fighter, active or not).
+/// Where the battle and the screens find a fighter's record: the one place that knows where the
+/// records live. Each fighter's record is the CharacterProperties on the root of its model
+/// template, the one the live FightingConfig's roster entry names; its CharacterId is the
+/// entry's position.
 struct FighterRecords {
-  /// The record whose CharacterId is `characterId`, or null (with a log line).
+  /// The record of roster position `characterId` (identity, price and base stats as the
+  /// template gives them; no clothing: nothing is built), or null with a log line.
   static const CharacterProperties* Find(int characterId);
 };
 

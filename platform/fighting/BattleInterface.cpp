@@ -48,7 +48,7 @@ void BattleInterface::OnShow() { Apply(); }
 
 void BattleInterface::DoFixedUpdate() {
   // Escape, P or the gamepad's Start: its B button (Cancel in the menus) is light kick here.
-  if (WasPressed("escape") || WasPressed("p") || WasPressed("pad start")) {
+  if (WasPressed("Pause")) {
     if (FightingFramework* f = Framework("pausing")) f->Pause();
   }
 }

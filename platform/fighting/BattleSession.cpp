@@ -113,12 +113,14 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
 }
 
 void BattleSession::SwallowHeldControls() {
+  const ControlBindings& controls = ControlBindings::Active();
   const std::array<PlayerInput, 2> held = {controls.Player1(humanOpponent_), controls.Player2()};
   for (size_t side = 0; side < 2; ++side) gates_[side].Close(held[side]);
   pending_ = {};
 }
 
 std::array<PlayerInput, 2> BattleSession::GatedControls() {
+  const ControlBindings& controls = ControlBindings::Active();
   return {gates_[0].Pass(controls.Player1(humanOpponent_)), gates_[1].Pass(controls.Player2())};
 }
 
@@ -162,6 +164,9 @@ void BattleSession::Update() {
     if (overFor_ >= resultDelay) {
       reported_ = true;
       WriteReplay();
+      if (FightingConfig* config = FightingConfig::Current()) {
+        config->lastRoundTimeLeft = static_cast<float>(state_.timer / kStepRate);
+      }
       if (FightingFramework* framework = FightingFramework::Current()) {
         framework->EndBattle(state_.matchWinner == 0, state_.roundsWon[0], state_.roundsWon[1]);
       }

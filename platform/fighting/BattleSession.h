@@ -26,7 +26,7 @@ class TypeRegistry;
 /// controls, shows the state on the interface and, a moment after the match is over, hands the
 /// result to the framework.
 ///
-/// Controls come from `controls` (ControlBindings lists the defaults). A control already held when
+/// Controls come from the action map (ControlBindings::Active()). A control already held when
 /// the match begins or resumes is swallowed until it is let go, and a control pressed on a frame
 /// is seen by that frame's step: the step runs when less than a quarter step is missing, and a
 /// tap between two steps is kept for the next one. In training, player 2 is the dummy that
@@ -74,7 +74,6 @@ class BattleSession : public Behaviour {
   /// `ringbound --replay` (an empty path: none).
   static void RecordReplaysTo(std::filesystem::path file);
 
-  ControlBindings controls = ControlBindings::Defaults();
   Ref<BattleInterface> battleInterface;
   /// Seconds the match's outcome stays on screen before the after-battle step.
   float resultDelay = 2;

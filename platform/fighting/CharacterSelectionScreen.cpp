@@ -1,6 +1,7 @@
 #include "fighting/CharacterSelectionScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Template.h"
+#include "engine/render/Camera.h"
 
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
@@ -24,6 +26,9 @@ constexpr float kDelayBeforeNext = 0.8f;
 
 }  // namespace
 
+bool CharacterSelectionScreen::stepLeftRequest = false;
+bool CharacterSelectionScreen::stepRightRequest = false;
+
 void CharacterSelectionScreen::Register(TypeRegistry& r) {
   r.Register<CharacterSelectionScreen>("CharacterSelectionScreen")
       .Inherit<FightingScreen>()
@@ -38,10 +43,13 @@ void CharacterSelectionScreen::Register(TypeRegistry& r) {
       .Field("moveCursorSound", &CharacterSelectionScreen::moveCursorSound)
       .Field("selectSound", &CharacterSelectionScreen::selectSound)
       .Field("cancelSound", &CharacterSelectionScreen::cancelSound)
+      .Field("cursorKeys", &CharacterSelectionScreen::cursorKeys)
+      .Field("backgroundTemplate", &CharacterSelectionScreen::backgroundTemplate)
       .Action("StepLeft", &CharacterSelectionScreen::StepLeft)
       .Action("StepRight", &CharacterSelectionScreen::StepRight)
       .Action("Confirm", &CharacterSelectionScreen::Confirm)
-      .Action("GoBack", &CharacterSelectionScreen::GoBack);
+      .Action("GoBack", &CharacterSelectionScreen::GoBack)
+      .Action("RequestSelect", &CharacterSelectionScreen::RequestSelect);
 }
 
 void CharacterSelectionScreen::OnShow() {
@@ -60,6 +68,10 @@ void CharacterSelectionScreen::OnShow() {
   cursors_ = {0, characters_.size() > 1 ? 1 : 0};
   chosen_ = {false, false};
   goingOn_ = false;
+  if (!background_ && backgroundTemplate) {
+    background_ = Instantiate(*backgroundTemplate, {0, 0, 0}, {1, 0, 0, 0});
+  }
+  SetFrameworkCamera(true);
   OnShowCharacters();
   Refresh();
 }
@@ -70,6 +82,14 @@ void CharacterSelectionScreen::OnHide() {
     model = nullptr;
   }
   shownModel_ = {};
+  if (background_) Destroy(*background_);
+  background_ = nullptr;
+  SetFrameworkCamera(false);
+}
+
+void CharacterSelectionScreen::SetFrameworkCamera(bool on) {
+  const FightingFramework* f = FightingFramework::Current();
+  if (Camera* camera = f ? f->GetComponent<Camera>() : nullptr) camera->SetEnabled(on);
 }
 
 void CharacterSelectionScreen::OnShowCharacters() {
@@ -100,26 +120,40 @@ void CharacterSelectionScreen::DoFixedUpdate() {
   if (goingOn_) return;
   const FightingConfig* config = FightingConfig::Current();
   const bool humanOpponent = config && !config->player2IsCpu;
-  if (WasPressed("left")) StepLeft(0);
-  if (WasPressed("right")) StepRight(0);
-  if (WasPressed("Submit")) Confirm(0);
+  if (std::exchange(stepLeftRequest, false)) StepLeft(0);
+  if (std::exchange(stepRightRequest, false)) StepRight(0);
+  if (!cursorKeys) {
+    DefaultNavigation(moveCursorSound, selectSound, cancelSound);
+  } else {
+    if (WasPressed("Left")) StepLeft(0);
+    if (WasPressed("Right")) StepRight(0);
+    if (WasPressed("Submit")) Confirm(0);
+  }
   if (humanOpponent) {
     if (WasPressed("a")) StepLeft(1);
     if (WasPressed("d")) StepRight(1);
     if (WasPressed("space")) Confirm(1);
   }
-  if (WasPressed("Cancel")) {
+  if (cursorKeys && WasPressed("Cancel")) {
     PlaySound(cancelSound, 0);
-    if (chosen_[1]) {
-      chosen_[1] = false;
-    } else if (chosen_[0]) {
-      chosen_[0] = false;
-    } else {
-      GoBack();
-      return;
-    }
-    Refresh();
+    TakeBackChoice();
   }
+}
+
+void CharacterSelectionScreen::OnCancel() {
+  if (!goingOn_) TakeBackChoice();
+}
+
+void CharacterSelectionScreen::TakeBackChoice() {
+  if (chosen_[1]) {
+    chosen_[1] = false;
+  } else if (chosen_[0]) {
+    chosen_[0] = false;
+  } else {
+    GoBack();
+    return;
+  }
+  Refresh();
 }
 
 void CharacterSelectionScreen::StepLeft(int player) { Step(player, -1); }
@@ -144,8 +178,21 @@ void CharacterSelectionScreen::Confirm(int player) {
 bool CharacterSelectionScreen::TrySelectCharacter(int player) {
   const size_t side = Side(DrivenCursor(player));
   if (characters_.empty() || chosen_[side]) return false;
+  if (side == 0 && !CanChoose(cursors_[0])) return false;
   chosen_[side] = true;
   return true;
+}
+
+bool CharacterSelectionScreen::CanChoose(int) { return true; }
+
+void CharacterSelectionScreen::OnModelShown(int, GameObject&, int) {}
+
+void CharacterSelectionScreen::RequestSelect(int position) {
+  if (goingOn_ || chosen_[0] || position != cursors_[0]) return;
+  Confirm(0);
+  const FightingConfig* config = FightingConfig::Current();
+  const bool cpuOpponent = !config || config->player2IsCpu;
+  if (cpuOpponent && chosen_[0] && !chosen_[1]) Confirm(0);
 }
 
 void CharacterSelectionScreen::SetCursor(int player, int position) {
@@ -237,6 +284,7 @@ void CharacterSelectionScreen::ShowModel(size_t side) {
   const CharacterEntry* entry = config->FindCharacter(name);
   if (!entry || !entry->model) return;
   models_[side] = Instantiate(*entry->model, stand->position(), stand->rotation(), stand);
+  if (models_[side]) OnModelShown(side == 0 ? 0 : 1, *models_[side], cursors_[side]);
 }
 
 }  // namespace rb

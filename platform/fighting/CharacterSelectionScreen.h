@@ -17,6 +17,7 @@
 namespace rb {
 
 class GameObject;
+class Template;
 class TypeRegistry;
 
 /// The roster: a tile per fighter the mode offers (its portrait or colour and its name) and a
@@ -24,6 +25,12 @@ class TypeRegistry;
 /// with a/d and space. Against the computer, player 1 picks the opponent too, after their own
 /// fighter. The hovered fighter's model stands on each player's stand. Cancel takes back the
 /// last choice, or leaves the screen.
+///
+/// With cursorKeys off the screen is driven by its buttons instead: the arrows and Submit move
+/// between its options (the UI's navigation), and the game moves player 1's cursor through the
+/// one-shot step requests and chooses through RequestSelect. While it shows, the camera on the
+/// framework's object renders the models on their stands, in front of an optional 3D background
+/// built from backgroundTemplate.
 class CharacterSelectionScreen : public FightingScreen {
  public:
   static void Register(TypeRegistry& registry);
@@ -31,6 +38,8 @@ class CharacterSelectionScreen : public FightingScreen {
   void OnShow() override;
   void OnHide() override;
   void DoFixedUpdate() override;
+  /// Cancel from the option navigation (cursorKeys off): as the Cancel key with the cursor keys.
+  void OnCancel() override;
 
   /// Fills the tiles from characters(); tiles beyond the list are hidden.
   virtual void OnShowCharacters();
@@ -45,6 +54,19 @@ class CharacterSelectionScreen : public FightingScreen {
   virtual void GoToNext();
   /// Back to the versus screen, or to the main menu from training.
   virtual void GoBack();
+  /// Whether player 1 may choose the fighter at `position`; the framework refuses none.
+  virtual bool CanChoose(int position);
+  /// A hovered fighter's model (list position `position`) has just been built on `player`'s
+  /// stand, before it starts.
+  virtual void OnModelShown(int player, GameObject& model, int position);
+
+  /// Player 1 chooses the fighter at `position`, only when it is the hovered one and nothing is
+  /// chosen yet; against the computer the opponent under its cursor is taken as it stands.
+  void RequestSelect(int position);
+  /// One-shot requests to move player 1's cursor one fighter left or right, as if the direction
+  /// were pushed: the next fixed step while the screen shows consumes and clears them.
+  static bool stepLeftRequest;
+  static bool stepRightRequest;
 
   /// The fighters on offer, by name, in tile order.
   const std::vector<std::string>& characters() const { return characters_; }
@@ -69,6 +91,12 @@ class CharacterSelectionScreen : public FightingScreen {
   std::shared_ptr<AudioClip> moveCursorSound;
   std::shared_ptr<AudioClip> selectSound;
   std::shared_ptr<AudioClip> cancelSound;
+  /// Player 1 moves and chooses with left/right and Submit (else only through the requests).
+  bool cursorKeys = true;
+  /// Template of the 3D scenery behind the models, built on show when none stands; optional.
+  std::shared_ptr<Template> backgroundTemplate;
+  /// The scenery built from backgroundTemplate, or null (also once something destroyed it).
+  GameObject* background() const { return background_.get(); }
 
  protected:
   /// Writes the fighters under both cursors to the config as the match's choices.
@@ -79,12 +107,15 @@ class CharacterSelectionScreen : public FightingScreen {
   void Step(int player, int by);
   void Refresh();
   void ShowModel(size_t side);
+  void TakeBackChoice();
+  void SetFrameworkCamera(bool on);
   std::vector<std::string> characters_;
   std::array<int, 2> cursors_{0, 0};
   std::array<bool, 2> chosen_{false, false};
   std::array<std::string, 2> shownModel_;
   std::array<Ref<GameObject>, 2> models_;
   bool goingOn_ = false;
+  Ref<GameObject> background_;
 };
 
 }  // namespace rb

@@ -40,7 +40,9 @@ PoseChoice ChoosePose(const BattleState& state, size_t side, const FighterConten
   }
   if (f.airborne) return {"jump"};
   if (f.crouching) return {"crouch"};
-  if (f.vx != 0 || f.dashFrames > 0) return {"walk"};
+  // Moving away from the way it faces (walking or dashing back) plays the walk backward.
+  if (f.vx != 0) return {f.vx * f.facing < 0 ? "walk_back" : "walk"};
+  if (f.dashFrames > 0) return {"walk"};
   return {"idle"};
 }
 

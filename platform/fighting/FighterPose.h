@@ -13,7 +13,8 @@ namespace rb {
 /// frames always show the extended limb whatever the move's frame data. Everything else plays
 /// its clip on its own from the start (`held` false): victory for the winner once a round or the
 /// match is decided, knockdown, hit (stun, being thrown), block or crouchBlock, jump, crouch,
-/// walk while moving, idle.
+/// walk while moving toward the way it faces and walk_back (the walk's keys from the end) while
+/// moving away, idle.
 struct PoseChoice {
   std::string clip;
   float time = 0;     // the clip time of a held pose

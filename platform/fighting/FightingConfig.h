@@ -106,6 +106,9 @@ class FightingConfig : public Behaviour {
   bool player1Won = false;
   int player1RoundsWon = 0;
   int player2RoundsWon = 0;
+  /// Written by the battle session when a match ends: the seconds left on the clock of its last
+  /// round.
+  float lastRoundTimeLeft = 0;
   /// The battle camera holds still while set (round intros, KO).
   bool freezeCamera = false;
   /// Draw the fighters' hit and hurt boxes (training's menu sets it; the fighter presenter reads

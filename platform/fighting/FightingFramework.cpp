@@ -1,6 +1,7 @@
 #include "fighting/FightingFramework.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -168,7 +169,13 @@ void FightingFramework::FadeToScreen(FightingScreen* screen, float seconds) {
                "current screen stays");
     return;
   }
-  if (fading_) return;  // the fade under way decides what comes next
+  if (fading_) {
+    // The fade under way finishes first; then the latest other screen asked for follows, so a
+    // choice made on the screen fading in is not lost. Asking again for the screen being faded
+    // to changes nothing.
+    if (screen != fadeTarget_.get()) queued_ = {screen, seconds};
+    return;
+  }
   if (seconds > 0 && fadeImage && isActiveAndEnabled()) {
     StartCoroutine(FadeTo(screen, seconds));
   } else {
@@ -195,6 +202,7 @@ void FightingFramework::SetFade(float alpha) {
 
 Sequence FightingFramework::FadeTo(Ref<FightingScreen> screen, float duration) {
   fading_ = true;
+  fadeTarget_ = screen;
   // Out to the fade colour over the old screen, switch, then back in over the new one.
   for (float t = 0; t < duration; t += Time::deltaTime()) {
     SetFade(t / duration);
@@ -208,6 +216,10 @@ Sequence FightingFramework::FadeTo(Ref<FightingScreen> screen, float duration) {
   }
   SetFade(0);
   fading_ = false;
+  fadeTarget_ = {};
+  if (QueuedScreen next = std::exchange(queued_, {}); next.screen) {
+    FadeToScreen(next.screen.get(), next.seconds);
+  }
 }
 
 void FightingFramework::GoToMainMenu(bool fade) {

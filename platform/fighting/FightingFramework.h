@@ -133,6 +133,13 @@ class FightingFramework : public Behaviour {
   Ref<FightingScreen> current_;
   bool paused_ = false;
   bool fading_ = false;
+  /// Where the fade under way goes, and the screen asked for while it runs.
+  struct QueuedScreen {
+    Ref<FightingScreen> screen;
+    float seconds = 0;
+  };
+  Ref<FightingScreen> fadeTarget_;
+  QueuedScreen queued_;
 };
 
 }  // namespace rb

@@ -1,6 +1,7 @@
 #include "fighting/FightingScreen.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,7 +35,7 @@ void FightingScreen::Update() {
                   [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
   for (size_t i = 0; i < kWatchedInputs.size(); ++i) {
     const std::string_view name = kWatchedInputs[i];
-    const bool isButton = name == "Submit" || name == "Cancel";
+    const bool isButton = std::isupper(static_cast<unsigned char>(name.front())) != 0;
     if (modalUp && name == "Cancel") continue;
     if (isButton ? Input::GetButtonDown(name) : Input::GetKeyDown(name)) pressed_[i] = true;
   }
@@ -49,7 +50,7 @@ bool FightingScreen::WasPressed(std::string_view name) const {
 void FightingScreen::DefaultNavigation(const std::shared_ptr<AudioClip>& moveCursorSound,
                                        const std::shared_ptr<AudioClip>& selectSound,
                                        const std::shared_ptr<AudioClip>& cancelSound) {
-  if (WasPressed("up") || WasPressed("down") || WasPressed("left") || WasPressed("right")) {
+  if (WasPressed("Up") || WasPressed("Down") || WasPressed("Left") || WasPressed("Right")) {
     PlaySound(moveCursorSound, 0);
   }
   if (WasPressed("Submit")) PlaySound(selectSound, 0);
@@ -62,7 +63,7 @@ void FightingScreen::DefaultNavigation(const std::shared_ptr<AudioClip>& moveCur
 void FightingScreen::HighlightOption(bool first) {
   UiEventSystem* ui = UiEventSystem::Current();
   if (!ui) return;  // no UI input runs (a headless test without one): nothing to highlight
-  Button* chosen = first ? nullptr : lastSelected_.get();
+  Button* chosen = first ? preferredOption.get() : lastSelected_.get();
   if (!Usable(chosen)) {
     chosen = nullptr;
     for (const Ref<Button>& option : options) {

@@ -50,8 +50,8 @@ class FightingScreen : public Behaviour {
   void DefaultNavigation(const std::shared_ptr<AudioClip>& moveCursorSound,
                          const std::shared_ptr<AudioClip>& selectSound,
                          const std::shared_ptr<AudioClip>& cancelSound);
-  /// Selects the first usable option (`first`), or the one selected when the screen was last
-  /// left (the first when there is none).
+  /// Selects preferredOption, or else the first usable option (`first`), or the one selected
+  /// when the screen was last left (the first when there is none).
   void HighlightOption(bool first);
 
   /// Plays `clip` as the looping music after `delay` seconds of game time.
@@ -64,19 +64,23 @@ class FightingScreen : public Behaviour {
   /// Calls `action` after `seconds` of game time, unless the screen is hidden first.
   SequenceId DelayedAction(float seconds, std::function<void()> action);
 
-  /// True when the key ("left", "a" ...) or button ("Submit", "Cancel") named went down since the
-  /// last fixed step; only the names in kWatchedInputs are gathered.
+  /// True when the key ("a", "space" ...) or button ("Left", "Submit", "Cancel") named went down
+  /// since the last fixed step; only the names in kWatchedInputs are gathered.
   bool WasPressed(std::string_view name) const;
   /// Forgets the gathered presses (the framework calls it after each fixed step).
   void ClearPresses() { pressed_.fill(false); }
 
   /// The keys and buttons a screen can ask WasPressed about.
-  static constexpr std::array<std::string_view, 19> kWatchedInputs = {
-      "up", "down", "left",   "right",  "w",     "a", "s",         "d",      "j",     "k",
-      "u",  "i",    "escape", "return", "space", "p", "pad start", "Submit", "Cancel"};
+  /// Capitalised names are buttons, which the action map (Controls.h) holds from keys.
+  static constexpr std::array<std::string_view, 17> kWatchedInputs = {
+      "Up", "Down", "Left", "Right", "Submit", "Cancel", "Pause",  "w",    "a",
+      "s",  "d",    "j",    "k",     "u",      "i",      "return", "space"};
 
   /// The screen's buttons in navigation order; the first is highlighted on show.
   std::vector<Ref<Button>> options;
+  /// The option focused first while it is usable; the game may set it as the screen shows (the
+  /// level map: the level to play next).
+  Ref<Button> preferredOption;
   /// Dialogs shown over the screen that answer Cancel themselves: while one is active, Cancel
   /// is not the screen's.
   std::vector<Ref<GameObject>> modalPanels;

@@ -6,6 +6,7 @@
 #include "fighting/BattleInterface.h"
 #include "fighting/BattleSession.h"
 #include "fighting/BattleStage.h"
+#include "fighting/ButtonPrompt.h"
 #include "fighting/CharacterSelectionScreen.h"
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
@@ -19,6 +20,7 @@
 namespace rb {
 
 void RegisterFightingTypes(TypeRegistry& r) {
+  ButtonPrompt::Register(r);
   FightingConfig::Register(r);
   FightingFramework::Register(r);
   // Base classes first: a derived class inherits their registered fields and actions.

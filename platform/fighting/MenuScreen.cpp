@@ -18,12 +18,22 @@ namespace rb {
 void MenuScreen::Register(TypeRegistry& r) {
   r.Register<MenuScreen>("MenuScreen")
       .Inherit<FightingScreen>()
+      .Field("focusDelay", &MenuScreen::focusDelay)
       .Field("moveCursorSound", &MenuScreen::moveCursorSound)
       .Field("selectSound", &MenuScreen::selectSound)
       .Field("cancelSound", &MenuScreen::cancelSound);
 }
 
-void MenuScreen::OnShow() { HighlightOption(true); }
+void MenuScreen::OnShow() {
+  if (focusDelay <= 0) {
+    HighlightOption(true);
+    return;
+  }
+  if (UiEventSystem* ui = UiEventSystem::Current()) ui->Select(nullptr);
+  DelayedAction(focusDelay, [this] {
+    if (isActiveAndEnabled()) HighlightOption(true);
+  });
+}
 
 void MenuScreen::DoFixedUpdate() { DefaultNavigation(moveCursorSound, selectSound, cancelSound); }
 
@@ -51,8 +61,8 @@ void VersusModeScreen::DoFixedUpdate() {
   const FightingConfig* config = FightingConfig::Current();
   if (!config) return;
   const int current = static_cast<int>(config->cpuDifficulty);
-  if (WasPressed("left")) SetCpuDifficulty(current - 1);
-  if (WasPressed("right")) SetCpuDifficulty(current + 1);
+  if (WasPressed("Left")) SetCpuDifficulty(current - 1);
+  if (WasPressed("Right")) SetCpuDifficulty(current + 1);
 }
 
 void VersusModeScreen::SetCpuDifficulty(int index) {
@@ -139,7 +149,7 @@ void PauseScreen::Update() {
     HighlightOption(false);
   }
   FightingScreen::Update();
-  if (WasPressed("Cancel") || WasPressed("pad start")) {
+  if (WasPressed("Cancel") || WasPressed("Pause")) {
     ClearPresses();
     PlaySound(cancelSound, 0);
     Resume();

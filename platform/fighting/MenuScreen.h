@@ -11,14 +11,18 @@ namespace rb {
 
 class TypeRegistry;
 
-/// A screen of buttons: highlights its first option when shown and runs the default option
-/// navigation with its three sounds every fixed step.
+/// A screen of buttons: highlights its first option when shown (after focusDelay) and runs the
+/// default option navigation with its three sounds every fixed step.
 class MenuScreen : public FightingScreen {
  public:
   static void Register(TypeRegistry& registry);
   void OnShow() override;
   void DoFixedUpdate() override;
 
+  /// Seconds of game time before the first option takes the focus; until then a confirm press
+  /// acts on nothing. Screens shown straight after a fight set it, so that buttons mashed for
+  /// the fight (the gamepad's A is a punch there) do not choose an option.
+  float focusDelay = 0;
   std::shared_ptr<AudioClip> moveCursorSound;
   std::shared_ptr<AudioClip> selectSound;
   std::shared_ptr<AudioClip> cancelSound;

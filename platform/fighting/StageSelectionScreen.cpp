@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/ui/UiEventSystem.h"
 
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
@@ -17,6 +19,7 @@ void StageSelectionScreen::Register(TypeRegistry& r) {
   r.Register<StageSelectionScreen>("StageSelectionScreen")
       .Inherit<FightingScreen>()
       .Field("stageName", &StageSelectionScreen::stageName)
+      .Field("stageList", &StageSelectionScreen::stageList)
       .Field("moveCursorSound", &StageSelectionScreen::moveCursorSound)
       .Field("selectSound", &StageSelectionScreen::selectSound)
       .Field("cancelSound", &StageSelectionScreen::cancelSound)
@@ -32,12 +35,26 @@ void StageSelectionScreen::OnShow() {
   shown_ = count ? std::clamp(config->selectedStage, 0, count - 1) : 0;
   goingOn_ = false;
   Refresh();
+  if (showsOwnSelection()) HighlightOption(true);
+}
+
+bool StageSelectionScreen::showsOwnSelection() const {
+  return stageList && !stageList->activeInHierarchy();
 }
 
 void StageSelectionScreen::DoFixedUpdate() {
+  if (showsOwnSelection()) {
+    // A choice may hide the selected option (another panel of the game's selection shows).
+    if (const UiEventSystem* ui = UiEventSystem::Current();
+        ui && !(ui->selected() && ui->selected()->isActiveAndEnabled())) {
+      HighlightOption(true);
+    }
+    DefaultNavigation(moveCursorSound, selectSound, cancelSound);
+    return;
+  }
   if (goingOn_) return;
-  if (WasPressed("left")) StepLeft();
-  if (WasPressed("right")) StepRight();
+  if (WasPressed("Left")) StepLeft();
+  if (WasPressed("Right")) StepRight();
   if (WasPressed("Submit")) SelectStage();
   if (WasPressed("Cancel")) {
     PlaySound(cancelSound, 0);
@@ -77,7 +94,7 @@ void StageSelectionScreen::GoBack() {
   FightingFramework* f = Framework("going back");
   const FightingConfig* config = FightingConfig::Current();
   if (!f) return;
-  if (config && config->mode == FightingMode::Story) {
+  if (showsOwnSelection() || (config && config->mode == FightingMode::Story)) {
     f->GoToMainMenu(true);
   } else {
     f->ShowScreen(f->characterSelectionScreen.get(), true);

@@ -11,11 +11,9 @@
 namespace rb {
 namespace {
 
-bool AnyKeyDown(std::initializer_list<const char*> keys) {
-  for (const char* key : keys) {
-    if (Input::GetKeyDown(key)) return true;
-  }
-  return false;
+// The menus' button (the action map's) or player 1's fight key for the same direction.
+bool Pressed(const char* button, const char* key) {
+  return Input::GetButtonDown(button) || Input::GetKeyDown(key);
 }
 
 void SetActive(const Ref<Text>& text, bool active) {
@@ -38,7 +36,7 @@ void TrainingPanel::Update() {
   TrainingSession* training = session ? session->training() : nullptr;
   Show(training != nullptr);
   if (!training) return;
-  if (AnyKeyDown({"tab", "pad back"})) {
+  if (Input::GetKeyDown("tab") || Input::GetKeyDown("pad back")) {
     if (training->menuOpen) {
       CloseMenu();
     } else {
@@ -58,10 +56,10 @@ void TrainingPanel::Update() {
 
 void TrainingPanel::Navigate() {
   TrainingSession& training = *session->training();
-  if (AnyKeyDown({"up", "w"})) training.menu.Move(-1);
-  if (AnyKeyDown({"down", "s"})) training.menu.Move(1);
-  if (AnyKeyDown({"left", "a"})) training.menu.Change(-1, training.options);
-  if (AnyKeyDown({"right", "d"})) training.menu.Change(1, training.options);
+  if (Pressed("Up", "w")) training.menu.Move(-1);
+  if (Pressed("Down", "s")) training.menu.Move(1);
+  if (Pressed("Left", "a")) training.menu.Change(-1, training.options);
+  if (Pressed("Right", "d")) training.menu.Change(1, training.options);
   if (Input::GetButtonDown("Cancel")) {
     CloseMenu();
     return;

@@ -2,7 +2,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/PrefsStore.h"
@@ -93,6 +96,61 @@ TEST(ApplicationTest, AnInterruptQuitsTheLoopAndSavesPendingWrites) {
   auto store = PrefsStore::Open(*cl.dataDir);
   EXPECT_EQ(store->GetInt("unsaved"), 7);
   std::filesystem::remove_all(*cl.dataDir);
+}
+
+// A game run logs into $XDG_STATE_HOME/ringbound/ringbound.log, every line of it; a scenario on
+// its own fresh store leaves the state folder alone.
+TEST(ApplicationTest, TheLogFileHoldsAGameRunsLinesAndNoScenarioRuns) {
+  const auto root =
+      std::filesystem::temp_directory_path() / ("rb-app-log-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  // The variable as it was comes back however the test ends.
+  struct StateHome {
+    explicit StateHome(const std::filesystem::path& dir) {
+      if (const char* value = std::getenv("XDG_STATE_HOME")) old = value;
+      setenv("XDG_STATE_HOME", dir.c_str(), 1);
+    }
+    ~StateHome() {
+      if (old) {
+        setenv("XDG_STATE_HOME", old->c_str(), 1);
+      } else {
+        unsetenv("XDG_STATE_HOME");
+      }
+    }
+    std::optional<std::string> old;
+  } stateHome(root / "state");
+  const auto logFile = root / "state" / "ringbound" / Application::kLogFileName;
+  auto read = [&] {
+    std::ifstream in(logFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  {
+    CommandLine cl;
+    cl.headless = true;
+    cl.scene = "extra";
+    cl.scenario = root / "unused.scenario";  // a scenario, with no store of its own
+    Application app(cl);
+    ASSERT_TRUE(app.Start());
+    app.StepFrame();
+    EXPECT_FALSE(std::filesystem::exists(logFile));
+  }
+  {
+    CommandLine cl;
+    cl.headless = true;
+    cl.scene = "extra";
+    cl.dataDir = root / "data";
+    Application app(cl);
+    ASSERT_TRUE(app.Start());
+    app.StepFrame();
+    Log::Warning("test", "a line from the engine's log");
+    const std::string text = read();
+    EXPECT_NE(text.find("[info] " + CommandLine::VersionLine() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[warning] [test] a line from the engine's log"), std::string::npos)
+        << text;
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/input/InputState.h"
+
+#include "fighting/ButtonPrompt.h"
 #include "fighting/Controls.h"
 
 namespace rb {
 namespace {
 
-// The battle interface's hint line in the shipped main scene.
-std::string BattleHint() {
+// The battle interface's hint prompt in the shipped main scene, filled for `device` from the
+// default action map.
+std::string BattleHint(InputDevice device) {
   std::ifstream file(std::string(RB_CONTENT_DIR) + "/scenes/main.json");
   const nlohmann::json scene = nlohmann::json::parse(file);
   int interfaceId = -1;
@@ -21,36 +24,48 @@ std::string BattleHint() {
   for (const auto& object : scene["objects"]) {
     if (object["name"] != "Hint" || object.value("parent", -1) != interfaceId) continue;
     for (const auto& component : object["components"]) {
-      if (component["type"] == "Text") return component["text"];
+      if (component["type"] != "ButtonPrompt") continue;
+      const std::string line = component[device == InputDevice::Gamepad ? "gamepad" : "keyboard"];
+      return ButtonPrompt::Fill(line, device);
     }
   }
   return "";
 }
 
-TEST(BattleHintTest, TheHintNamesEveryDefaultControlOfPlayerOne) {
-  const std::string hint = BattleHint();
-  ASSERT_FALSE(hint.empty());
+TEST(BattleHintTest, TheHintNamesEveryDefaultControlOfPlayerOneOnEachDevice) {
+  ControlBindings::Active() = ControlBindings::Defaults();
+  const std::string keys = BattleHint(InputDevice::Keyboard);
+  const std::string pad = BattleHint(InputDevice::Gamepad);
+  ASSERT_FALSE(keys.empty());
+  ASSERT_FALSE(pad.empty());
+  EXPECT_EQ(keys.find('{'), std::string::npos) << keys;
+  EXPECT_EQ(pad.find('{'), std::string::npos) << pad;
   const ControlBindings bindings = ControlBindings::Defaults();
-  for (const ControlBinding& binding : bindings.leftKeyboard) {
-    std::string shown = binding.key;
-    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_NE(hint.find(shown), std::string::npos) << binding.key;
+  for (const ControlAction& action : bindings.actions) {
+    if (action.bits == 0) continue;  // a menu action
+    for (const std::string& key : action.keys) {
+      EXPECT_NE(keys.find(ControlBindings::InputLabel(key)), std::string::npos) << action.name;
+    }
   }
-  // How the hint names each gamepad control.
-  const std::map<std::string, std::string> padNames = {
-      {"pad up", "D-pad"},        {"pad down", "D-pad"},      {"pad left", "D-pad"},
-      {"pad right", "D-pad"},     {"stick up", "stick"},      {"stick down", "stick"},
-      {"stick left", "stick"},    {"stick right", "stick"},   {"pad a", "A B X Y"},
-      {"pad b", "A B X Y"},       {"pad x", "A B X Y"},       {"pad y", "A B X Y"},
-      {"pad leftshoulder", "LB"}, {"pad rightshoulder", "RB"}};
-  for (const ControlBinding& binding : bindings.gamepad) {
-    auto name = padNames.find(binding.key);
-    ASSERT_NE(name, padNames.end()) << binding.key << " has no name in this test";
-    EXPECT_NE(hint.find(name->second), std::string::npos) << binding.key;
+  // How the gamepad line names each control.
+  for (const char* shown : {"D-pad or stick", "A B X Y", "LB throw", "RB both heavies"}) {
+    EXPECT_NE(pad.find(shown), std::string::npos) << shown;
   }
-  // The pause keys and the training menu's keys (FightingScreen, TrainingPanel).
-  EXPECT_NE(hint.find("Esc / P / Start pause"), std::string::npos);
-  EXPECT_NE(hint.find("Tab / Back training menu"), std::string::npos);
+  // The pause and the training menu's keys (FightingScreen, TrainingPanel).
+  EXPECT_NE(keys.find("Esc pause"), std::string::npos);
+  EXPECT_NE(keys.find("Tab training menu"), std::string::npos);
+  EXPECT_NE(pad.find("Start pause"), std::string::npos);
+  EXPECT_NE(pad.find("Back training menu"), std::string::npos);
+}
+
+// A rebound action shows in the prompt; an unknown name stays as written.
+TEST(BattleHintTest, PromptsFollowTheBindings) {
+  ControlBindings::Active() = ControlBindings::Defaults();
+  ASSERT_TRUE(ControlBindings::Active().Bind("confirm", BindingSlot::Key, "space"));
+  EXPECT_EQ(ButtonPrompt::Fill("{confirm}: choose, {nothing}", InputDevice::Keyboard),
+            "Space: choose, {nothing}");
+  EXPECT_EQ(ButtonPrompt::Fill("{confirm}: choose", InputDevice::Gamepad), "A: choose");
+  ControlBindings::Active() = ControlBindings::Defaults();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/CommandLine.h"
 
 namespace rb {
@@ -55,6 +57,9 @@ TEST(CommandLineTest, EveryOptionTakesItsValueEitherWay) {
     add("--frames", "10");
     add("--frames", "12");  // the last one counts
     add("--log-level", "debug");
+    add("--record-replay", "/tmp/match.replay");
+    add("--screenshot", "/tmp/shot.png");
+    add("--quality", "2");
     std::string error;
     auto cl = CommandLine::Parse(args, error);
     ASSERT_TRUE(cl) << error;
@@ -65,8 +70,49 @@ TEST(CommandLineTest, EveryOptionTakesItsValueEitherWay) {
     EXPECT_EQ(cl->adsProfile, "nofill");
     EXPECT_EQ(cl->frames, 12);
     EXPECT_EQ(cl->logLevel, LogLevel::Debug);
+    EXPECT_EQ(cl->recordReplay, "/tmp/match.replay");
+    EXPECT_EQ(cl->screenshot, "/tmp/shot.png");
+    EXPECT_EQ(cl->quality, 2);
     EXPECT_FALSE(cl->headless);
   }
+  // The options that each make a run of their own, one at a time.
+  for (const char* joined : {"--scenario=s.scenario", "--replay=m.replay", "--frame-data=kaede"}) {
+    std::string error;
+    auto cl = CommandLine::Parse({joined}, error);
+    ASSERT_TRUE(cl) << joined << ": " << error;
+    const std::string value = std::string(joined).substr(std::string(joined).find('=') + 1);
+    EXPECT_EQ(cl->scenario.value_or(cl->replay.value_or(cl->frameData.value_or(""))), value);
+  }
+}
+
+TEST(CommandLineTest, WindowModeFlagsTheLastOneCounts) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<bool> fullscreen;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{"--fullscreen"}, true},
+      {{"--windowed"}, false},
+      {{"--fullscreen", "--windowed"}, false},
+      {{"--windowed", "--fullscreen"}, true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto cl = CommandLine::Parse(c.args, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->fullscreen, c.fullscreen) << c.args.size();
+  }
+}
+
+TEST(CommandLineTest, VersionFlagsAskForTheVersionLine) {
+  for (const char* flag : {"--version", "-v"}) {
+    std::string error;
+    auto cl = CommandLine::Parse({flag, "--frames", "3"}, error);
+    ASSERT_TRUE(cl) << flag << ": " << error;
+    EXPECT_TRUE(cl->version) << flag;
+  }
+  EXPECT_EQ(CommandLine::VersionLine().rfind("ringbound ", 0), 0u) << CommandLine::VersionLine();
 }
 
 TEST(CommandLineTest, BadArgumentsGiveOneLineNamingThem) {
@@ -91,8 +137,14 @@ TEST(CommandLineTest, HelpListsEveryOption) {
   const std::string usage = CommandLine::Usage();
   for (const char* option :
        {"--headless", "--scenario", "--window", "--scene", "--content", "--data-dir", "--seed",
-        "--ads", "--screenshot", "--frames", "--quality", "--log-level", "--help"}) {
+        "--ads", "--screenshot", "--frames", "--quality", "--log-level", "--help", "--version",
+        "--fullscreen", "--windowed", "--replay", "--record-replay", "--frame-data"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  // Where content, progress and the log are found, and what the environment changes.
+  for (const char* fragment : {"RINGBOUND_CONTENT_DIR", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                               "ringbound.log", "share/ringbound/content"}) {
+    EXPECT_NE(usage.find(fragment), std::string::npos) << fragment;
   }
 }
 

@@ -84,6 +84,7 @@ TEST_F(ContentLocatorTest, TriesEachPlaceInOrder) {
     if (c.commandLine) places.commandLine = Path("cli");
     if (c.environment) places.environment = Path("env");
     places.executable = Path(c.executable);
+    places.fromExecutable = "../share/ringbound/content";
     places.installed = Path("installed");
     places.sourceTree = Path("source");
     std::string error;

@@ -92,6 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "clock set \"9999/12/31 23:00:00\"\n"
                     "clock advance 1h\n",
                     2, "moves the clock past"},
+        FailingLine{"after a repeated click",
+                    "repeat 3\nclick Canvas/MainMenu/AddCoinsButton\nend\n"
+                    "expect value CurrencyManager CurrencyManager.GetCoins 99\n",
+                    4, "is 3100, expected 99"},
+        FailingLine{"after nested repeats",
+                    "repeat 2\nrepeat 2\nclick Canvas/MainMenu/AddCoinsButton\nend\nend\n"
+                    "expect value CurrencyManager CurrencyManager.GetCoins 99\n",
+                    6, "is 4100, expected 99"},
+        FailingLine{"repeat without a count", "repeat\nend\n", 1, "usage: repeat N"},
+        FailingLine{"repeat zero times", "repeat 0\nend\n", 1, "usage: repeat N"},
+        FailingLine{"end without repeat", "frames 1\nend\n", 2, "end without repeat"},
+        FailingLine{"repeat without end", "frames 1\nrepeat 2\nframes 1\n", 2,
+                    "this repeat block has no end"},
         FailingLine{"int beyond 32 bits", "set pref Coins 99999999999\n", 1,
                     "99999999999 is outside the range of a stored int"},
         FailingLine{"negative int beyond 32 bits", "set pref Coins -2147483649\n", 1,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Fullscreen.h"
 
@@ -229,6 +230,23 @@ TEST_F(WindowModeTest, TheWindowIsTheGamesFullscreenSwitchWhileItLives) {
   EXPECT_FALSE(Fullscreen::IsOn());
   Fullscreen::Set(true);
   EXPECT_FALSE(Fullscreen::IsOn());
+}
+
+// --fullscreen and --windowed choose the window's first mode (windowed when neither is given);
+// the window's icon comes from the content folder.
+TEST_F(WindowModeTest, TheWindowOpensInTheModeAskedForWithItsIcon) {
+  const struct {
+    std::optional<bool> asked;
+    bool fullscreen;
+  } cases[] = {{std::nullopt, false}, {true, true}, {false, false}};
+  for (const auto& c : cases) {
+    commandLine_.fullscreen = c.asked;
+    Application app(commandLine_);
+    ASSERT_TRUE(app.Start());
+    if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+    EXPECT_EQ(Fullscreen::IsOn(), c.fullscreen) << c.asked.value_or(false);
+    EXPECT_FALSE(app.log().Contains(Application::kWindowIcon));
+  }
 }
 
 }  // namespace

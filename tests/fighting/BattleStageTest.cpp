@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/DebugLines.h"
@@ -38,7 +40,7 @@ class BattleStageTest : public test::FightingFixture {
     FightingFixture::SetUp();
     fs::copy_file(fs::path(RB_CONTENT_DIR) / "battle.json", contentDir_ / "battle.json");
     fs::copy(fs::path(RB_CONTENT_DIR) / "fighters", contentDir_ / "fighters");
-    fs::copy(fs::path(RB_CONTENT_DIR) / "templates", contentDir_ / "templates");
+    CopyShippedTemplates();
     ASSERT_TRUE(LoadSceneText(test::kFightingScene));
     Frames(1);
     session = Find("Canvas/Battle/Session")->GetComponent<BattleSession>();
@@ -67,6 +69,24 @@ class BattleStageTest : public test::FightingFixture {
     stage->battleCamera = &camera.AddComponent<BattleCamera>();
     stage->sparks = &particles;
     camera.SetActive(false);
+  }
+  // The shipped templates as the framework alone can build them: the components of the game's
+  // own types (the fighter record, its clothing) are left out; the models keep their template
+  // clothing.
+  void CopyShippedTemplates() {
+    for (const fs::directory_entry& file :
+         fs::directory_iterator(fs::path(RB_CONTENT_DIR) / "templates")) {
+      nlohmann::json doc = nlohmann::json::parse(std::ifstream(file.path()));
+      for (nlohmann::json& object : doc["objects"]) {
+        if (!object.contains("components")) continue;
+        nlohmann::json kept = nlohmann::json::array();
+        for (const nlohmann::json& component : object["components"]) {
+          if (registry_.Find(component["type"].get<std::string>())) kept.push_back(component);
+        }
+        object["components"] = kept;
+      }
+      std::ofstream(contentDir_ / "templates" / file.path().filename()) << doc.dump();
+    }
   }
   FightingFramework& framework() { return *FightingFramework::Current(); }
   FightingConfig& config() { return *FightingConfig::Current(); }
@@ -112,11 +132,15 @@ TEST_F(BattleStageTest, PlacesEachFighterBetweenTheLastTwoStatesAtTheStepFractio
 }
 
 TEST_F(BattleStageTest, InAMirrorMatchPlayerTwoWearsTheAlternateColours) {
+  // The body of the top the template wears (piece 0 of the tops).
   auto chestOf = [&](size_t side) {
     GameObject* model = stage->fighterModel(side);
-    for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true))
-      if (r->gameObject().name() == "Chest") return r->material().color;
-    ADD_FAILURE() << "no Chest";
+    for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true)) {
+      const Transform* piece = r->transform().parent();
+      if (r->gameObject().name() == "Body" && piece->gameObject().name().starts_with("Top0_"))
+        return r->material().color;
+    }
+    ADD_FAILURE() << "no top";
     return Color{};
   };
   config().player2Choice = "Kaede";
@@ -203,7 +227,31 @@ TEST_F(BattleStageTest, ThePoseFollowsTheFightersCondition) {
   };
   const Case cases[] = {
       {"standing", [](BattleState&) {}, "idle"},
-      {"walking", [](BattleState& s) { s.fighters[0].vx = 4000; }, "walk"},
+      {"walking forward",
+       [](BattleState& s) {
+         s.fighters[0].facing = 1;
+         s.fighters[0].vx = 4000;
+       },
+       "walk"},
+      {"walking forward facing left",
+       [](BattleState& s) {
+         s.fighters[0].facing = -1;
+         s.fighters[0].vx = -4000;
+       },
+       "walk"},
+      {"walking backward",
+       [](BattleState& s) {
+         s.fighters[0].facing = 1;
+         s.fighters[0].vx = -3000;
+       },
+       "walk_back"},
+      {"dashing backward facing left",
+       [](BattleState& s) {
+         s.fighters[0].facing = -1;
+         s.fighters[0].dashFrames = 5;
+         s.fighters[0].vx = 6000;
+       },
+       "walk_back"},
       {"crouching", [](BattleState& s) { s.fighters[0].crouching = 1; }, "crouch"},
       {"airborne", [](BattleState& s) { s.fighters[0].airborne = 1; }, "jump"},
       {"in blockstun", [](BattleState& s) { s.fighters[0].blockstun = 5; }, "block"},
@@ -254,8 +302,8 @@ TEST_F(BattleStageTest, ThePoseFollowsTheFightersCondition) {
   // Every clip the state can ask for exists on both models.
   for (size_t side = 0; side < 2; ++side) {
     const Animation* animation = stage->fighterModel(side)->GetComponent<Animation>();
-    for (const char* clip : {"idle", "walk", "crouch", "jump", "block", "crouchBlock", "hit",
-                             "knockdown", "victory"}) {
+    for (const char* clip : {"idle", "walk", "walk_back", "crouch", "jump", "block", "crouchBlock",
+                             "hit", "knockdown", "victory"}) {
       EXPECT_NE(animation->Clip(clip), nullptr) << side << " " << clip;
     }
     for (const MoveContent& move : session->content()->fighters[side].moves) {

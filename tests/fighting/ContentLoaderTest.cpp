@@ -19,24 +19,30 @@ std::string ReadContent(const std::string& relative) {
 }
 
 TEST(ContentLoaderTest, ShippedFightersHaveEveryKindOfMove) {
-  std::string error;
-  auto content = LoadBattleContent(RB_CONTENT_DIR, "kaede", "brann", error);
-  ASSERT_TRUE(content) << error;
-  EXPECT_NE(content->fighters[0].walkForward, content->fighters[1].walkForward);
-  for (const FighterContent& fighter : content->fighters) {
-    SCOPED_TRACE(fighter.name);
-    auto has = [&](const std::function<bool(const MoveContent&)>& test) {
-      return std::any_of(fighter.moves.begin(), fighter.moves.end(), test);
-    };
-    EXPECT_TRUE(has([](const MoveContent& m) { return m.input.stance == Stance::Crouch; }));
-    EXPECT_TRUE(has([](const MoveContent& m) { return m.input.stance == Stance::Air; }));
-    EXPECT_TRUE(has([](const MoveContent& m) { return m.guard == Guard::Throw; }));
-    EXPECT_TRUE(has([](const MoveContent& m) { return m.input.motionLength == 3; }));
-    EXPECT_TRUE(has([](const MoveContent& m) { return m.gaugeCost > 0; }));
-    for (PlayerInput button : {kInputLP, kInputHP, kInputLK, kInputHK}) {
-      EXPECT_TRUE(has([&](const MoveContent& m) {
-        return m.input.buttons == button && m.input.stance == Stance::Stand;
-      }));
+  const std::pair<const char*, const char*> pairings[] = {
+      {"kaede", "brann"}, {"rika", "dmitri"}, {"moku", "vesper"}};
+  for (const auto& [first, second] : pairings) {
+    std::string error;
+    auto content = LoadBattleContent(RB_CONTENT_DIR, first, second, error);
+    ASSERT_TRUE(content) << error;
+    EXPECT_NE(content->fighters[0].walkForward, content->fighters[1].walkForward);
+    for (const FighterContent& fighter : content->fighters) {
+      SCOPED_TRACE(fighter.name);
+      auto has = [&](const std::function<bool(const MoveContent&)>& test) {
+        return std::any_of(fighter.moves.begin(), fighter.moves.end(), test);
+      };
+      EXPECT_TRUE(has([](const MoveContent& m) { return m.input.stance == Stance::Crouch; }));
+      EXPECT_TRUE(has([](const MoveContent& m) { return m.input.stance == Stance::Air; }));
+      EXPECT_TRUE(has([](const MoveContent& m) { return m.guard == Guard::Throw; }));
+      // A special: a motion and no gauge cost.
+      EXPECT_TRUE(
+          has([](const MoveContent& m) { return m.input.motionLength >= 2 && m.gaugeCost == 0; }));
+      EXPECT_TRUE(has([](const MoveContent& m) { return m.gaugeCost > 0; }));
+      for (PlayerInput button : {kInputLP, kInputHP, kInputLK, kInputHK}) {
+        EXPECT_TRUE(has([&](const MoveContent& m) {
+          return m.input.buttons == button && m.input.stance == Stance::Stand;
+        }));
+      }
     }
   }
 }

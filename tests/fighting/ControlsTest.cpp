@@ -61,6 +61,85 @@ TEST_F(ControlsTest, TheDefaultTableSplitsTheDevicesBetweenTwoPlayers) {
   }
 }
 
+// A rebound menu action drives the menus' button from its new key only; the key that chose it
+// (already held) does not press it.
+TEST_F(ControlsTest, RebindingAMenuActionMovesItsButtonToTheNewKey) {
+  ControlBindings& bindings = ControlBindings::Active();
+  engine_->input().QueueKey("k", true);
+  Frames(1);
+  ASSERT_TRUE(bindings.Bind("menu down", BindingSlot::Key, "k"));
+  bindings.Install();
+  Frames(1);
+  EXPECT_FALSE(engine_->input().GetButton("Down"));  // held since before the binding
+  engine_->input().QueueKey("k", false);
+  Frames(1);
+  const struct {
+    const char* key;
+    bool down;
+  } cases[] = {{"k", true}, {"down", false}, {"pad down", true}, {"stick down", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    engine_->input().QueueKey(c.key, true);
+    Frames(1);
+    EXPECT_EQ(engine_->input().GetButtonDown("Down"), c.down);
+    engine_->input().QueueKey(c.key, false);
+    Frames(1);
+    EXPECT_FALSE(engine_->input().GetButton("Down"));
+  }
+}
+
+TEST_F(ControlsTest, BindRefusesTheOtherDeviceAndSlotsAnActionLacks) {
+  ControlBindings bindings = ControlBindings::Defaults();
+  EXPECT_FALSE(bindings.Bind("confirm", BindingSlot::Key, "pad x"));
+  EXPECT_FALSE(bindings.Bind("confirm", BindingSlot::Pad, "x"));
+  EXPECT_FALSE(bindings.Bind("confirm", BindingSlot::Player2Key, "x"));
+  EXPECT_FALSE(bindings.Bind("no such action", BindingSlot::Key, "x"));
+  EXPECT_TRUE(bindings.Bind("light punch", BindingSlot::Pad, "stick up"));
+  EXPECT_EQ(bindings.Find("light punch")->pads, std::vector<std::string>{"stick up"});
+  EXPECT_EQ(bindings.Find("confirm")->keys, std::vector<std::string>{"return"});
+}
+
+// Conflicts count where both actions act, for the same player's keys.
+TEST_F(ControlsTest, ConflictsAreTheSameInputWhereBothActionsAct) {
+  ControlBindings bindings = ControlBindings::Defaults();
+  const auto conflict = [&](const char* action, BindingSlot slot, const char* input) {
+    const ControlAction* other = bindings.ConflictOf(*bindings.Find(action), slot, input);
+    return other ? other->name : std::string();
+  };
+  EXPECT_EQ(conflict("light punch", BindingSlot::Key, "j"), "");
+  // The defaults share pad A between confirming in menus and punching in fights: no clash.
+  EXPECT_EQ(conflict("confirm", BindingSlot::Pad, "pad a"), "");
+  ASSERT_TRUE(bindings.Bind("light kick", BindingSlot::Key, "j"));
+  EXPECT_EQ(conflict("light punch", BindingSlot::Key, "j"), "light kick");
+  EXPECT_EQ(conflict("light kick", BindingSlot::Key, "j"), "light punch");
+  // Player 2's keypad key and player 1's key are different players.
+  ASSERT_TRUE(bindings.Bind("throw", BindingSlot::Player2Key, "j"));
+  EXPECT_EQ(conflict("throw", BindingSlot::Player2Key, "j"), "");
+  ASSERT_TRUE(bindings.Bind("back", BindingSlot::Key, "return"));
+  EXPECT_EQ(conflict("back", BindingSlot::Key, "return"), "confirm");
+}
+
+TEST_F(ControlsTest, TheSettingsFileKeepsChangesAndBadEntriesKeepDefaults) {
+  ControlBindings changed = ControlBindings::Defaults();
+  ASSERT_TRUE(changed.Bind("heavy kick", BindingSlot::Key, "o"));
+  const ControlBindings read = ControlBindings::FromJson(changed.ToJson());
+  EXPECT_EQ(read.Find("heavy kick")->keys, std::vector<std::string>{"o"});
+  EXPECT_EQ(read.Find("heavy kick")->player2Keys, std::vector<std::string>{"keypad 5"});
+
+  const int before = log_.Count("default kept");
+  const ControlBindings odd = ControlBindings::FromJson(nlohmann::json::parse(R"({
+    "dance": {"keys": ["x"]},
+    "confirm": {"keys": "space"},
+    "back": {"pads": ["pad y", 3]},
+    "pause": {"keys": ["f"], "colour": "red"}
+  })"));
+  EXPECT_EQ(log_.Count("default kept") - before, 2);
+  EXPECT_EQ(odd.Find("confirm")->keys, std::vector<std::string>{"return"});
+  EXPECT_EQ(odd.Find("back")->pads, std::vector<std::string>{"pad b"});
+  EXPECT_EQ(odd.Find("pause")->keys, std::vector<std::string>{"f"});
+  EXPECT_EQ(odd.actions.size(), ControlBindings::Defaults().actions.size());
+}
+
 TEST(HeldInputGateTest, SwallowsHeldBitsUntilEachIsReleased) {
   HeldInputGate gate;
   gate.Close(kInputLP | kInputRight);

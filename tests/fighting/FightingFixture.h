@@ -7,14 +7,16 @@
 
 #include "engine/ui/UiEventSystem.h"
 
+#include "fighting/Controls.h"
 #include "fighting/FightingTypes.h"
 
 #include "tests/support/EngineFixture.h"
 
 namespace rb::test {
 
-/// An engine that knows the fighting framework's types, with the UI event system running, and
-/// helpers that press keys and buttons as a player would (down one frame, up the next).
+/// An engine that knows the fighting framework's types, with the UI event system running and the
+/// default action map bound (as the app binds it), and helpers that press keys and buttons as a
+/// player would (down one frame, up the next).
 class FightingFixture : public EngineFixture {
  protected:
   void RegisterTypes(TypeRegistry& registry) override {
@@ -23,6 +25,8 @@ class FightingFixture : public EngineFixture {
   }
   void SetUp() override {
     EngineFixture::SetUp();
+    ControlBindings::Active() = ControlBindings::Defaults();
+    ControlBindings::Active().Install();
     ui_ = std::make_unique<UiEventSystem>(engine_->world(), engine_->input());
     engine_->AddSystem(*ui_);
   }

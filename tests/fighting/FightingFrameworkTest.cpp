@@ -92,6 +92,26 @@ TEST_F(FightingFrameworkTest, AFadeDarkensTheOldScreenSwitchesAtFullAndClearsOve
   EXPECT_FALSE(Find("Canvas/Fade")->activeSelf());
 }
 
+TEST_F(FightingFrameworkTest, AScreenAskedForDuringAFadeFollowsIt) {
+  framework().StartVersusMode();
+  Frames(1);
+  framework().StartVersusMode();  // the screen under way again: nothing more
+  PastFade();
+  EXPECT_EQ(Shown(), "Versus");
+  EXPECT_FALSE(framework().isFading()) << "no second fade to the same screen";
+
+  framework().GoToMainMenu(true);
+  Frames(7);  // past the switch: the main menu fades in
+  ASSERT_EQ(Shown(), "MainMenu");
+  ASSERT_TRUE(framework().isFading());
+  framework().StartVersusMode();  // a choice made on the screen fading in
+  EXPECT_EQ(Shown(), "MainMenu") << "the fade under way finishes first";
+  PastFade();
+  PastFade();
+  EXPECT_EQ(Shown(), "Versus");
+  EXPECT_FALSE(framework().isFading());
+}
+
 TEST_F(FightingFrameworkTest, VersusAgainstTheCpuRunsFromTheRosterToTheResult) {
   ToCharacterSelectionAgainstTheCpu();
   EXPECT_EQ(TextAt("Canvas/Characters/Tile1/Name"), "Ayla");
@@ -349,6 +369,32 @@ TEST_F(FightingFrameworkTest, ScreensWithoutTheirTargetStayWhereTheyAre) {
   PastFade();
   EXPECT_EQ(Shown(), "MainMenu");
   EXPECT_TRUE(log_.Contains("a screen asked for is not set in the scene"));
+}
+
+// A result screen with a focus delay: a confirm press in its first moments (a punch still being
+// mashed from the fight) chooses nothing; after the delay the first option has the focus.
+class MenuFocusDelayTest : public test::FightingFixture {};
+
+TEST_F(MenuFocusDelayTest, APressBeforeTheDelayChoosesNothing) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 10, "name": "Canvas", "components": [{"type": "Canvas"}]},
+    {"id": 20, "name": "Result", "parent": 10, "active": false, "components": [
+      {"type": "MenuScreen", "options": [21], "focusDelay": 0.5}]},
+    {"id": 21, "name": "Next", "parent": 20, "components": [{"type": "RectTransform"},
+      {"type": "Button"}]}
+  ]})"));
+  int presses = 0;
+  Find("Canvas/Result/Next")->GetComponent<Button>()->onClick.AddListener([&] { ++presses; });
+  GameObject* result = Find("Canvas/Result");
+  result->SetActive(true);
+  result->GetComponent<MenuScreen>()->OnShow();
+  TapButton("Submit");
+  EXPECT_EQ(ui_->selected(), nullptr);
+  EXPECT_EQ(presses, 0);
+  RunFor(0.5);
+  EXPECT_EQ(ui_->selected(), Find("Canvas/Result/Next")->GetComponent<Button>());
+  TapButton("Submit");
+  EXPECT_EQ(presses, 1);
 }
 
 }  // namespace

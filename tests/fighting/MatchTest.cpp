@@ -52,12 +52,20 @@ std::vector<uint64_t> RunToEnd(const BattleContent& content, const MatchSetup& s
   return hashes;
 }
 
-TEST_F(BattleTest, CpuMatchFromOneSeedIsTheSameMatchEveryTime) {
-  MatchSetup setup = CpuMatch(content, 1234, CpuTier::Normal, CpuTier::Expert);
-  std::vector<uint64_t> first = RunToEnd(content, setup);
-  EXPECT_EQ(RunToEnd(content, setup), first);
-  setup.seed = 4321;
-  EXPECT_NE(RunToEnd(content, setup), first) << "the seed should change the CPUs' choices";
+TEST(MatchTest, CpuMatchFromOneSeedIsTheSameMatchEveryTime) {
+  const std::pair<const char*, const char*> pairings[] = {
+      {"kaede", "brann"}, {"rika", "moku"}, {"dmitri", "vesper"}, {"vesper", "rika"}};
+  for (const auto& [first, second] : pairings) {
+    SCOPED_TRACE(std::string(first) + " vs " + second);
+    std::string error;
+    auto content = LoadBattleContent(RB_CONTENT_DIR, first, second, error);
+    ASSERT_TRUE(content) << error;
+    MatchSetup setup = CpuMatch(*content, 1234, CpuTier::Normal, CpuTier::Expert);
+    std::vector<uint64_t> match = RunToEnd(*content, setup);
+    EXPECT_EQ(RunToEnd(*content, setup), match);
+    setup.seed = 4321;
+    EXPECT_NE(RunToEnd(*content, setup), match) << "the seed should change the CPUs' choices";
+  }
 }
 
 TEST_F(BattleTest, RestoredStateReplaysTheSameFrames) {

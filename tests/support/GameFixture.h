@@ -1,4 +1,5 @@
 #pragma once
+#include "fighting/Controls.h"
 #include "fighting/FightingTypes.h"
 #include "vcam/VcamTypes.h"
 
@@ -9,9 +10,15 @@
 namespace rb::test {
 
 /// An engine fixture that also knows the camera layer's, the fighting framework's and every game
-/// type, so scenes can use the game's behaviours.
+/// type, so scenes can use the game's behaviours; the default action map is bound, as the app
+/// binds it.
 class GameFixture : public EngineFixture {
  protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    ControlBindings::Active() = ControlBindings::Defaults();
+    ControlBindings::Active().Install();
+  }
   void RegisterTypes(TypeRegistry& registry) override {
     EngineFixture::RegisterTypes(registry);
     RegisterVcamTypes(registry);

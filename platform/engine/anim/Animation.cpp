@@ -61,6 +61,14 @@ void Animation::EnsureStates() {
   }
 }
 
+void Animation::SetClips(std::vector<AnimationClip> newClips) {
+  clips = std::move(newClips);
+  states_.clear();
+  playback_.clear();
+  ++changes_;
+  EnsureStates();
+}
+
 const AnimationClip* Animation::Clip(std::string_view clip) const {
   for (const AnimationClip& c : clips) {
     if (c.name == clip) return &c;

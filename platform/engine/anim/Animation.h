@@ -60,6 +60,9 @@ class Animation : public Behaviour {
   const std::vector<AnimationState>& states() const { return states_; }
   /// The clip named `clip`, or nullptr.
   const AnimationClip* Clip(std::string_view clip) const;
+  /// Replaces every clip (as a new controller does); nothing plays until asked, and the pose
+  /// in place stays.
+  void SetClips(std::vector<AnimationClip> newClips);
 
   /// Moves every enabled clip `dt` seconds on, honouring wrap modes and fades, fires the events
   /// passed and poses the tracked transforms.

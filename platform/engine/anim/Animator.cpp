@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/assets/FieldCodec.h"
 
 namespace rb {
@@ -73,5 +78,31 @@ bool Animator::ConsumeTrigger(std::string_view name) {
 }
 
 int Animator::TriggerCount(std::string_view name) const { return Lookup(triggerCounts_, name, 0); }
+
+void Animator::Evaluate() {
+  if (controller != installed_) {
+    installed_ = controller;
+    asset_.reset();
+    if (controller.empty()) return;
+    std::string error;
+    std::shared_ptr<AnimatorController> asset =
+        AssetCache::Current().Get<AnimatorController>(controller, error);
+    auto* animation = GetComponent<Animation>();
+    if (!asset || !animation) {
+      Log::Error("anim", "Animator on '{}': {}", gameObject().name(),
+                 asset ? "no Animation on the object to play the controller's clips" : error);
+      return;
+    }
+    asset_ = asset;
+    animation->SetClips(asset_->clips());
+    animation->Play(asset_->clips().front().name);
+  }
+  if (!asset_) return;
+  auto* animation = GetComponent<Animation>();
+  if (!animation) return;
+  for (const AnimationClip& clip : asset_->clips()) {
+    if (ConsumeTrigger(clip.name)) animation->CrossFade(clip.name, asset_->crossFade());
+  }
+}
 
 }  // namespace rb

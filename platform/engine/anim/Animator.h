@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,15 @@ namespace rb {
 
 class TypeRegistry;
 
+class AnimatorController;
+
 /// A parameter-driven animation controller: behaviours write float, int, bool and trigger
 /// parameters; the animation system evaluates the controller's states from them.
+///
+/// `controller` names an AnimatorController asset. When it is set (or changed) the Animation on
+/// the same object takes the controller's clips and plays the first one; from then on a trigger
+/// named like one of those clips is consumed and cross-fades to it. Without a controller the
+/// parameters are only kept for the behaviours that read them.
 class Animator : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
@@ -34,6 +42,9 @@ class Animator : public Behaviour {
 
   /// Swaps the controller; parameters keep their values.
   void SetController(std::string name) { controller = std::move(name); }
+  /// Takes up a new controller and plays the clips of the triggers set since the last frame;
+  /// the animation system calls it every frame before the clips advance.
+  void Evaluate();
 
   std::string controller;
   bool applyRootMotion = false;
@@ -49,6 +60,8 @@ class Animator : public Behaviour {
   std::map<std::string, bool, std::less<>> bools_;
   std::map<std::string, bool, std::less<>> triggers_;
   std::map<std::string, int, std::less<>> triggerCounts_;
+  std::string installed_;  // the controller name last taken up
+  std::shared_ptr<const AnimatorController> asset_;
 };
 
 }  // namespace rb

@@ -1,6 +1,8 @@
 #include "engine/assets/JsonDocument.h"
 
+#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace rb {
@@ -252,6 +254,25 @@ int JsonDocument::LineOf(const std::string& pointer) const {
   LineCountingIterator last(text_.data() + text_.size(), &line);
   nlohmann::json::sax_parse(first, last, &finder);
   return finder.line();
+}
+
+}  // namespace rb
+
+namespace rb {
+
+std::optional<JsonDocument> JsonDocument::ReadFile(const std::filesystem::path& file,
+                                                   std::string_view notFound, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = notFound;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string parseError;
+  auto doc = Parse(text.str(), parseError);
+  if (!doc) error = file.string() + ":" + parseError;
+  return doc;
 }
 
 }  // namespace rb

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ class JsonDocument {
   /// Parses `text`; on a syntax error, or nesting deeper than kMaxDepth, returns nullopt and sets
   /// `error` to "N: reason" (N the line).
   static std::optional<JsonDocument> Parse(std::string_view text, std::string& error);
+  /// Reads and parses `file`; nullopt with `error` set to `notFound` when it cannot be opened,
+  /// or to "FILE:N: reason" when it does not parse.
+  static std::optional<JsonDocument> ReadFile(const std::filesystem::path& file,
+                                              std::string_view notFound, std::string& error);
 
   const nlohmann::json& root() const { return root_; }
   /// Line (from 1) of the value at a JSON pointer such as "/objects/2/components/0/speed"; for

@@ -1,8 +1,5 @@
 #include "engine/assets/Template.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,21 +25,21 @@ std::shared_ptr<Template> Template::FromText(const std::string& name, const std:
 std::shared_ptr<Template> Template::Load(AssetCache& cache, const std::string& name,
                                          std::string& error) {
   std::filesystem::path file = cache.contentDir() / "templates" / (name + ".json");
-  std::ifstream in(file);
-  if (!in) {
-    error = "template '" + name + "' not found (" + file.string() + ")";
-    return nullptr;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string parseError;
-  auto doc = JsonDocument::Parse(text.str(), parseError);
-  if (!doc) {
-    error = file.string() + ":" + parseError;
-    return nullptr;
-  }
+  auto doc = JsonDocument::ReadFile(
+      file, "template '" + name + "' not found (" + file.string() + ")", error);
+  if (!doc) return nullptr;
   return std::shared_ptr<Template>(
       new Template(name, file.string(), std::make_shared<const JsonDocument>(std::move(*doc))));
+}
+
+const nlohmann::json* Template::RootObject() const {
+  const nlohmann::json& root = doc_->root();
+  if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) return nullptr;
+  for (const nlohmann::json& object : root["objects"]) {
+    if (object.is_object() && (!object.contains("parent") || object["parent"].is_null()))
+      return &object;
+  }
+  return nullptr;
 }
 
 GameObject* Template::Instantiate(World& world, AssetCache& assets, const Vector3& position,

@@ -25,6 +25,10 @@ class Template {
                                             std::string& error);
 
   const std::string& name() const { return name_; }
+  /// The root object's entry as the file gives it (its "components" hold the fields), or null
+  /// when the file has no object without a parent: what the game reads of a template without
+  /// building it.
+  const nlohmann::json* RootObject() const;
 
   /// Builds a copy with its root at `position`/`rotation` under `parent`, and starts its hooks.
   /// Returns the root, or nullptr (with a logged error) when the template cannot be built.

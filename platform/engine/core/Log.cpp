@@ -5,6 +5,7 @@
 #include <spdlog/logger.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <unordered_map>
@@ -169,6 +170,52 @@ void ConsoleLogSink::Write(LogLevel level, std::string_view tag, std::string_vie
   terminal_->sink.log(spdlog::details::log_msg(spdlog::string_view_t(tag.data(), tag.size()),
                                                ToSpdlog(level),
                                                spdlog::string_view_t(text.data(), text.size())));
+}
+
+struct FileLogSink::File {
+  explicit File(const std::filesystem::path& path) : sink(path.string()) {}
+  spdlog::sinks::basic_file_sink_mt sink;
+};
+
+std::unique_ptr<FileLogSink> FileLogSink::OpenRotated(const std::filesystem::path& file,
+                                                      int keptOld, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    error =
+        fmt::format("cannot make the log folder {}: {}", file.parent_path().string(), ec.message());
+    return nullptr;
+  }
+  // Oldest first, so each file moves into the place the one before it has just left. A file
+  // that is missing (fewer runs so far) or moved by another game starting at once is passed over.
+  auto numbered = [&](int n) {
+    return n == 0 ? file : std::filesystem::path(file.string() + "." + std::to_string(n));
+  };
+  for (int n = keptOld - 1; n >= 0; --n) {
+    std::error_code ignored;
+    std::filesystem::rename(numbered(n), numbered(n + 1), ignored);
+  }
+  try {
+    auto opened = std::make_unique<File>(file);
+    auto formatter = std::make_unique<spdlog::pattern_formatter>();
+    formatter->add_flag<TagFlag>('*').set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %*%v");
+    opened->sink.set_formatter(std::move(formatter));
+    return std::unique_ptr<FileLogSink>(new FileLogSink(std::move(opened)));
+  } catch (const spdlog::spdlog_ex& e) {
+    error = fmt::format("cannot write the log file {}: {}", file.string(), e.what());
+    return nullptr;
+  }
+}
+
+FileLogSink::FileLogSink(std::unique_ptr<File> file) : file_(std::move(file)) {}
+
+FileLogSink::~FileLogSink() = default;
+
+void FileLogSink::Write(LogLevel level, std::string_view tag, std::string_view text) {
+  file_->sink.log(spdlog::details::log_msg(spdlog::string_view_t(tag.data(), tag.size()),
+                                           ToSpdlog(level),
+                                           spdlog::string_view_t(text.data(), text.size())));
+  file_->sink.flush();
 }
 
 void CaptureLogSink::Write(LogLevel level, std::string_view tag, std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <fmt/format.h>
 #include <map>
 #include <memory>
@@ -87,6 +88,24 @@ class ConsoleLogSink : public LogSink {
  private:
   struct Terminal;
   std::unique_ptr<Terminal> terminal_;
+};
+
+/// Writes lines to a file as "YYYY-MM-DD HH:MM:SS.mmm [level] [tag] text", each flushed at once
+/// so a run that is cut short keeps its last lines.
+class FileLogSink : public LogSink {
+ public:
+  /// Starts a new log at `file`: the previous one becomes FILE.1, FILE.1 becomes FILE.2 and so on,
+  /// keeping `keptOld` earlier files (the oldest goes). Creates the folder when missing. Null
+  /// with `error` set to one line when the file cannot be written.
+  static std::unique_ptr<FileLogSink> OpenRotated(const std::filesystem::path& file, int keptOld,
+                                                  std::string& error);
+  ~FileLogSink() override;
+  void Write(LogLevel level, std::string_view tag, std::string_view text) override;
+
+ private:
+  struct File;
+  explicit FileLogSink(std::unique_ptr<File> file);
+  std::unique_ptr<File> file_;
 };
 
 /// Keeps the most recent lines it receives, for tests and the scenario runner to read back.

@@ -44,6 +44,7 @@ void InputState::QueueButton(std::string_view b, bool down) {
   buttons_.queue.push_back({std::string(b), down});
 }
 void InputState::QueuePointerButton(int button, bool down) {
+  if (down) lastDevice_ = InputDevice::Keyboard;
   pointerButtons_.queue.push_back({button, down});
 }
 void InputState::SetAxis(std::string_view axis, float value) {
@@ -54,7 +55,34 @@ void InputState::SetAxis(std::string_view axis, float value) {
   }
 }
 
+void InputState::BindButton(std::string_view button, std::vector<std::string> keys) {
+  for (std::string& key : keys) key = Normalize(key);
+  auto it = bound_.find(button);
+  if (it == bound_.end()) it = bound_.emplace(std::string(button), BoundButton{}).first;
+  if (!it->second.holding.empty()) buttons_.queue.push_back({it->first, false});
+  it->second.holding.clear();
+  it->second.keys = std::move(keys);
+}
+
+void InputState::HoldBoundButtons(const std::string& key, bool down) {
+  if (down) {
+    const bool pad = key.starts_with("pad ") || key.starts_with("stick ");
+    lastDevice_ = pad ? InputDevice::Gamepad : InputDevice::Keyboard;
+  }
+  for (auto& [button, binding] : bound_) {
+    if (std::find(binding.keys.begin(), binding.keys.end(), key) == binding.keys.end()) continue;
+    const bool wasHeld = !binding.holding.empty();
+    if (down) {
+      binding.holding.insert(key);
+    } else {
+      binding.holding.erase(key);
+    }
+    if (wasHeld != !binding.holding.empty()) buttons_.queue.push_back({button, down});
+  }
+}
+
 void InputState::BeginFrame() {
+  for (const auto& change : keys_.queue) HoldBoundButtons(change.name, change.down);
   keys_.Apply();
   buttons_.Apply();
   pointerButtons_.Apply();
@@ -69,6 +97,9 @@ bool InputState::GetButtonUp(std::string_view b) const { return buttons_.up.cont
 bool InputState::GetMouseButton(int b) const { return pointerButtons_.held.contains(b); }
 bool InputState::GetMouseButtonDown(int b) const { return pointerButtons_.down.contains(b); }
 bool InputState::GetMouseButtonUp(int b) const { return pointerButtons_.up.contains(b); }
+std::string_view InputState::FirstKeyDown() const {
+  return keys_.down.empty() ? std::string_view() : std::string_view(*keys_.down.begin());
+}
 float InputState::GetAxis(std::string_view axis) const {
   auto it = axes_.find(axis);
   return it == axes_.end() ? 0.0f : it->second;
@@ -95,6 +126,11 @@ bool Input::GetMouseButtonDown(int b) { return Current().GetMouseButtonDown(b); 
 bool Input::GetMouseButtonUp(int b) { return Current().GetMouseButtonUp(b); }
 float Input::GetAxis(std::string_view a) { return Current().GetAxis(a); }
 Vector2 Input::mousePosition() { return Current().pointer(); }
+std::string_view Input::FirstKeyDown() { return Current().FirstKeyDown(); }
+InputDevice Input::lastDevice() { return Current().lastDevice(); }
+void Input::BindButton(std::string_view button, std::vector<std::string> keys) {
+  Current().BindButton(button, std::move(keys));
+}
 void Input::SetCursorLocked(bool locked) { Current().cursorLocked = locked; }
 void Input::SetCursorVisible(bool visible) { Current().cursorVisible = visible; }
 

@@ -9,10 +9,16 @@
 
 namespace rb {
 
+/// The device the player used last: the keyboard (or the pointer) or a gamepad.
+enum class InputDevice { Keyboard, Gamepad };
+
 /// Keys, buttons, axes and the pointer for one frame. Devices (the window, the scenario runner)
 /// queue changes at any time; BeginFrame applies them and computes this frame's down/up edges.
-/// Key and button names are lower case ("space", "return", "a"); axis names are as the game
-/// uses them ("Horizontal", "Vertical", "Mouse X", "Mouse Y").
+/// Key names are lower case ("space", "return", "a"; a gamepad's as "pad a", "stick up"); button
+/// names are the game's ("Submit", "Cancel", "Up"); axis names are as the game uses them
+/// ("Horizontal", "Vertical", "Mouse X", "Mouse Y").
+///
+/// A button is held while any key bound to it (BindButton) is held, or while queued down itself.
 class InputState {
  public:
   /// Installs the running engine's input, which the Input facade reads (null when it stops).
@@ -26,6 +32,11 @@ class InputState {
   void SetAxis(std::string_view axis, float value);
   /// Pointer position in reference pixels (1280×720, origin bottom left).
   void SetPointer(Vector2 position) { pointer_ = position; }
+
+  /// From the next frame on, `button` is held while one of `keys` is held; replaces the keys
+  /// bound to it before. A button held through its old keys is let go, and a new key already
+  /// held counts from its next press (the key that chose a new binding does not press it).
+  void BindButton(std::string_view button, std::vector<std::string> keys);
 
   /// Applies queued changes and computes the edges for the new frame.
   void BeginFrame();
@@ -41,6 +52,10 @@ class InputState {
   bool GetMouseButtonUp(int button) const;
   float GetAxis(std::string_view axis) const;
   Vector2 pointer() const { return pointer_; }
+  /// A key that went down this frame (the first by name), or empty.
+  std::string_view FirstKeyDown() const;
+  /// The device of the last key or pointer button pressed (the keyboard before any).
+  InputDevice lastDevice() const { return lastDevice_; }
 
   /// Cursor lock and visibility, as the game asked; the window applies them.
   bool cursorLocked = false;
@@ -65,6 +80,16 @@ class InputState {
     void Apply();
   };
   static std::string Normalize(std::string_view key);
+  // Presses or lets go of the buttons bound to `key`.
+  void HoldBoundButtons(const std::string& key, bool down);
+
+  /// Per button: its bound keys and those of them holding it now.
+  struct BoundButton {
+    std::vector<std::string> keys;
+    std::set<std::string, std::less<>> holding;
+  };
+  std::map<std::string, BoundButton, std::less<>> bound_;
+  InputDevice lastDevice_ = InputDevice::Keyboard;
 
   Channel<std::string, KeyNameLess> keys_;
   Channel<std::string, std::less<>> buttons_;
@@ -87,6 +112,9 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static float GetAxis(std::string_view axis);
   static Vector2 mousePosition();
+  static std::string_view FirstKeyDown();
+  static InputDevice lastDevice();
+  static void BindButton(std::string_view button, std::vector<std::string> keys);
   static void SetCursorLocked(bool locked);
   static void SetCursorVisible(bool visible);
 };

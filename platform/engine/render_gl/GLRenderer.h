@@ -33,6 +33,9 @@ class GLRenderer {
  public:
   /// The font used for UI text unless another is given.
   static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  /// The font of monospaced UI text (tables).
+  static constexpr const char* kMonoFontPath =
+      "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
   /// Most point lights one object can be lit by.
   static constexpr int kMaxPointLights = 16;
 

@@ -11,7 +11,8 @@
 
 namespace rb {
 
-GLTextCache::GLTextCache(std::string fontPath) : fontPath_(std::move(fontPath)) {
+GLTextCache::GLTextCache(std::string fontPath, std::string monoFontPath)
+    : fontPath_(std::move(fontPath)), monoFontPath_(std::move(monoFontPath)) {
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Error("text", "cannot start SDL_ttf: {}", TTF_GetError());
 }
@@ -21,7 +22,7 @@ GLTextCache::~GLTextCache() {
     glDeleteTextures(1, &entry.fill);
     glDeleteTextures(1, &entry.outline);
   }
-  for (auto& [size, font] : fonts_) {
+  for (auto& [face, font] : fonts_) {
     if (font != nullptr) TTF_CloseFont(font);
   }
   if (ttfReady_) TTF_Quit();
@@ -29,18 +30,19 @@ GLTextCache::~GLTextCache() {
 
 size_t GLTextCache::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<std::string>()(k.text);
-  for (int v : {k.pixelSize, k.wrapWidth, k.outline, k.align}) {
+  for (int v : {k.pixelSize, k.wrapWidth, k.outline, k.align, k.mono ? 1 : 0}) {
     h ^= std::hash<int>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
   }
   return h;
 }
 
-TTF_Font* GLTextCache::Font(int pixelSize, int outline) {
-  auto [it, inserted] = fonts_.try_emplace({pixelSize, outline}, nullptr);
+TTF_Font* GLTextCache::Font(bool mono, int pixelSize, int outline) {
+  auto [it, inserted] = fonts_.try_emplace({mono, pixelSize, outline}, nullptr);
   if (inserted && ttfReady_) {
-    it->second = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    const std::string& path = mono ? monoFontPath_ : fontPath_;
+    it->second = TTF_OpenFont(path.c_str(), pixelSize);
     if (it->second == nullptr) {
-      Log::Error("text", "cannot open font '{}': {}", fontPath_, TTF_GetError());
+      Log::Error("text", "cannot open font '{}': {}", path, TTF_GetError());
     } else {
       TTF_SetFontOutline(it->second, outline);
       TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
@@ -89,11 +91,11 @@ const GLTextCache::GpuText* GLTextCache::Get(const Key& key, uint64_t frame) {
   GpuText& entry = it->second;
   entry.lastUsed = frame;
   if (inserted) {
-    if (TTF_Font* font = Font(key.pixelSize, 0)) {
+    if (TTF_Font* font = Font(key.mono, key.pixelSize, 0)) {
       entry.fill = Rasterise(font, key, key.wrapWidth, entry.width, entry.height);
     }
     if (entry.fill != 0 && key.outline > 0) {
-      if (TTF_Font* font = Font(key.pixelSize, key.outline)) {
+      if (TTF_Font* font = Font(key.mono, key.pixelSize, key.outline)) {
         // The outlined font is wider by the outline on each side; widen the wrap to match so
         // both break at the same words.
         const int wrap = key.wrapWidth > 0 ? key.wrapWidth + 2 * key.outline : 0;

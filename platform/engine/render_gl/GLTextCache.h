@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 namespace rb {
@@ -22,6 +23,7 @@ class GLTextCache {
     int wrapWidth = 0;  ///< drawable pixels; 0 breaks only at "\n"
     int outline = 0;    ///< outline thickness in drawable pixels; 0 for none
     int align = 0;      ///< line alignment of wrapped text: 0 left, 1 centre, 2 right
+    bool mono = false;  ///< the monospaced face
     bool operator==(const Key&) const = default;
   };
   /// The rasterised text: the glyphs, and (with an outline) the glyphs grown by `outline` pixels.
@@ -35,8 +37,9 @@ class GLTextCache {
     uint64_t lastUsed = 0;
   };
 
-  /// Opens nothing yet; fonts load per size on first use. Logs when SDL_ttf cannot start.
-  explicit GLTextCache(std::string fontPath);
+  /// Opens nothing yet; fonts load per face and size on first use. Logs when SDL_ttf cannot
+  /// start.
+  GLTextCache(std::string fontPath, std::string monoFontPath);
   ~GLTextCache();
   GLTextCache(const GLTextCache&) = delete;
   GLTextCache& operator=(const GLTextCache&) = delete;
@@ -53,12 +56,13 @@ class GLTextCache {
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
-  TTF_Font* Font(int pixelSize, int outline);
+  TTF_Font* Font(bool mono, int pixelSize, int outline);
   GLuint Rasterise(TTF_Font* font, const Key& key, int wrapWidth, int& width, int& height);
 
   std::string fontPath_;
+  std::string monoFontPath_;
   bool ttfReady_ = false;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  std::map<std::tuple<bool, int, int>, TTF_Font*> fonts_;
   std::unordered_map<Key, GpuText, KeyHash> entries_;
 };
 

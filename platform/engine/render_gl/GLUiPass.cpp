@@ -95,6 +95,7 @@ void GLUiPass::AddText(const UiText& text, const Viewport& viewport, const glm::
   key.outline =
       text.outline ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * scale))) : 0;
   key.align = static_cast<int>(text.align);
+  key.mono = text.face == UiFontFace::Mono;
   const GLTextCache::GpuText* raster = cache.Get(key, frame);
   if (raster == nullptr) return;
 

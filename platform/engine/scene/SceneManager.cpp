@@ -73,17 +73,10 @@ int SceneManager::sceneCount() const {
 }
 
 std::shared_ptr<const JsonDocument> SceneManager::Read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) {
-    fail_("Cannot open scene file " + file.string());
-    return nullptr;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
-  auto doc = JsonDocument::Parse(text.str(), error);
+  auto doc = JsonDocument::ReadFile(file, "Cannot open scene file " + file.string(), error);
   if (!doc) {
-    fail_(file.string() + ":" + error);
+    fail_(error);
     return nullptr;
   }
   return std::make_shared<const JsonDocument>(std::move(*doc));

@@ -10,6 +10,7 @@ namespace rb {
 void Button::Register(TypeRegistry& r) {
   r.Register<Button>("Button")
       .Field("interactable", &Button::interactable)
+      .Field("leftRightAdjusts", &Button::leftRightAdjusts)
       .Field("onClick", &Button::onClick)
       .Field("normalColor", &Button::normalColor)
       .Field("highlightedColor", &Button::highlightedColor)

@@ -17,6 +17,9 @@ class Button : public Behaviour {
   bool Press();
 
   bool interactable = true;
+  /// Left and right change this control's value (a selector the screen steps): navigation
+  /// moves from it only up and down. A Slider's button is always such a control.
+  bool leftRightAdjusts = false;
   EventList onClick;
   Color normalColor{0.95f, 0.95f, 0.95f, 1};
   Color highlightedColor{1, 1, 0.8f, 1};

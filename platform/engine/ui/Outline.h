@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/MathTypes.h"
 
 namespace rb {
 
 class TypeRegistry;
 
-/// Draws an outline around the text or image on the same object.
-class Outline : public Component {
+/// Draws an outline around the text or image on the same object while it is enabled.
+class Outline : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
 

@@ -21,8 +21,11 @@ Rect RectTransform::RectIn(const Rect& parent) const {
   float y0 = parent.y + parent.height * anchorMin.y;
   float x1 = parent.x + parent.width * anchorMax.x;
   float y1 = parent.y + parent.height * anchorMax.y;
-  float width = (x1 - x0) + sizeDelta.x;
-  float height = (y1 - y0) + sizeDelta.y;
+  // The transform's scale sizes the rectangle about its pivot (so clips that pulse the scale
+  // pulse the element).
+  const Vector3& scale = transform().localScale();
+  float width = ((x1 - x0) + sizeDelta.x) * scale.x;
+  float height = ((y1 - y0) + sizeDelta.y) * scale.y;
   // The pivot sits at the anchors' reference point plus the anchored position, moved by the
   // transform's local x and y (so clips and code that move the transform move the element).
   const Vector3& moved = transform().localPosition();

@@ -13,7 +13,9 @@ struct Rect {
 };
 
 /// Layout of a UI element: anchors in the parent rectangle, pivot, offset and size. The object's
-/// transform moves the element by its local x and y, in reference pixels, on top of the layout.
+/// transform moves the element by its local x and y, in reference pixels, on top of the layout,
+/// and its local x and y scale grow or shrink the rectangle about the pivot (children placed in
+/// it follow; font sizes stay).
 class RectTransform : public Component {
  public:
   static void Register(TypeRegistry& registry);

@@ -30,6 +30,13 @@ struct EnumNames<TextAnchor> {
       "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 };
 
+/// The label's typeface: Mono lines up columns of a table.
+enum class FontFace { Sans, Mono };
+template <>
+struct EnumNames<FontFace> {
+  static constexpr std::array<std::string_view, 2> names = {"Sans", "Mono"};
+};
+
 /// A UI label.
 class Text : public Behaviour {
  public:
@@ -39,6 +46,7 @@ class Text : public Behaviour {
   void SetText(std::string value) { text_ = std::move(value); }
 
   int fontSize = 24;
+  FontFace font = FontFace::Sans;
   Color color{0.2f, 0.2f, 0.2f, 1};
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;

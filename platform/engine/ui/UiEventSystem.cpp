@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 
 namespace rb {
 namespace {
@@ -123,10 +124,13 @@ void UiEventSystem::OnAnimate(float) {
     if (input_.GetButtonDown("Submit") || input_.GetButtonDown("Cancel")) EndEdit();
     return;
   }
-  if (input_.GetKeyDown("up")) Navigate({0, 1});
-  if (input_.GetKeyDown("down")) Navigate({0, -1});
-  if (input_.GetKeyDown("left")) Navigate({-1, 0});
-  if (input_.GetKeyDown("right")) Navigate({1, 0});
+  if (input_.GetButtonDown("Up")) Navigate({0, 1});
+  if (input_.GetButtonDown("Down")) Navigate({0, -1});
+  const Button* selected = selected_.get();
+  const bool adjusts =
+      selected && (selected->leftRightAdjusts || selected->GetComponent<Slider>() != nullptr);
+  if (!adjusts && input_.GetButtonDown("Left")) Navigate({-1, 0});
+  if (!adjusts && input_.GetButtonDown("Right")) Navigate({1, 0});
   if (input_.GetButtonDown("Submit") && Usable(selected_.get())) selected_->Press();
   if (input_.GetButtonDown("Cancel")) selected_ = nullptr;
 }

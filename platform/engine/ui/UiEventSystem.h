@@ -22,8 +22,9 @@ enum class ButtonVisual { Normal, Highlighted, Pressed, Disabled };
 /// Pointer: the topmost element under the pointer that has an Image or a Button takes the hit
 /// (an image on top blocks what is below); a button on it or on one of its ancestors is hovered,
 /// held while the primary button is down on it, and pressed when released over it.
-/// Navigation: the "up"/"down"/"left"/"right" keys move the selection to the nearest active,
-/// interactable button in that direction (the first one when nothing is selected yet); the
+/// Navigation: the "Up"/"Down"/"Left"/"Right" buttons move the selection to the nearest active,
+/// interactable button in that direction (the first one when nothing is selected yet; left and
+/// right stay on a slider or a button that leftRightAdjusts, whose screen uses them); the
 /// "Submit" button presses the selected one; the "Cancel" button backs out of the selection.
 /// Text: clicking an interactable InputField focuses it; typed text (TypeText) and the
 /// "backspace" key edit it; "Submit", "Cancel" or a click elsewhere ends the edit (onEndEdit

@@ -70,6 +70,7 @@ void UiFrameBuilder::AddElement(const UiElement& element, UiDrawList& out) {
   const GameObject& go = *element.object;
   const UiRect rect = ToDrawRect(element.rect);
   auto* outline = go.GetComponent<Outline>();
+  if (outline && !outline->enabled()) outline = nullptr;
   auto* button = go.GetComponent<Button>();
   if (button && !button->isActiveAndEnabled()) button = nullptr;
 
@@ -163,6 +164,7 @@ void UiFrameBuilder::AddElement(const UiElement& element, UiDrawList& out) {
     text.text = label->text();
     text.rect = rect;
     text.fontSize = static_cast<float>(label->fontSize);
+    text.face = label->font == FontFace::Mono ? UiFontFace::Mono : UiFontFace::Sans;
     text.color = Vec(label->color);
     text.align = HorizontalOf(label->alignment);
     text.verticalAlign = VerticalOf(label->alignment);

@@ -56,16 +56,18 @@ class SdlInputTest : public ::testing::Test {
   InputState input_;
 };
 
-TEST_F(SdlInputTest, KeysUseLowerCaseSdlNamesAndFeedTheirButtons) {
+TEST_F(SdlInputTest, KeysUseLowerCaseSdlNamesAndHoldBoundButtons) {
+  input_.BindButton("Submit", {"return"});
   Feed({KeyEvent(SDLK_SPACE, true), KeyEvent(SDLK_RETURN, true), KeyEvent(SDLK_a, true)});
   EXPECT_TRUE(input_.GetKeyDown("space"));
   EXPECT_TRUE(input_.GetButtonDown("Jump"));
   EXPECT_TRUE(input_.GetKeyDown("return"));
   EXPECT_TRUE(input_.GetButtonDown("Submit"));
   EXPECT_FLOAT_EQ(input_.GetAxis("Horizontal"), -1.0f);
+  EXPECT_EQ(input_.lastDevice(), InputDevice::Keyboard);
   Feed({KeyEvent(SDLK_SPACE, false), KeyEvent(SDLK_ESCAPE, true)});
   EXPECT_TRUE(input_.GetKeyUp("space"));
-  EXPECT_TRUE(input_.GetButtonDown("Cancel"));
+  EXPECT_FALSE(input_.GetButtonDown("Cancel"));  // nothing binds escape here
   EXPECT_TRUE(input_.GetKey("a"));
 }
 
@@ -102,22 +104,22 @@ TEST_F(SdlInputTest, ArrowsWasdAndStickMakeTheMovementAxes) {
   }
 }
 
-// Every pad button is also a key of its own ("pad a" ...), which the battle's bindings read; B
-// is Cancel for the menus but no Escape, so in a fight it is only a kick.
-TEST_F(SdlInputTest, GamepadButtonsMapToJumpFire2CancelArrowKeysAndPadKeys) {
+// Every pad button is a key of its own ("pad a" ...), which the action map binds; the window
+// makes no menu buttons and no arrow keys of them.
+TEST_F(SdlInputTest, GamepadButtonsAreKeysOfTheirOwnBesidesJumpAndFire2) {
   Feed({PadButtonEvent(SDL_CONTROLLER_BUTTON_A, true),
         PadButtonEvent(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true)});
   EXPECT_TRUE(input_.GetButtonDown("Jump"));
-  EXPECT_TRUE(input_.GetButtonDown("Submit"));
-  EXPECT_TRUE(input_.GetKeyDown("down"));
+  EXPECT_FALSE(input_.GetButtonDown("Submit"));
+  EXPECT_FALSE(input_.GetKeyDown("down"));
   EXPECT_TRUE(input_.GetKeyDown("pad a"));
   EXPECT_TRUE(input_.GetKeyDown("pad down"));
   EXPECT_FLOAT_EQ(input_.GetAxis("Vertical"), -1.0f);
+  EXPECT_EQ(input_.lastDevice(), InputDevice::Gamepad);
   Feed({PadButtonEvent(SDL_CONTROLLER_BUTTON_B, true),
         PadButtonEvent(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true),
         PadButtonEvent(SDL_CONTROLLER_BUTTON_START, true)});
   EXPECT_TRUE(input_.GetButtonDown("Fire2"));
-  EXPECT_TRUE(input_.GetButtonDown("Cancel"));
   EXPECT_FALSE(input_.GetKey("escape"));
   EXPECT_TRUE(input_.GetKey("pad b"));
   EXPECT_TRUE(input_.GetKey("pad leftshoulder"));
@@ -142,6 +144,7 @@ TEST_F(SdlInputTest, TheLeftStickHoldsStickKeys) {
 TEST_F(SdlInputTest, WindowEventsBecomeRequests) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
+  input_.BindButton("Submit", {"return"});
   auto requests = Feed({KeyEvent(SDLK_F11, true), KeyEvent(SDLK_RETURN, true, KMOD_LALT), quit});
   EXPECT_EQ(requests,
             (std::vector<WindowRequest>{WindowRequest::ToggleFullscreen,
@@ -173,7 +176,12 @@ TEST_F(SdlInputTest, FocusAndVisibilityEventsAreSeparateRequests) {
 
 TEST_F(SdlInputTest, PointerIsInReferencePixelsFromTheBottomLeft) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  auto window = SdlWindow::Create({"input test", 640, 360, false});
+  WindowOptions options;
+  options.title = "input test";
+  options.width = 640;
+  options.height = 360;
+  options.vsync = false;
+  auto window = SdlWindow::Create(options);
   if (!window) GTEST_SKIP() << "no offscreen GL window on this machine";
   const glm::ivec2 size = window->DrawableSize();
   const Viewport viewport = Viewport::Fit(size.x, size.y);

@@ -12,7 +12,12 @@ namespace {
 
 TEST(WindowTest, OpensWithItsDrawableSizeAndTogglesFullscreen) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  auto window = SdlWindow::Create({"window test", 400, 300, false});
+  WindowOptions options;
+  options.title = "window test";
+  options.width = 400;
+  options.height = 300;
+  options.vsync = false;
+  auto window = SdlWindow::Create(options);
   if (!window) GTEST_SKIP() << "no OpenGL 3.3 context can be made on this machine";
   EXPECT_NE(window->Handle(), nullptr);
   EXPECT_EQ(window->DrawableSize(), glm::ivec2(400, 300));

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -89,6 +94,70 @@ TEST(CaptureLogSinkTest, HoldsTheNewestLinesAndCountsTrackedTextOverAll) {
   EXPECT_EQ(log.Count("ad loaded"), 0);
   log.Write(LogLevel::Info, "", "ad loaded 6");
   EXPECT_EQ(log.Count("ad loaded"), 1);
+}
+
+/// A scratch folder for log files, removed afterwards.
+class FileLogSinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("rb-logfile-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  static std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(FileLogSinkTest, WritesStampedLinesInAFolderItMakes) {
+  const std::filesystem::path file = root_ / "state" / "ringbound" / "ringbound.log";
+  std::string error;
+  auto sink = FileLogSink::OpenRotated(file, 3, error);
+  ASSERT_TRUE(sink) << error;
+  sink->Write(LogLevel::Warning, "audio", "no device");
+  sink->Write(LogLevel::Info, "", "plain");
+  // Flushed line by line: readable while the sink is still open.
+  const std::regex expected(
+      R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[warning\] \[audio\] no device\n)"
+      R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[info\] plain\n)");
+  EXPECT_TRUE(std::regex_match(Read(file), expected)) << Read(file);
+}
+
+TEST_F(FileLogSinkTest, EachOpenKeepsTheLastRunsAndDropsTheOldest) {
+  const std::filesystem::path file = root_ / "ringbound.log";
+  for (int run = 1; run <= 5; ++run) {
+    std::string error;
+    auto sink = FileLogSink::OpenRotated(file, 3, error);
+    ASSERT_TRUE(sink) << error;
+    sink->Write(LogLevel::Info, "", "run " + std::to_string(run));
+  }
+  const std::pair<const char*, const char*> kept[] = {
+      {"ringbound.log", "run 5"},
+      {"ringbound.log.1", "run 4"},
+      {"ringbound.log.2", "run 3"},
+      {"ringbound.log.3", "run 2"},
+  };
+  for (const auto& [name, run] : kept) {
+    const std::string text = Read(root_ / name);
+    EXPECT_NE(text.find(run), std::string::npos) << name << ": " << text;
+    EXPECT_EQ(text.find("run", text.find(run) + 1), std::string::npos) << name << ": " << text;
+  }
+  EXPECT_FALSE(std::filesystem::exists(root_ / "ringbound.log.4"));
+}
+
+TEST_F(FileLogSinkTest, AFolderThatCannotBeMadeIsOneLineOfError) {
+  std::filesystem::create_directories(root_);
+  std::ofstream(root_ / "taken") << "a file where the folder would go";
+  std::string error;
+  EXPECT_FALSE(FileLogSink::OpenRotated(root_ / "taken" / "ringbound.log", 3, error));
+  EXPECT_NE(error.find((root_ / "taken").string()), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
 }  // namespace

@@ -311,6 +311,30 @@ TEST_F(GLRendererTest, UiTextIsPlacedByAlignmentAndOutlined) {
   EXPECT_GT(ink(image, {640, 200}, {1240, 400}, red), 50);
 }
 
+TEST_F(GLRendererTest, MonospacedTextGivesNarrowAndWideLettersOneWidth) {
+  // The right end of the ink of a left-aligned run, in reference pixels.
+  auto inkEnd = [this](const std::string& letters, UiFontFace face) {
+    RenderFrame f = BaseFrame();
+    UiText text;
+    text.text = letters;
+    text.rect = {0, 0, 1280, 720};
+    text.fontSize = 100;
+    text.face = face;
+    f.ui.Clear();
+    f.ui.Add(text);
+    const Texture image = Draw(f);
+    int end = 0;
+    for (int y = 0; y < image.Height(); ++y) {
+      for (int x = 0; x < image.Width(); ++x) {
+        if (glm::ivec4(image.Pixel(x, y)).g > 200) end = std::max(end, x);
+      }
+    }
+    return end * 1280 / image.Width();
+  };
+  EXPECT_LT(inkEnd("iiiiii", UiFontFace::Sans), inkEnd("WWWWWW", UiFontFace::Sans) / 2);
+  EXPECT_NEAR(inkEnd("iiiiii", UiFontFace::Mono), inkEnd("WWWWWW", UiFontFace::Mono), 40);
+}
+
 TEST_F(GLRendererTest, OtherAspectRatiosAreLetterboxed) {
   RenderFrame f = BaseFrame();
   f.letterboxColor = {0.5f, 0, 0, 1};

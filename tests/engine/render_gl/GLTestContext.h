@@ -17,7 +17,12 @@ class GLTestContext {
  public:
   static std::unique_ptr<GLTestContext> Make(int width, int height) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto window = SdlWindow::Create({"render test", width, height, false});
+    WindowOptions options;
+    options.title = "render test";
+    options.width = width;
+    options.height = height;
+    options.vsync = false;
+    auto window = SdlWindow::Create(options);
     if (!window) return nullptr;
     auto renderer = GLRenderer::Create(window->DrawableSize());
     if (!renderer) return nullptr;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/store/DataDirectory.h"
 
@@ -33,36 +34,44 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(DataDirectory, UsesAnAbsoluteXdgDataHomeElseHome) {
-  struct Case {
-    std::optional<std::string> xdg;
-    std::string expected;
+// Each folder comes from its XDG variable when that is absolute, else from below HOME.
+TEST(DataDirectory, EachFolderUsesAnAbsoluteXdgVariableElseHome) {
+  struct Folder {
+    const char* variable;
+    std::filesystem::path (*find)();
+    const char* underHome;
+  };
+  const Folder folders[] = {
+      {"XDG_DATA_HOME", &DefaultDataDirectory, "/home/player/.local/share/ringbound"},
+      {"XDG_CACHE_HOME", &DefaultCacheDirectory, "/home/player/.cache/ringbound"},
+      {"XDG_STATE_HOME", &DefaultStateDirectory, "/home/player/.local/state/ringbound"},
   };
   ScopedEnv home("HOME", "/home/player");
-  for (const Case& c : std::vector<Case>{
-           {"/data/xdg", "/data/xdg/ringbound"},
-           {std::nullopt, "/home/player/.local/share/ringbound"},
-           {"", "/home/player/.local/share/ringbound"},
-           {"relative/xdg", "/home/player/.local/share/ringbound"},
-       }) {
-    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-    EXPECT_EQ(DefaultDataDirectory(), std::filesystem::path(c.expected)) << c.xdg.value_or("unset");
+  for (const Folder& folder : folders) {
+    for (const std::optional<std::string>& value :
+         {std::optional<std::string>("/xdg/place"), std::optional<std::string>(),
+          std::optional<std::string>(""), std::optional<std::string>("relative/place")}) {
+      ScopedEnv xdg(folder.variable, value);
+      const std::filesystem::path expected =
+          value == "/xdg/place" ? "/xdg/place/ringbound" : folder.underHome;
+      EXPECT_EQ(folder.find(), expected) << folder.variable << "=" << value.value_or("(unset)");
+    }
   }
 }
 
-TEST(DataDirectory, CacheUsesAnAbsoluteXdgCacheHomeElseHome) {
+TEST(DataDirectory, ConfigUsesAnAbsoluteXdgConfigHomeElseHome) {
   struct Case {
     std::optional<std::string> xdg;
     std::string expected;
   };
   ScopedEnv home("HOME", "/home/player");
   for (const Case& c : std::vector<Case>{
-           {"/data/cache", "/data/cache/ringbound"},
-           {std::nullopt, "/home/player/.cache/ringbound"},
-           {"relative/cache", "/home/player/.cache/ringbound"},
+           {"/data/config", "/data/config/ringbound"},
+           {std::nullopt, "/home/player/.config/ringbound"},
+           {"relative/config", "/home/player/.config/ringbound"},
        }) {
-    ScopedEnv xdg("XDG_CACHE_HOME", c.xdg);
-    EXPECT_EQ(DefaultCacheDirectory(), std::filesystem::path(c.expected))
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    EXPECT_EQ(DefaultConfigDirectory(), std::filesystem::path(c.expected))
         << c.xdg.value_or("unset");
   }
 }

@@ -73,6 +73,12 @@ class UiEventSystemTest : public test::EngineFixture {
     Frames(1);
     engine_->input().QueueKey(key, false);
   }
+  // The navigation buttons ("Up", "Right" ...), which the game's action map holds from keys.
+  void Tap(const char* button) {
+    engine_->input().QueueButton(button, true);
+    Frames(1);
+    engine_->input().QueueButton(button, false);
+  }
   std::unique_ptr<UiEventSystem> events_;
 };
 
@@ -115,7 +121,7 @@ TEST_F(UiEventSystemTest, BlockedUiIgnoresClicksAndNavigationUntilUnblocked) {
   EXPECT_EQ(events_->hovered(), nullptr);
   engine_->input().QueuePointerButton(0, false);
   Frames(1);
-  Key("right");
+  Tap("Right");
   engine_->input().QueueButton("Submit", true);
   Frames(1);
   engine_->input().QueueButton("Submit", false);
@@ -128,25 +134,25 @@ TEST_F(UiEventSystemTest, BlockedUiIgnoresClicksAndNavigationUntilUnblocked) {
 }
 
 TEST_F(UiEventSystemTest, ArrowsMoveTheSelectionAndSubmitPressesIt) {
-  Key("right");  // nothing selected yet: the first button
+  Tap("Right");  // nothing selected yet: the first button
   EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Left"));
-  Key("right");
+  Tap("Right");
   EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Middle"));
-  Key("right");  // the right one is not interactable
+  Tap("Right");  // the right one is not interactable
   EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Middle"));
-  Key("up");  // nothing above
+  Tap("Up");  // nothing above
   EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Middle"));
   engine_->input().QueueButton("Submit", true);
   Frames(1);
   EXPECT_EQ(Out(), 2);
-  Key("left");
+  Tap("Left");
   EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Left"));
   engine_->input().QueueButton("Submit", false);
   engine_->input().QueueButton("Cancel", true);  // backs out of the selection
   Frames(1);
   engine_->input().QueueButton("Cancel", false);
   EXPECT_EQ(events_->selected(), nullptr);
-  Key("left");
+  Tap("Left");
   EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Left"));
   Find("Canvas/Left")->SetActive(false);
   Frames(1);
@@ -162,7 +168,7 @@ TEST_F(UiEventSystemTest, ClickingAnInputFieldFocusesItForTyping) {
   events_->TypeText("bella");
   EXPECT_EQ(field->text(), "Anabe");  // cut at the character limit
   Key("backspace");
-  Key("right");  // arrows do not move the selection while typing
+  Tap("Right");  // arrows do not move the selection while typing
   EXPECT_EQ(field->text(), "Anab");
   EXPECT_EQ(events_->selected(), nullptr);
   engine_->input().QueueButton("Submit", true);

@@ -1,15 +1,28 @@
 #pragma once
+#include <array>
+#include <utility>
 
 namespace rb::test {
 
+/// The fighters' model templates of the scene below (name, text): a root with its record, Kaede
+/// (0) health 100, power 80; Brann (1) health 900, power 120. Write them before the scene loads.
+inline constexpr std::array<std::pair<const char*, const char*>, 2> kGameHooksFighters = {{
+    {"hooks_kaede", R"({"objects": [{"id": 1, "name": "Kaede", "components": [
+      {"type": "CharacterProperties", "CharacterId": 0, "health": 100, "power": 80}]}]})"},
+    {"hooks_brann", R"({"objects": [{"id": 1, "name": "Brann", "components": [
+      {"type": "CharacterProperties", "CharacterId": 1, "health": 900, "power": 120}]}]})"},
+}};
+
 /// The game's framework and screens in a small scene without fades: a wallet, a config with
-/// two fighters and their records, the main menu, versus set-up, character selection, stage
-/// selection, story opening, loading, battle interface, pause, game over, congratulations and the
-/// versus result with its title and reward texts. No ads manager: the ads calls log instead.
+/// two fighters (their models: kGameHooksFighters), the main menu, versus set-up, character
+/// selection, stage selection, story opening, loading, battle interface, pause, game over,
+/// congratulations and the versus result with its title and reward texts. No ads manager: the ads
+/// calls log instead.
 inline constexpr const char* kGameHooksScene = R"({"objects": [
   {"id": 1, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
   {"id": 2, "name": "Config", "components": [{"type": "FightingConfig",
-    "characters": [{"name": "Kaede", "lifePoints": 1000}, {"name": "Brann", "lifePoints": 1100}],
+    "characters": [{"name": "Kaede", "model": "hooks_kaede", "lifePoints": 1000},
+      {"name": "Brann", "model": "hooks_brann", "lifePoints": 1100}],
     "stages": [{"name": "Harbour"}, {"name": "Dojo"}],
     "player1Character": {"name": "Kaede"}, "player2Character": {"name": "Brann"},
     "roundTimer": 99, "totalRounds": 5, "screenFadeDuration": 0.25}]},
@@ -18,11 +31,6 @@ inline constexpr const char* kGameHooksScene = R"({"objects": [
     "stageSelectionScreen": 50, "storyModeOpeningScreen": 55, "loadingScreen": 60,
     "battleInterface": 70, "pauseScreen": 80, "gameOverScreen": 85,
     "congratulationsScreen": 86, "versusModeAfterBattleScreen": 87}]},
-  {"id": 4, "name": "Roster"},
-  {"id": 5, "name": "Kaede", "parent": 4, "components": [{"type": "CharacterProperties",
-    "CharacterId": 0, "health": 100, "power": 80}]},
-  {"id": 6, "name": "Brann", "parent": 4, "components": [{"type": "CharacterProperties",
-    "CharacterId": 1, "health": 900, "power": 120}]},
   {"id": 10, "name": "Canvas", "components": [{"type": "Canvas"}]},
   {"id": 20, "name": "MainMenu", "parent": 10, "components": [{"type": "DefaultMainMenuScreen"}]},
   {"id": 30, "name": "Versus", "parent": 10, "active": false, "components": [

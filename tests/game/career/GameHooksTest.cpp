@@ -32,6 +32,7 @@ class GameHooksTest : public test::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
+    for (const auto& [name, text] : test::kGameHooksFighters) WriteTemplate(name, text);
     // The battle state and the mode live for the run; each test is a fresh run.
     customLevelSelection::mode = customLevelSelection::kTraining;
     LevelManager::Cid = LevelManager::Stageid = LevelManager::SelectedLevel = 0;
@@ -76,9 +77,6 @@ TEST_F(GameHooksTest, TheModeButtonsSetUpTheirMatch) {
        "Versus"},
       {"training", &DefaultMainMenuScreen::GoToTrainingModeScreen, customLevelSelection::kTraining,
        0, "Characters"},
-      // Until the level map exists the career starts on its first level: 500 coins.
-      {"career", &DefaultMainMenuScreen::GoToStoryModeScreen, customLevelSelection::kCareer, 500,
-       "Characters"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,18 +95,17 @@ TEST_F(GameHooksTest, TheModeButtonsSetUpTheirMatch) {
   EXPECT_EQ(log_.Count("haksjdhksa"), 1);
 }
 
-TEST_F(GameHooksTest, TheCareerFightsTheFirstLevelAgainstTheComputerAsAVersusMatch) {
+TEST_F(GameHooksTest, TheCareerOpensTheStageSelectionAgainstTheComputerAsAVersusMatch) {
+  config().player2IsCpu = false;
+  config().player1Won = true;
   screen<DefaultMainMenuScreen>("MainMenu").GoToStoryModeScreen();
   RunFor(1);
-  EXPECT_EQ(LevelManager::SelectedLevel, 0);
-  EXPECT_EQ(LevelManager::Cid, 1);
-  EXPECT_EQ(config().selectedStage, 0);
+  EXPECT_EQ(customLevelSelection::mode, customLevelSelection::kCareer);
   EXPECT_TRUE(config().player2IsCpu);
+  EXPECT_FALSE(config().player1Won);
   EXPECT_EQ(config().mode, FightingMode::Versus);
-  // The opponent is preset on the character selection.
-  const auto& selection = screen<DefaultCharacterSelectionScreen>("Characters");
-  EXPECT_EQ(selection.cursor(1), 1);
-  EXPECT_EQ(config().player2Choice, "Brann");
+  // There the level map sets the level up (LevelMapTest).
+  EXPECT_EQ(Shown(), "Stages");
 }
 
 TEST_F(GameHooksTest, TheComputerMatchDrawsAnOpponentFromTheRoster) {

@@ -18,11 +18,13 @@
 namespace rb {
 namespace {
 
-// The scene's records: Kaede (0) health 100, power 80; Brann (1) health 900, power 120.
+// The records on the scene's fighter templates: Kaede (0) health 100, power 80; Brann (1)
+// health 900, power 120.
 class MatchStrengthTest : public test::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
+    for (const auto& [name, text] : test::kGameHooksFighters) WriteTemplate(name, text);
     ASSERT_TRUE(LoadSceneText(test::kGameHooksScene));
     Frames(1);
   }

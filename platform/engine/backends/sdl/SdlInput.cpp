@@ -122,8 +122,6 @@ WindowRequest SdlInput::Handle(const SDL_Event& e, SDL_Window* window, const Vie
       }
       Key(LowerName(sym), down, input);
       if (sym == SDLK_SPACE) input.QueueButton("Jump", down);
-      if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) input.QueueButton("Submit", down);
-      if (sym == SDLK_ESCAPE) input.QueueButton("Cancel", down);
       return WindowRequest::None;
     }
     case SDL_MOUSEMOTION: {
@@ -182,39 +180,21 @@ void SdlInput::StickKeys(InputState& input) {
 
 void SdlInput::PadButton(int button, bool down, InputState& input) {
   Key(PadKeyName(button), down, input);
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      input.QueueButton("Jump", down);
-      input.QueueButton("Submit", down);
-      break;
-    case SDL_CONTROLLER_BUTTON_B:
-      input.QueueButton("Fire2", down);
-      input.QueueButton("Cancel", down);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      Key("up", down, input);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      Key("down", down, input);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      Key("left", down, input);
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      Key("right", down, input);
-      break;
-    default:
-      break;
-  }
+  if (button == SDL_CONTROLLER_BUTTON_A) input.QueueButton("Jump", down);
+  if (button == SDL_CONTROLLER_BUTTON_B) input.QueueButton("Fire2", down);
 }
 
 void SdlInput::EndEvents(InputState& input) {
-  auto held = [this](const char* a, const char* b) {
-    return held_.count(a) > 0 || held_.count(b) > 0 ? 1.0f : 0.0f;
+  auto held = [this](std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+      if (held_.count(key) > 0) return 1.0f;
+    }
+    return 0.0f;
   };
-  const float horizontal = held("right", "d") - held("left", "a") + stickX_;
+  const float horizontal =
+      held({"right", "d", "pad right"}) - held({"left", "a", "pad left"}) + stickX_;
   // SDL's stick y grows downwards; the game's Vertical grows upwards.
-  const float vertical = held("up", "w") - held("down", "s") - stickY_;
+  const float vertical = held({"up", "w", "pad up"}) - held({"down", "s", "pad down"}) - stickY_;
   input.SetAxis("Horizontal", std::clamp(horizontal, -1.0f, 1.0f));
   input.SetAxis("Vertical", std::clamp(vertical, -1.0f, 1.0f));
   input.SetAxis("Mouse X", mouseDelta_.x * kMouseAxisScale);

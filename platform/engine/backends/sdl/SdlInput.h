@@ -25,9 +25,8 @@ enum class WindowRequest {
 
 /// Turns SDL keyboard, mouse and gamepad events into the engine's input:
 /// - keys by their lower-case SDL names ("space", "return", "left", "a");
-/// - buttons "Jump" (space, gamepad A), "Fire2" (right mouse, gamepad B), "Submit" (Enter,
-///   gamepad A) and "Cancel" (Escape, gamepad B); the D-pad also holds the arrow keys, for the
-///   menus;
+/// - buttons "Jump" (space, gamepad A) and "Fire2" (right mouse, gamepad B); the menus' buttons
+///   ("Submit", "Cancel", "Up" ...) come from keys bound to them (InputState::BindButton);
 /// - every gamepad button as a key of its own: "pad a", "pad b", "pad x", "pad y", "pad start",
 ///   "pad back", "pad leftshoulder", "pad rightshoulder", the D-pad "pad up" / "pad down" /
 ///   "pad left" / "pad right"; the left stick leaning past half way holds "stick up" /

@@ -1,11 +1,14 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
 
 namespace rb {
+
+class Texture;
 
 /// How to open the game window.
 struct WindowOptions {
@@ -13,9 +16,17 @@ struct WindowOptions {
   int width = 1280;  ///< window size in screen coordinates
   int height = 720;
   bool fullscreen = false;  ///< desktop-resolution fullscreen
+  bool vsync = true;        ///< presenting waits for the display's refresh
+  /// Where the window's top-left corner goes; unset (or off every display): centred.
+  std::optional<int> x, y;
 };
 
-/// The SDL2 window with its OpenGL 3.3 core context (current on the creating thread, vsync off).
+/// The window's place and size in screen coordinates.
+struct WindowRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// The SDL2 window with its OpenGL 3.3 core context (current on the creating thread).
 /// It pumps no events: the input layer owns the event loop and tells the renderer new sizes.
 /// It must outlive every GLRenderer made for it. SDL video and the GL driver stay loaded once the
 /// first window opens; shutting SDL down at exit is the application's call.
@@ -38,6 +49,14 @@ class SdlWindow {
   bool SetFullscreen(bool fullscreen);
   /// True while in fullscreen.
   bool IsFullscreen() const { return fullscreen_; }
+  /// Shows `image` as the window's icon (title bar, task switcher); logs and returns false when
+  /// SDL cannot take it.
+  bool SetIcon(const Texture& image);
+  /// Where the window is when not fullscreen (while fullscreen: where it goes back to).
+  WindowRect WindowedRect() const;
+  /// Turns waiting for the display's refresh on or off; logs once and returns false when the
+  /// driver refuses.
+  bool SetVsync(bool on);
   /// Presents the back buffer.
   void Swap();
 

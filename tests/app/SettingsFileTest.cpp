@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+
+#include "engine/render/Texture.h"
+
+#include "fighting/Controls.h"
+
+#include "app/Application.h"
+
+namespace rb {
+namespace {
+
+// The app with its own data folder (so its settings file is <data>/config/settings.json, never
+// the player's), headless or in the offscreen window.
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("rb-settings-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    commandLine_.scene = "showcase";
+    commandLine_.dataDir = dir_ / "data";
+  }
+  void TearDown() override {
+    ControlBindings::Active() = ControlBindings::Defaults();
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path SettingsPath() const { return dir_ / "data" / "config" / "settings.json"; }
+  void WriteSettings(const std::string& text) {
+    std::filesystem::create_directories(SettingsPath().parent_path());
+    std::ofstream(SettingsPath()) << text;
+  }
+  nlohmann::json ReadSettings() const {
+    std::ifstream in(SettingsPath());
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+
+  std::filesystem::path dir_;
+  CommandLine commandLine_;
+};
+
+TEST_F(SettingsFileTest, ADamagedFileIsOneLogLineAndTheGameStartsOnDefaults) {
+  WriteSettings("{\"window\": [broken");
+  commandLine_.headless = true;
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  EXPECT_EQ(app.log().Count("is damaged (not a JSON object); using the default settings"), 1);
+  EXPECT_TRUE(app.config().values().vsync);
+  EXPECT_EQ(ControlBindings::Active().Find("confirm")->keys, std::vector<std::string>{"return"});
+  app.StepFrame();
+  app.Shutdown();
+  // Quitting wrote a whole file again.
+  EXPECT_TRUE(ReadSettings().is_object());
+}
+
+TEST_F(SettingsFileTest, BindingsFromTheFileDriveTheMenus) {
+  WriteSettings(R"({"bindings": {"confirm": {"keys": ["k"], "pads": ["pad a"]}}})");
+  commandLine_.headless = true;
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  app.engine().input().QueueKey("k", true);
+  app.StepFrame();
+  EXPECT_TRUE(app.engine().input().GetButtonDown("Submit"));
+  app.engine().input().QueueKey("k", false);
+  app.engine().input().QueueKey("return", true);
+  app.StepFrame();
+  EXPECT_FALSE(app.engine().input().GetButton("Submit"));
+}
+
+TEST_F(SettingsFileTest, TheWindowOpensAsItWasLeftAndQuitRemembersIt) {
+  WriteSettings(R"({"window": {"width": 800, "height": 450, "fullscreen": false}})");
+  {
+    Application app(commandLine_);
+    ASSERT_TRUE(app.Start());
+    if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+    ASSERT_TRUE(app.windowPlacement());
+    EXPECT_EQ(app.windowPlacement()->width, 800);
+    EXPECT_EQ(app.windowPlacement()->height, 450);
+    app.StepFrame();
+    app.Shutdown();
+  }
+  const nlohmann::json saved = ReadSettings();
+  EXPECT_EQ(saved["window"]["width"], 800);
+  EXPECT_EQ(saved["window"]["height"], 450);
+  EXPECT_EQ(saved["window"]["fullscreen"], false);
+  EXPECT_TRUE(saved["window"].contains("x"));
+  // The next start opens it the same size.
+  Application again(commandLine_);
+  ASSERT_TRUE(again.Start());
+  EXPECT_EQ(again.windowPlacement()->width, 800);
+  EXPECT_EQ(again.windowPlacement()->height, 450);
+}
+
+TEST_F(SettingsFileTest, F12WritesAScreenshotIntoTheDataFolder) {
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  app.StepFrame();
+  app.StepFrame();
+  app.engine().input().QueueKey("f12", true);
+  app.StepFrame();
+  app.engine().input().QueueKey("f12", false);
+  app.StepFrame();
+  std::vector<std::filesystem::path> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(app.ScreenshotDirectory())) {
+    shots.push_back(entry.path());
+  }
+  ASSERT_EQ(shots.size(), 1u);
+  const std::string name = shots[0].filename().string();
+  // ringbound-YYYYMMDD-HHMMSS.png
+  EXPECT_EQ(name.size(), std::string("ringbound-20261224-191500.png").size()) << name;
+  EXPECT_EQ(name.rfind("ringbound-", 0), 0u) << name;
+  EXPECT_EQ(shots[0].extension(), ".png");
+  auto picture = Texture::Load(shots[0].string());
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 1280);
+  EXPECT_TRUE(app.log().Contains("screenshot saved to " + shots[0].string()));
+}
+
+TEST_F(SettingsFileTest, F10TogglesTheFrameRateOverlayAndKeepsIt) {
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  EXPECT_FALSE(app.config().values().fpsOverlay);
+  app.engine().input().QueueKey("f10", true);
+  app.StepFrame();
+  app.engine().input().QueueKey("f10", false);
+  app.StepFrame();
+  EXPECT_TRUE(app.config().values().fpsOverlay);
+  EXPECT_EQ(ReadSettings()["fpsOverlay"], true);
+}
+
+}  // namespace
+}  // namespace rb
