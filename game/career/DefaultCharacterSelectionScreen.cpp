@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/store/PlayerPrefs.h"
@@ -24,7 +25,10 @@ namespace rb {
 
 void DefaultCharacterSelectionScreen::Register(TypeRegistry& r) {
   r.Register<DefaultCharacterSelectionScreen>("DefaultCharacterSelectionScreen")
-      .Inherit<CharacterSelectionScreen>();
+      .Inherit<CharacterSelectionScreen>()
+      .Field("title", &DefaultCharacterSelectionScreen::title)
+      .Field("fightTitle", &DefaultCharacterSelectionScreen::fightTitle)
+      .Field("shopTitle", &DefaultCharacterSelectionScreen::shopTitle);
 }
 
 void DefaultCharacterSelectionScreen::OnShow() {
@@ -51,6 +55,10 @@ void DefaultCharacterSelectionScreen::OnShow() {
   const bool opponentShown = !customCharacterSelection::shopOnly;
   if (player2Name) player2Name->gameObject().SetActive(opponentShown);
   if (player2Stand) player2Stand->gameObject().SetActive(opponentShown);
+  if (Transform* plinth = background() ? background()->transform().Find("Player2Plinth") : nullptr) {
+    plinth->gameObject().SetActive(opponentShown);
+  }
+  if (Text* text = title.get()) text->SetText(opponentShown ? fightTitle : shopTitle);
   if (auto* shop = GetComponent<customCharacterSelection>()) {
     const bool career = customLevelSelection::mode == customLevelSelection::kCareer;
     shop->StartScreen(LevelManager::Cid,

@@ -1,4 +1,9 @@
 #pragma once
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
 #include "fighting/CharacterSelectionScreen.h"
 
 namespace rb {
@@ -13,8 +18,9 @@ class DefaultCharacterSelectionScreen : public CharacterSelectionScreen {
   static void Register(TypeRegistry& registry);
   /// After the framework's list: no choice for player 1, player 2 is the roster's fighter at
   /// LevelManager::Cid (logged), player 1's cursor on "lastSelecetedCharacter", player 2's on
-  /// Cid; the opponent's name and stand hidden in the shop alone (the main menu's Fighters);
-  /// then the fighter shop on the same object starts (with the level in a career battle).
+  /// Cid; in the shop alone (the main menu's Fighters) the title reads shopTitle and the
+  /// opponent's name, stand and plinth are hidden; then the fighter shop on the same object
+  /// starts (with the level in a career battle).
   void OnShow() override;
   /// Refuses a fighter the player does not own (logged "Locked").
   bool CanChoose(int position) override;
@@ -25,6 +31,11 @@ class DefaultCharacterSelectionScreen : public CharacterSelectionScreen {
   void GoToNext() override;
   /// To the versus screen in versus; otherwise an interstitial, then the main menu.
   void GoBack() override;
+
+  /// The screen's title, which reads fightTitle before a fight and shopTitle in the shop.
+  Ref<Text> title;
+  std::string fightTitle = "CHOOSE YOUR FIGHTER";
+  std::string shopTitle = "FIGHTERS";
 };
 
 }  // namespace rb

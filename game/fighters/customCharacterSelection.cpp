@@ -326,7 +326,12 @@ void customCharacterSelection::Customize() {
     if (Camera* camera = f->GetComponent<Camera>()) camera->SetEnabled(false);
   }
   customizePanel->SetActive(true);
-  if (DC && DC->background()) Destroy(*DC->background());
+  // The selection's stage goes at the end of the frame; hidden now, its light and models never
+  // share a frame with the turntable's.
+  if (GameObject* stage = DC ? DC->background() : nullptr) {
+    stage->SetActive(false);
+    Destroy(*stage);
+  }
   gameObject().SetActive(false);
 }
 
