@@ -6,8 +6,9 @@
 #include "engine/core/Log.h"
 
 #include "engine/input/InputState.h"
-#include "engine/render/UiDrawList.h"
 #include "engine/store/ConfigFile.h"
+
+#include "app/FootNote.h"
 
 namespace rb {
 namespace {
@@ -54,18 +55,7 @@ void WindowKeys::TakeScreenshot() {
 
 void WindowKeys::AppendUi(UiDrawList& out) {
   if (noteShownFor_ >= kNoteSeconds) return;
-  const UiRect strip{140.0f, 666.0f, 1000.0f, 40.0f};  // reference pixels, origin top-left
-  UiQuad back;
-  back.rect = strip;
-  back.color = {0.06f, 0.09f, 0.15f, 0.85f};
-  out.Add(back);
-  UiText text;
-  text.text = note_;
-  text.rect = strip;
-  text.fontSize = 20.0f;
-  text.align = UiTextAlign::Center;
-  text.verticalAlign = UiTextVerticalAlign::Middle;
-  out.Add(text);
+  AppendFootNote(out, {140.0f, 666.0f, 1000.0f, 40.0f}, {0.06f, 0.09f, 0.15f, 0.85f}, note_, 20.0f);
 }
 
 }  // namespace rb
