@@ -120,7 +120,8 @@ def map_objects():
                            active=False))
         out.append(obj(base, f"Continent{k}", LEVEL_MAP, [
             rect([x, 238], [360, 84]), {"type": "Image", "color": WHITE},
-            {"type": "Outline", "enabled": False, "effectColor": GOLD, "effectDistance": [5, 5]},
+            # The current continent's frame is white: gold is the focus frame's colour.
+            {"type": "Outline", "enabled": False, "effectColor": WHITE, "effectDistance": [5, 5]},
             pulse("localScale", [1, 1, 1], [1.06, 1.06, 1], 0.6),
             button(dark, light, [
                 {"target": base, "component": "Continent", "method": "SelectContinent"},
@@ -149,6 +150,8 @@ def map_objects():
             out.append(obj(b, f"Level{number}", world, [
                 rect([-492 + 246 * col, 86 - 190 * row], [226, 176]),
                 {"type": "Image", "color": WHITE},
+                # Clear until the level has the focus: then the screen draws it in gold.
+                {"type": "Outline", "effectColor": [0, 0, 0, 0], "effectDistance": [5, 5]},
                 button(dark, light, [{"target": b, "component": "Level", "method": "Choose"}]),
                 {"type": "Level", "LeveLId": number, "xLock": b + 12, "CharacterId": opponent,
                  "StageId": stage, "levelName": level_name, "levelReward": 500 + 50 * (number - 1),
