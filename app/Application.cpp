@@ -258,7 +258,19 @@ void Application::FollowSettings() {
     vsyncSetting_ = settings.vsync;
     vsyncWaits_ = window_->SetVsync(settings.vsync) && settings.vsync;
   }
-  if (window_->IsFullscreen() != settings.window.fullscreen) SaveSettings();
+  const WindowPlacement placement = window_->Placement();
+  if (placement.fullscreen != settings.window.fullscreen) {
+    SaveSettings();
+    return;
+  }
+  // A moved or resized window is written once it has kept still for kPlacementSettleFrames, so
+  // its place survives a crash as well as a quit, without a write for every frame of a drag.
+  if (placement == settings.window || placement != movedPlacement_) {
+    movedPlacement_ = placement;
+    placementStillFrames_ = 0;
+  } else if (++placementStillFrames_ >= kPlacementSettleFrames) {
+    SaveSettings();
+  }
 }
 
 void Application::SaveSettings() {

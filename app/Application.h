@@ -113,8 +113,8 @@ class Application {
   /// scenario's own) in its "config" folder, so tests never touch the player's settings;
   /// else in $XDG_CONFIG_HOME/ringbound.
   std::filesystem::path ConfigDirectory() const;
-  /// Puts the settings in force on the window (vsync) and keeps the window's placement in them;
-  /// a fullscreen switch is saved at once.
+  /// Puts the settings in force on the window (vsync) and keeps the window's placement in them:
+  /// a fullscreen switch is saved at once, a move or resize once the window has kept still.
   void FollowSettings();
   /// Reads the settings file; the action map takes its bindings.
   void LoadSettings();
@@ -153,6 +153,9 @@ class Application {
   bool hidden_ = false;        // the window is minimised or hidden
   bool vsyncSetting_ = false;  // the setting the window was last told
   bool vsyncWaits_ = false;    // presenting waits for the display (vsync on and accepted)
+  static constexpr int kPlacementSettleFrames = 60;
+  WindowPlacement movedPlacement_;  // where the window was last frame, while unsaved
+  int placementStillFrames_ = 0;    // frames it has stayed there
   bool shutDown_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
@@ -97,6 +98,21 @@ TEST_F(SettingsFileTest, TheWindowOpensAsItWasLeftAndQuitRemembersIt) {
   ASSERT_TRUE(again.Start());
   EXPECT_EQ(again.windowPlacement()->width, 800);
   EXPECT_EQ(again.windowPlacement()->height, 450);
+}
+
+TEST_F(SettingsFileTest, AResizedWindowIsSavedOnceItKeepsStill) {
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  // The place the window opened at is written once, after it has kept still for a second.
+  for (int i = 0; i < 61; ++i) app.StepFrame();
+  ASSERT_EQ(ReadSettings()["window"]["width"], 1280);
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 900, 500);
+  for (int i = 0; i < 30; ++i) app.StepFrame();
+  EXPECT_EQ(ReadSettings()["window"]["width"], 1280) << "not while it may still be moving";
+  for (int i = 0; i < 31; ++i) app.StepFrame();
+  EXPECT_EQ(ReadSettings()["window"]["width"], 900);
+  EXPECT_EQ(ReadSettings()["window"]["height"], 500);
 }
 
 TEST_F(SettingsFileTest, F12WritesAScreenshotIntoTheDataFolder) {
