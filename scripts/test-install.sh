@@ -29,7 +29,7 @@ content=$prefix/share/ringbound/content
 for file in bin/ringbound share/ringbound/content/scenes share/applications/$app_id.desktop \
   share/metainfo/$app_id.metainfo.xml share/icons/hicolor/scalable/apps/$app_id.svg \
   share/icons/hicolor/48x48/apps/$app_id.png share/icons/hicolor/128x128/apps/$app_id.png \
-  share/icons/hicolor/256x256/apps/$app_id.png share/man/man6/ringbound.6 \
+  share/icons/hicolor/256x256/apps/$app_id.png share/man/man6/ringbound.6.gz \
   share/doc/ringbound/LICENSE share/doc/ringbound/CHANGELOG.md; do
   [ -e "$prefix/$file" ] || fail "the install has no $file"
 done
@@ -71,7 +71,7 @@ if grep -q "cannot open font" "$state_log"; then fail "the installed game found 
 echo "== desktop files =="
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml"
-man_page=$(sed 's/\\-/-/g' "$prefix/share/man/man6/ringbound.6")
+man_page=$(zcat "$prefix/share/man/man6/ringbound.6.gz" | sed 's/\\-/-/g')
 for option in $("$prefix/bin/ringbound" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
   grep -q -- "$option" <<< "$man_page" || fail "the man page does not describe $option"
 done
@@ -86,7 +86,7 @@ for file in ./usr/bin/ringbound ./usr/share/ringbound/content/scenes/ \
   ./usr/share/applications/$app_id.desktop ./usr/share/metainfo/$app_id.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/$app_id.svg \
   ./usr/share/icons/hicolor/48x48/apps/$app_id.png ./usr/share/icons/hicolor/128x128/apps/$app_id.png \
-  ./usr/share/icons/hicolor/256x256/apps/$app_id.png ./usr/share/man/man6/ringbound.6; do
+  ./usr/share/icons/hicolor/256x256/apps/$app_id.png ./usr/share/man/man6/ringbound.6.gz; do
   awk '{print $6}' "$listing" | grep -qx -- "$file" || fail "the package has no $file"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package's section is not games"
