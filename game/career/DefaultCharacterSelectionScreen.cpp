@@ -66,6 +66,11 @@ void DefaultCharacterSelectionScreen::OnShow() {
   }
 }
 
+std::string DefaultCharacterSelectionScreen::PromptText() const {
+  if (customCharacterSelection::shopOnly) return "Buy, upgrade and dress your fighters";
+  return CharacterSelectionScreen::PromptText();
+}
+
 bool DefaultCharacterSelectionScreen::CanChoose(int position) {
   const CharacterProperties* record = FighterRecords::Find(position);
   if (!record) return false;

@@ -31,6 +31,8 @@ class DefaultCharacterSelectionScreen : public CharacterSelectionScreen {
   void GoToNext() override;
   /// To the versus screen in versus; otherwise an interstitial, then the main menu.
   void GoBack() override;
+  /// The shop has nothing to choose for a fight: it says what can be done there.
+  std::string PromptText() const override;
 
   /// The screen's title, which reads fightTitle before a fight and shopTitle in the shop.
   Ref<Text> title;

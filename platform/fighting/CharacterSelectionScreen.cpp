@@ -259,17 +259,18 @@ void CharacterSelectionScreen::Refresh() {
     }
     ShowModel(side);
   }
-  if (Text* text = prompt.get()) {
-    if (chosen_[0] && chosen_[1]) {
-      text->SetText("Get ready!");
-    } else if (!chosen_[0]) {
-      text->SetText(cpu || chosen_[1]
-                        ? "Player 1: choose your fighter"
-                        : "Choose your fighters (P1: arrows + Enter, P2: A/D + Space)");
-    } else {
-      text->SetText(cpu ? "Choose your opponent" : "Player 2: choose your fighter");
-    }
+  if (Text* text = prompt.get()) text->SetText(PromptText());
+}
+
+std::string CharacterSelectionScreen::PromptText() const {
+  const FightingConfig* config = FightingConfig::Current();
+  const bool cpu = !config || config->player2IsCpu;
+  if (chosen_[0] && chosen_[1]) return "Get ready!";
+  if (!chosen_[0]) {
+    return cpu || chosen_[1] ? "Player 1: choose your fighter"
+                             : "Choose your fighters (P1: arrows + Enter, P2: A/D + Space)";
   }
+  return cpu ? "Choose your opponent" : "Player 2: choose your fighter";
 }
 
 void CharacterSelectionScreen::ShowModel(size_t side) {

@@ -59,6 +59,8 @@ class CharacterSelectionScreen : public FightingScreen {
   /// A hovered fighter's model (list position `position`) has just been built on `player`'s
   /// stand, before it starts.
   virtual void OnModelShown(int player, GameObject& model, int position);
+  /// What the prompt says now: who chooses next, or "Get ready!".
+  virtual std::string PromptText() const;
 
   /// Player 1 chooses the fighter at `position`, only when it is the hovered one and nothing is
   /// chosen yet; against the computer the opponent under its cursor is taken as it stands.
