@@ -92,6 +92,7 @@ void DefaultCharacterSelectionScreen::OnModelShown(int player, GameObject& model
   } else {
     // Roster positions and CharacterIds agree, so the position names the fighter to dress.
     CustomizationManager::selectedCharacter = position;
+    if (auto* shop = GetComponent<customCharacterSelection>()) shop->ShowFighter(position);
   }
 }
 

@@ -25,7 +25,8 @@ class DefaultCharacterSelectionScreen : public CharacterSelectionScreen {
   /// Refuses a fighter the player does not own (logged "Locked").
   bool CanChoose(int position) override;
   /// The opponent's model keeps its template's clothing (player2); the hovered fighter's id
-  /// becomes the customization screen's fighter (CustomizationManager::selectedCharacter).
+  /// becomes the customization screen's fighter (CustomizationManager::selectedCharacter) and
+  /// the shop's (ShowFighter).
   void OnModelShown(int player, GameObject& model, int position) override;
   /// Career: the story-mode opening screen at once; otherwise the framework's 0.8 s wait.
   void GoToNext() override;

@@ -215,6 +215,12 @@ void customCharacterSelection::NextChr() {
   Refocus();
 }
 
+void customCharacterSelection::ShowFighter(int position) {
+  if (position == id || position < 0 || position >= Count()) return;
+  id = position;
+  updateStats(1);
+}
+
 void customCharacterSelection::Buy() {
   updateStats(1);
   SetActive(SelectionControls, false);

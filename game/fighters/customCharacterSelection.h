@@ -48,6 +48,9 @@ class customCharacterSelection : public Behaviour {
   void Unlockedoks();
   void PreChr();
   void NextChr();
+  /// The shop's panels follow player 1's cursor onto list position `position`, however it got
+  /// there (these arrows, or a player's own keys with two players).
+  void ShowFighter(int position);
   void Customize();
   void UpgradeHealth();
   void UpgradePower();

@@ -1,6 +1,8 @@
 #include "fighting/CharacterSelectionScreen.h"
 
 #include <algorithm>
+#include <fmt/format.h>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -11,7 +13,9 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Template.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiEventSystem.h"
 
+#include "fighting/Controls.h"
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
 
@@ -23,6 +27,17 @@ namespace {
 constexpr float kCursorMargin[2] = {8, 16};
 // Wait between the second choice and the next screen, so the choice can be seen.
 constexpr float kDelayBeforeNext = 0.8f;
+
+// How a player steers a cursor with two players, as bound: "A/D + J".
+std::string ChoosingKeys(BindingSlot slot) {
+  const ControlBindings& bindings = ControlBindings::Active();
+  const auto first = [&](std::string_view action) -> std::string {
+    const ControlAction* bound = bindings.Find(action);
+    if (!bound || ControlBindings::Inputs(*bound, slot).empty()) return "-";
+    return ControlBindings::InputLabel(ControlBindings::Inputs(*bound, slot).front());
+  };
+  return first("left") + "/" + first("right") + " + " + first("light punch");
+}
 
 }  // namespace
 
@@ -72,6 +87,10 @@ void CharacterSelectionScreen::OnShow() {
     background_ = Instantiate(*backgroundTemplate, {0, 0, 0}, {1, 0, 0, 0});
   }
   SetFrameworkCamera(true);
+  // Controls already held (the press that opened the screen) count from their next press.
+  fightHeld_ = FightControlsHeld();
+  fightPressed_ = {};
+  if (UiEventSystem* ui = UiEventSystem::Current()) ui->SetNavigation(!TwoPlayers());
   OnShowCharacters();
   Refresh();
 }
@@ -85,6 +104,27 @@ void CharacterSelectionScreen::OnHide() {
   if (background_) Destroy(*background_);
   background_ = nullptr;
   SetFrameworkCamera(false);
+  if (UiEventSystem* ui = UiEventSystem::Current()) ui->SetNavigation(true);
+}
+
+bool CharacterSelectionScreen::TwoPlayers() {
+  const FightingConfig* config = FightingConfig::Current();
+  return config && !config->player2IsCpu;
+}
+
+std::array<fighting::PlayerInput, 2> CharacterSelectionScreen::FightControlsHeld() {
+  if (!TwoPlayers()) return {};
+  const ControlBindings& bindings = ControlBindings::Active();
+  return {bindings.Player1(true), bindings.Player2()};
+}
+
+void CharacterSelectionScreen::Update() {
+  FightingScreen::Update();
+  const std::array<fighting::PlayerInput, 2> held = FightControlsHeld();
+  for (size_t side = 0; side < 2; ++side) {
+    fightPressed_[side] |= static_cast<fighting::PlayerInput>(held[side] & ~fightHeld_[side]);
+  }
+  fightHeld_ = held;
 }
 
 void CharacterSelectionScreen::SetFrameworkCamera(bool on) {
@@ -118,23 +158,24 @@ int CharacterSelectionScreen::DrivenCursor(int player) const {
 
 void CharacterSelectionScreen::DoFixedUpdate() {
   if (goingOn_) return;
-  const FightingConfig* config = FightingConfig::Current();
-  const bool humanOpponent = config && !config->player2IsCpu;
   if (std::exchange(stepLeftRequest, false)) StepLeft(0);
   if (std::exchange(stepRightRequest, false)) StepRight(0);
-  if (!cursorKeys) {
+  if (TwoPlayers()) {
+    for (int player = 0; player < 2 && !goingOn_; ++player) {
+      const auto pressed = std::exchange(fightPressed_[static_cast<size_t>(player)], 0);
+      if (pressed & fighting::kInputLeft) StepLeft(player);
+      if (pressed & fighting::kInputRight) StepRight(player);
+      if (pressed & fighting::kInputLP) Confirm(player);
+    }
+  } else if (!cursorKeys) {
     DefaultNavigation(moveCursorSound, selectSound, cancelSound);
+    return;
   } else {
     if (WasPressed("Left")) StepLeft(0);
     if (WasPressed("Right")) StepRight(0);
     if (WasPressed("Submit")) Confirm(0);
   }
-  if (humanOpponent) {
-    if (WasPressed("a")) StepLeft(1);
-    if (WasPressed("d")) StepRight(1);
-    if (WasPressed("space")) Confirm(1);
-  }
-  if (cursorKeys && WasPressed("Cancel")) {
+  if (WasPressed("Cancel")) {
     PlaySound(cancelSound, 0);
     TakeBackChoice();
   }
@@ -263,12 +304,12 @@ void CharacterSelectionScreen::Refresh() {
 }
 
 std::string CharacterSelectionScreen::PromptText() const {
-  const FightingConfig* config = FightingConfig::Current();
-  const bool cpu = !config || config->player2IsCpu;
+  const bool cpu = !TwoPlayers();
   if (chosen_[0] && chosen_[1]) return "Get ready!";
   if (!chosen_[0]) {
-    return cpu || chosen_[1] ? "Player 1: choose your fighter"
-                             : "Choose your fighters (P1: arrows + Enter, P2: A/D + Space)";
+    if (cpu || chosen_[1]) return "Player 1: choose your fighter";
+    return fmt::format("Choose your fighters (P1: {}, P2: {} or the gamepad)",
+                       ChoosingKeys(BindingSlot::Key), ChoosingKeys(BindingSlot::Player2Key));
   }
   return cpu ? "Choose your opponent" : "Player 2: choose your fighter";
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 
 #include "fighting/FightingScreen.h"
+#include "fighting/battle/PlayerInput.h"
 
 namespace rb {
 
@@ -21,14 +22,17 @@ class Template;
 class TypeRegistry;
 
 /// The roster: a tile per fighter the mode offers (its portrait or colour and its name) and a
-/// cursor per player. Player 1 moves with left/right and confirms with Submit; a human player 2
-/// with a/d and space. Against the computer, player 1 picks the opponent too, after their own
-/// fighter. The hovered fighter's model stands on each player's stand. Cancel takes back the
-/// last choice, or leaves the screen.
+/// cursor per player. Player 1 moves with left/right and confirms with Submit. Against the
+/// computer, player 1 picks the opponent too, after their own fighter. With a second player on
+/// this machine each player steers their own cursor with the controls they fight with (the action
+/// map's left, right and light punch: player 1's keys, player 2's keys and the gamepad), and the
+/// UI's navigation is off while the screen shows, so neither steers the other's cursor; the
+/// pointer still works. The hovered fighter's model stands on each player's stand. Cancel takes
+/// back the last choice, or leaves the screen.
 ///
-/// With cursorKeys off the screen is driven by its buttons instead: the arrows and Submit move
-/// between its options (the UI's navigation), and the game moves player 1's cursor through the
-/// one-shot step requests and chooses through RequestSelect. While it shows, the camera on the
+/// With cursorKeys off (and one player) the screen is driven by its buttons instead: the arrows
+/// and Submit move between its options (the UI's navigation), and the game moves player 1's
+/// cursor through the one-shot step requests and chooses through RequestSelect. While it shows, the camera on the
 /// framework's object renders the models on their stands, in front of an optional 3D background
 /// built from backgroundTemplate.
 class CharacterSelectionScreen : public FightingScreen {
@@ -37,6 +41,8 @@ class CharacterSelectionScreen : public FightingScreen {
   /// Takes the list of the current mode and puts the cursors on its first two fighters.
   void OnShow() override;
   void OnHide() override;
+  /// Gathers the fight controls' presses of both players (two players only).
+  void Update() override;
   void DoFixedUpdate() override;
   /// Cancel from the option navigation (cursorKeys off): as the Cancel key with the cursor keys.
   void OnCancel() override;
@@ -111,6 +117,10 @@ class CharacterSelectionScreen : public FightingScreen {
   void ShowModel(size_t side);
   void TakeBackChoice();
   void SetFrameworkCamera(bool on);
+  /// Two humans on this machine (versus without the computer).
+  static bool TwoPlayers();
+  /// Both players' fight controls held now, player 1's first.
+  static std::array<fighting::PlayerInput, 2> FightControlsHeld();
   std::vector<std::string> characters_;
   std::array<int, 2> cursors_{0, 0};
   std::array<bool, 2> chosen_{false, false};
@@ -118,6 +128,10 @@ class CharacterSelectionScreen : public FightingScreen {
   std::array<Ref<GameObject>, 2> models_;
   bool goingOn_ = false;
   Ref<GameObject> background_;
+  // With two players: each one's fight controls held last frame, and those pressed since the
+  // last fixed step.
+  std::array<fighting::PlayerInput, 2> fightHeld_{};
+  std::array<fighting::PlayerInput, 2> fightPressed_{};
 };
 
 }  // namespace rb

@@ -1,7 +1,6 @@
 #include "fighting/FightingScreen.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,9 +34,8 @@ void FightingScreen::Update() {
                   [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
   for (size_t i = 0; i < kWatchedInputs.size(); ++i) {
     const std::string_view name = kWatchedInputs[i];
-    const bool isButton = std::isupper(static_cast<unsigned char>(name.front())) != 0;
     if (modalUp && name == "Cancel") continue;
-    if (isButton ? Input::GetButtonDown(name) : Input::GetKeyDown(name)) pressed_[i] = true;
+    if (Input::GetButtonDown(name)) pressed_[i] = true;
   }
   ShowFocus();
 }

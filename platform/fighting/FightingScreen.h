@@ -23,8 +23,8 @@ class TypeRegistry;
 /// interface ...): a behaviour on the screen's root object, which the framework activates to show
 /// it and deactivates to hide it, one screen at a time.
 ///
-/// Input for the screen's fixed-step logic is read through WasPressed: the screen gathers the key
-/// and button presses of every frame and the framework clears them after each fixed step, so a
+/// Input for the screen's fixed-step logic is read through WasPressed: the screen gathers the
+/// button presses of every frame and the framework clears them after each fixed step, so a
 /// press is seen exactly once however frames and fixed steps interleave. Moving between buttons
 /// and pressing them is the UI event system's; the screen adds its sounds, the Cancel step and a
 /// focus frame: the Outline of the selected option shows in focusColor, the others' are clear.
@@ -64,17 +64,16 @@ class FightingScreen : public Behaviour {
   /// Calls `action` after `seconds` of game time, unless the screen is hidden first.
   SequenceId DelayedAction(float seconds, std::function<void()> action);
 
-  /// True when the key ("a", "space" ...) or button ("Left", "Submit", "Cancel") named went down
-  /// since the last fixed step; only the names in kWatchedInputs are gathered.
+  /// True when the button ("Left", "Submit", "Cancel" ...) named went down since the last fixed
+  /// step; only the names in kWatchedInputs are gathered.
   bool WasPressed(std::string_view name) const;
   /// Forgets the gathered presses (the framework calls it after each fixed step).
   void ClearPresses() { pressed_.fill(false); }
 
-  /// The keys and buttons a screen can ask WasPressed about.
-  /// Capitalised names are buttons, which the action map (Controls.h) holds from keys.
-  static constexpr std::array<std::string_view, 17> kWatchedInputs = {
-      "Up", "Down", "Left", "Right", "Submit", "Cancel", "Pause",  "w",    "a",
-      "s",  "d",    "j",    "k",     "u",      "i",      "return", "space"};
+  /// The buttons a screen can ask WasPressed about, which the action map (Controls.h) holds from
+  /// keys and gamepad inputs.
+  static constexpr std::array<std::string_view, 7> kWatchedInputs = {
+      "Up", "Down", "Left", "Right", "Submit", "Cancel", "Pause"};
 
   /// The screen's buttons in navigation order; the first is highlighted on show.
   std::vector<Ref<Button>> options;

@@ -181,20 +181,36 @@ TEST_F(FightingFrameworkTest, TheVersusResultNamesTheWinnerOrADraw) {
   }
 }
 
-TEST_F(FightingFrameworkTest, AHumanPlayerTwoMovesAndConfirmsWithTheirOwnKeys) {
-  framework().StartVersusMode();
-  PastFade();
-  framework().StartPlayerVsPlayer();
-  PastFade();
-  auto* screen = Find("Canvas/Characters")->GetComponent<CharacterSelectionScreen>();
-  TapKey("d");  // player 2: Bruno -> Chen
-  TapKey("space");
-  EXPECT_TRUE(screen->chosen(1));
-  EXPECT_FALSE(screen->chosen(0));
-  TapKey("right");  // player 1's own cursor: Ayla -> Bruno
-  TapButton("Submit");
-  EXPECT_EQ(config().player1Choice, "Bruno");
-  EXPECT_EQ(config().player2Choice, "Chen");
+TEST_F(FightingFrameworkTest, TwoPlayersChooseWithTheControlsTheyFightWith) {
+  struct Case {
+    const char* name;
+    const char* p1Step;
+    const char* p1Confirm;
+    const char* p2Step;
+    const char* p2Confirm;
+  };
+  for (const Case& c : {Case{"keys", "d", "j", "right", "keypad 1"},
+                        Case{"gamepad for player 2", "d", "j", "pad right", "pad a"}}) {
+    framework().GoToMainMenu(false);
+    PastFade();
+    framework().StartVersusMode();
+    PastFade();
+    framework().StartPlayerVsPlayer();
+    PastFade();
+    auto* screen = Find("Canvas/Characters")->GetComponent<CharacterSelectionScreen>();
+    EXPECT_EQ(TextAt("Canvas/Characters/Prompt"),
+              "Choose your fighters (P1: A/D + J, P2: Left/Right + Keypad 1 or the gamepad)")
+        << c.name;
+    TapKey(c.p2Step);  // player 2: Bruno -> Chen; player 1's cursor stays
+    EXPECT_EQ(screen->cursor(0), 0) << c.name;
+    TapKey(c.p2Confirm);
+    EXPECT_TRUE(screen->chosen(1)) << c.name;
+    EXPECT_FALSE(screen->chosen(0)) << c.name;
+    TapKey(c.p1Step);  // player 1's own cursor: Ayla -> Bruno
+    TapKey(c.p1Confirm);
+    EXPECT_EQ(config().player1Choice, "Bruno") << c.name;
+    EXPECT_EQ(config().player2Choice, "Chen") << c.name;
+  }
 }
 
 TEST_F(FightingFrameworkTest, CancelTakesBackTheLastChoiceThenLeavesTheRoster) {

@@ -124,6 +124,7 @@ void UiEventSystem::OnAnimate(float) {
     if (input_.GetButtonDown("Submit") || input_.GetButtonDown("Cancel")) EndEdit();
     return;
   }
+  if (!navigation_) return;
   if (input_.GetButtonDown("Up")) Navigate({0, 1});
   if (input_.GetButtonDown("Down")) Navigate({0, -1});
   const Button* selected = selected_.get();

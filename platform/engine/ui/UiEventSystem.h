@@ -45,6 +45,11 @@ class UiEventSystem : public EngineSystem {
   /// ignores pointer, navigation and text input.
   void SetBlocked(bool blocked);
   bool blocked() const { return blocked_; }
+  /// While off, the navigation buttons (Up, Down, Left, Right, Submit, Cancel) leave the UI
+  /// alone and only the pointer drives it: for a screen that reads the keys and gamepad itself,
+  /// such as two players choosing fighters side by side. On by default.
+  void SetNavigation(bool on) { navigation_ = on; }
+  bool navigation() const { return navigation_; }
 
   /// Handles this frame's pointer and navigation input.
   void OnAnimate(float deltaTime) override;
@@ -85,6 +90,7 @@ class UiEventSystem : public EngineSystem {
   Ref<Button> selected_;
   Ref<InputField> focused_;
   bool blocked_ = false;
+  bool navigation_ = true;
 };
 
 }  // namespace rb

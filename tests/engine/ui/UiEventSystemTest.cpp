@@ -159,6 +159,23 @@ TEST_F(UiEventSystemTest, ArrowsMoveTheSelectionAndSubmitPressesIt) {
   EXPECT_EQ(events_->selected(), nullptr);
 }
 
+TEST_F(UiEventSystemTest, WithNavigationOffOnlyThePointerDrivesTheUi) {
+  Tap("Right");
+  ASSERT_EQ(events_->selected(), ButtonOf("Canvas/Left"));
+  events_->SetNavigation(false);
+  Tap("Right");
+  engine_->input().QueueButton("Submit", true);
+  Frames(1);
+  engine_->input().QueueButton("Submit", false);
+  EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Left"));
+  EXPECT_EQ(Out(), 0);
+  Click({640, 360});
+  EXPECT_EQ(Out(), 2);
+  events_->SetNavigation(true);
+  Tap("Left");
+  EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Left"));
+}
+
 TEST_F(UiEventSystemTest, ClickingAnInputFieldFocusesItForTyping) {
   InputField* field = Find("Canvas/Name")->GetComponent<InputField>();
   events_->TypeText("ignored");  // nothing focused yet
