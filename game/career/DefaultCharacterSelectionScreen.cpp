@@ -27,6 +27,7 @@ void DefaultCharacterSelectionScreen::Register(TypeRegistry& r) {
   r.Register<DefaultCharacterSelectionScreen>("DefaultCharacterSelectionScreen")
       .Inherit<CharacterSelectionScreen>()
       .Field("title", &DefaultCharacterSelectionScreen::title)
+      .Field("menuHint", &DefaultCharacterSelectionScreen::menuHint)
       .Field("fightTitle", &DefaultCharacterSelectionScreen::fightTitle)
       .Field("shopTitle", &DefaultCharacterSelectionScreen::shopTitle);
 }
@@ -59,6 +60,7 @@ void DefaultCharacterSelectionScreen::OnShow() {
     plinth->gameObject().SetActive(opponentShown);
   }
   if (Text* text = title.get()) text->SetText(opponentShown ? fightTitle : shopTitle);
+  if (menuHint) menuHint->SetActive(!TwoPlayers());
   if (auto* shop = GetComponent<customCharacterSelection>()) {
     const bool career = customLevelSelection::mode == customLevelSelection::kCareer;
     shop->StartScreen(LevelManager::Cid,
@@ -89,6 +91,7 @@ void DefaultCharacterSelectionScreen::OnModelShown(int player, GameObject& model
     if (auto* record = model.GetComponentInChildren<CharacterProperties>(true)) {
       record->player2 = true;
     }
+    if (auto* shop = GetComponent<customCharacterSelection>()) shop->ShowOpponent(position);
   } else {
     // Roster positions and CharacterIds agree, so the position names the fighter to dress.
     CustomizationManager::selectedCharacter = position;

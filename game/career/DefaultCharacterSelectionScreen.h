@@ -24,9 +24,9 @@ class DefaultCharacterSelectionScreen : public CharacterSelectionScreen {
   void OnShow() override;
   /// Refuses a fighter the player does not own (logged "Locked").
   bool CanChoose(int position) override;
-  /// The opponent's model keeps its template's clothing (player2); the hovered fighter's id
-  /// becomes the customization screen's fighter (CustomizationManager::selectedCharacter) and
-  /// the shop's (ShowFighter).
+  /// The opponent's model keeps its template's clothing (player2) and its panel follows it
+  /// (ShowOpponent); the hovered fighter's id becomes the customization screen's fighter
+  /// (CustomizationManager::selectedCharacter) and the shop's (ShowFighter).
   void OnModelShown(int player, GameObject& model, int position) override;
   /// Career: the story-mode opening screen at once; otherwise the framework's 0.8 s wait.
   void GoToNext() override;
@@ -37,6 +37,8 @@ class DefaultCharacterSelectionScreen : public CharacterSelectionScreen {
 
   /// The screen's title, which reads fightTitle before a fight and shopTitle in the shop.
   Ref<Text> title;
+  /// The menu keys' hint, hidden while two players choose with their fight controls.
+  Ref<GameObject> menuHint;
   std::string fightTitle = "CHOOSE YOUR FIGHTER";
   std::string shopTitle = "FIGHTERS";
 };

@@ -155,15 +155,24 @@ void customCharacterSelection::StartScreen(int opponent, std::optional<int> care
   }
   if (OnlyPlayer1) OnlyPlayer1->gameObject().SetActive(false);
   if (P2) P2->gameObject().SetActive(!shopOnly);
-  if (LoadRecord(opponent)) {
-    if (careerLevel) {
-      p.health = kCareerHealthBase + kCareerHealthPerLevel * static_cast<float>(*careerLevel);
-      p.power = kCareerPowerBase + kCareerPowerPerLevel * static_cast<float>(*careerLevel);
-    }
-    const bool named = DC && opponent >= 0 && opponent < Count();
-    if (P2) P2->updatestats(p, named ? DC->characters()[static_cast<size_t>(opponent)] : "", 0);
-  }
+  careerLevel_ = careerLevel;
+  FillOpponentPanel(opponent);
   Refocus();
+}
+
+void customCharacterSelection::FillOpponentPanel(int position) {
+  if (!LoadRecord(position)) return;
+  if (careerLevel_) {
+    p.health = kCareerHealthBase + kCareerHealthPerLevel * static_cast<float>(*careerLevel_);
+    p.power = kCareerPowerBase + kCareerPowerPerLevel * static_cast<float>(*careerLevel_);
+  }
+  const bool named = DC && position >= 0 && position < Count();
+  if (P2) P2->updatestats(p, named ? DC->characters()[static_cast<size_t>(position)] : "", 0);
+}
+
+void customCharacterSelection::ShowOpponent(int position) {
+  FillOpponentPanel(position);
+  LoadRecord(id);  // p is the browsed fighter's again
 }
 
 void customCharacterSelection::FixedUpdate() {

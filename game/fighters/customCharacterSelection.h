@@ -51,6 +51,9 @@ class customCharacterSelection : public Behaviour {
   /// The shop's panels follow player 1's cursor onto list position `position`, however it got
   /// there (these arrows, or a player's own keys with two players).
   void ShowFighter(int position);
+  /// The opponent's panel follows player 2's cursor onto list position `position` (with the
+  /// career level's strength in a career battle).
+  void ShowOpponent(int position);
   void Customize();
   void UpgradeHealth();
   void UpgradePower();
@@ -116,12 +119,15 @@ class customCharacterSelection : public Behaviour {
   /// p := a copy of list entry `position`'s record, refreshed from the store; false (p as it
   /// was) when the entry has no record.
   bool LoadRecord(int position);
+  /// Loads list entry `position` into p, scaled to careerLevel_, and shows it on P2.
+  void FillOpponentPanel(int position);
   void SendSelect(int position);
   /// Puts the keyboard's focus back on the first usable control after a dialog changed.
   void Refocus();
   Sequence ShowParticleSequence();
   Sequence AddCashSequence(int value);
   CharacterSelectionScreen* DC = nullptr;
+  std::optional<int> careerLevel_;  // the career level index of this show's battle, if any
 };
 
 }  // namespace rb

@@ -85,6 +85,8 @@ class CharacterSelectionScreen : public FightingScreen {
   /// The player whose cursor the keys of `player` drive now (against the computer, player 1
   /// drives both in turn).
   int DrivenCursor(int player) const;
+  /// Two humans on this machine (versus without the computer).
+  static bool TwoPlayers();
 
   std::vector<Ref<Image>> tiles;
   /// Framed round the hovered tile: siblings of the tiles.
@@ -117,8 +119,6 @@ class CharacterSelectionScreen : public FightingScreen {
   void ShowModel(size_t side);
   void TakeBackChoice();
   void SetFrameworkCamera(bool on);
-  /// Two humans on this machine (versus without the computer).
-  static bool TwoPlayers();
   /// Both players' fight controls held now, player 1's first.
   static std::array<fighting::PlayerInput, 2> FightControlsHeld();
   std::vector<std::string> characters_;
