@@ -51,11 +51,10 @@ TEST(BattleHintTest, TheHintNamesEveryDefaultControlOfPlayerOneOnEachDevice) {
   for (const char* shown : {"D-pad or stick", "A B X Y", "LB throw", "RB both heavies"}) {
     EXPECT_NE(pad.find(shown), std::string::npos) << shown;
   }
-  // The pause and the training menu's keys (FightingScreen, TrainingPanel).
+  // The pause's keys; training's own panel names the keys of its menu.
   EXPECT_NE(keys.find("Esc pause"), std::string::npos);
-  EXPECT_NE(keys.find("Tab training menu"), std::string::npos);
   EXPECT_NE(pad.find("Start pause"), std::string::npos);
-  EXPECT_NE(pad.find("Back training menu"), std::string::npos);
+  EXPECT_EQ(keys.find("training"), std::string::npos) << "not in every fight";
 }
 
 // A rebound action shows in the prompt; an unknown name stays as written.
