@@ -18,16 +18,11 @@
 #include "fighting/FightingFramework.h"
 
 #include "game/core/CurrencyManager.h"
+#include "game/fighters/BattleStrength.h"
 #include "game/fighters/FighterRecords.h"
 
 namespace rb {
 namespace {
-
-// The career opponent's strength on its panel, as the battle gives it.
-constexpr float kCareerHealthBase = 400;
-constexpr float kCareerHealthPerLevel = 20;
-constexpr float kCareerPowerBase = 50;
-constexpr float kCareerPowerPerLevel = 6;
 
 void SetActive(const Ref<GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -162,10 +157,9 @@ void customCharacterSelection::StartScreen(int opponent, std::optional<int> care
 
 void customCharacterSelection::FillOpponentPanel(int position) {
   if (!LoadRecord(position)) return;
-  if (careerLevel_) {
-    p.health = kCareerHealthBase + kCareerHealthPerLevel * static_cast<float>(*careerLevel_);
-    p.power = kCareerPowerBase + kCareerPowerPerLevel * static_cast<float>(*careerLevel_);
-  }
+  // The opponent's panel shows the strength the battle will give it.
+  p.health = BattleStrength::OpponentLife(p, careerLevel_);
+  p.power = BattleStrength::OpponentPower(p, careerLevel_);
   const bool named = DC && position >= 0 && position < Count();
   if (P2) P2->updatestats(p, named ? DC->characters()[static_cast<size_t>(position)] : "", 0);
 }
