@@ -15,8 +15,10 @@ void AddInputCommands(ScenarioRunner& runner, Application& app);
 /// `set pref`, `save`, `dump prefs`, `expect pref`.
 void AddStoreCommands(ScenarioRunner& runner, Application& app);
 /// `call`, `set field`, `set active`, `dump tree`, and `expect active|inactive|missing|text|
-/// field|value`.
+/// textmatch|enabled|disabled|field|value`.
 void AddObjectCommands(ScenarioRunner& runner, Application& app);
+/// `battle end` (the live fighting framework's battle session).
+void AddBattleCommands(ScenarioRunner& runner);
 /// `load`, `restart`, `app`, `focus`, `signal`, `screenshot`, `echo`, `expect scene`, and `expect
 /// log| nolog|logcount|logorder`.
 void AddAppCommands(ScenarioRunner& runner, Application& app);

@@ -2,8 +2,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -34,6 +36,20 @@ std::string DumpTree(const GameObject& go, int depth) {
   for (Transform* child : go.transform().children())
     out += DumpTree(child->gameObject(), depth + 1);
   return out;
+}
+
+// What the Text (or InputField) at `path` shows.
+std::string ShownText(Engine& engine, const std::string& path, std::string& out) {
+  GameObject* go = nullptr;
+  if (auto e = FindObject(engine, path, go); !e.empty()) return e;
+  if (auto* t = go->GetComponent<Text>()) {
+    out = t->text();
+  } else if (auto* f = go->GetComponent<InputField>()) {
+    out = f->text();
+  } else {
+    return "'" + path + "' has no Text";
+  }
+  return "";
 }
 
 std::string Call(Engine& engine, const Words& w) {
@@ -106,13 +122,30 @@ std::string SetActive(Engine& engine, const Words& w) {
   return "";
 }
 
-// `expect field` reads what scene files can set; `expect value` reads a class's queries.
+// `actual` against the VALUE words from `from` on; `what` names the value in the message.
+std::string Compare(const std::string& what, const std::string& actual, const Words& w, size_t from,
+                    std::optional<double> tolerance) {
+  const std::string expected = Join(w, from);
+  if (SameValue(actual, expected, tolerance)) return "";
+  return what + " is " + actual + ", expected " + expected +
+         (tolerance ? fmt::format(" within {}", *tolerance) : "");
+}
+
+// `expect field` reads what scene files can set; `expect value` reads a class's queries, and
+// with TYPE.NAME where the path would be (TYPE a registered class) a static variable of TYPE.
 std::string ExpectValue(Engine& engine, Words w, bool query) {
-  const std::string usage = std::string("usage: expect ") + (query ? "value" : "field") +
-                            " PATH TYPE." + (query ? "NAME" : "FIELD") + " VALUE [~TOLERANCE]";
   std::optional<double> tolerance;
   if (!SplitTolerance(w, tolerance)) return "a tolerance is ~ and a number, as in ~0.001";
-  if (w.size() < 5) return usage;
+  if (query && w.size() >= 4 && IsStaticName(engine, w[2])) {
+    const StaticInfo* variable = nullptr;
+    if (auto e = FindStatic(engine, w[2], variable); !e.empty()) return e;
+    return Compare(w[2], variable->text(), w, 3, tolerance);
+  }
+  if (w.size() < 5) {
+    return query ? "usage: expect value PATH TYPE.NAME VALUE [~TOLERANCE], or expect value "
+                   "TYPE.STATIC VALUE [~TOLERANCE]"
+                 : "usage: expect field PATH TYPE.FIELD VALUE [~TOLERANCE]";
+  }
   Component* c = nullptr;
   const FieldInfo* field = nullptr;
   if (auto e = FindField(engine, w[2], w[3], c, field); !e.empty()) return e;
@@ -120,13 +153,7 @@ std::string ExpectValue(Engine& engine, Words w, bool query) {
     return query ? w[3] + " is not a query; read it with expect field"
                  : w[3] + " is a read-only query; read it with expect value";
   }
-  std::string actual = field->text(*c);
-  std::string expected = Join(w, 4);
-  if (!SameValue(actual, expected, tolerance)) {
-    return w[3] + " of '" + w[2] + "' is " + actual + ", expected " + expected +
-           (tolerance ? fmt::format(" within {}", *tolerance) : "");
-  }
-  return "";
+  return Compare(w[3] + " of '" + w[2] + "'", field->text(*c), w, 4, tolerance);
 }
 
 }  // namespace
@@ -170,20 +197,41 @@ void AddObjectCommands(ScenarioRunner& runner, Application& app) {
   });
   runner.AddCommand("expect text", [&app](const Words& w) -> std::string {
     if (w.size() != 4) return "usage: expect text PATH \"TEXT\"";
-    GameObject* go = nullptr;
-    if (auto e = FindObject(app.engine(), w[2], go); !e.empty()) return e;
     std::string actual;
-    if (auto* t = go->GetComponent<Text>()) {
-      actual = t->text();
-    } else if (auto* f = go->GetComponent<InputField>()) {
-      actual = f->text();
-    } else {
-      return "'" + w[2] + "' has no Text";
-    }
+    if (auto e = ShownText(app.engine(), w[2], actual); !e.empty()) return e;
     if (actual != w[3])
       return "text of '" + w[2] + "' is \"" + actual + "\", expected \"" + w[3] + "\"";
     return "";
   });
+  runner.AddCommand("expect textmatch", [&app](const Words& w) -> std::string {
+    if (w.size() != 4) return "usage: expect textmatch PATH \"REGEX\"";
+    std::regex pattern;
+    try {
+      pattern = std::regex(w[3], std::regex::ECMAScript);
+    } catch (const std::regex_error& e) {
+      return "\"" + w[3] + "\" is not a regular expression: " + e.what();
+    }
+    std::string actual;
+    if (auto e = ShownText(app.engine(), w[2], actual); !e.empty()) return e;
+    if (!std::regex_match(actual, pattern))
+      return "text of '" + w[2] + "' is \"" + actual + "\", which does not match \"" + w[3] + "\"";
+    return "";
+  });
+  for (const char* state : {"enabled", "disabled"}) {
+    const bool wantEnabled = std::string(state) == "enabled";
+    runner.AddCommand(
+        std::string("expect ") + state, [&app, wantEnabled, state](const Words& w) -> std::string {
+          if (w.size() != 4) return std::string("usage: expect ") + state + " PATH TYPE";
+          Component* c = nullptr;
+          if (auto e = FindComponent(app.engine(), w[2], w[3], c); !e.empty()) return e;
+          if (!c->Is<Behaviour>()) return w[3] + " has no enabled switch (it is not a Behaviour)";
+          const bool enabled = static_cast<const Behaviour*>(c)->enabled();
+          if (enabled != wantEnabled) {
+            return "the " + w[3] + " of '" + w[2] + "' is " + (enabled ? "enabled" : "disabled");
+          }
+          return "";
+        });
+  }
   runner.AddCommand("expect field",
                     [&app](const Words& w) { return ExpectValue(app.engine(), w, false); });
   runner.AddCommand("expect value",

@@ -22,6 +22,7 @@ ScenarioRunner::ScenarioRunner(Application& app) : app_(app) {
   AddStoreCommands(*this, app);
   AddObjectCommands(*this, app);
   AddAppCommands(*this, app);
+  AddBattleCommands(*this);
   AddAdsScenarioCommands(*this, app);
   AddCommand("quit", [this](const Words&) -> std::string {
     quit_ = true;

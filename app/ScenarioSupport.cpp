@@ -133,6 +133,24 @@ std::string FindField(Engine& engine, const std::string& path, const std::string
   return "";
 }
 
+bool IsStaticName(Engine& engine, const std::string& name) {
+  const size_t dot = name.find('.');
+  return dot != std::string::npos && engine.registry().Find(name.substr(0, dot)) != nullptr;
+}
+
+std::string FindStatic(Engine& engine, const std::string& name, const StaticInfo*& out) {
+  const size_t dot = name.find('.');
+  const TypeInfo* type = engine.registry().Find(name.substr(0, dot));
+  out = type ? type->FindStatic(name.substr(dot + 1)) : nullptr;
+  if (out) return "";
+  std::string known;
+  if (type) {
+    for (const StaticInfo& s : type->statics) known += (known.empty() ? "" : ", ") + s.name;
+  }
+  return name.substr(0, dot) + " has no static '" + name.substr(dot + 1) + "'" +
+         (known.empty() ? "" : " (it has " + known + ")");
+}
+
 bool SameValue(const std::string& actual, const std::string& expected,
                std::optional<double> tolerance) {
   std::vector<Token> a = Tokens(actual), b = Tokens(expected);

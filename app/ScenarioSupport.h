@@ -11,6 +11,7 @@ class Component;
 class Engine;
 class GameObject;
 struct FieldInfo;
+struct StaticInfo;
 
 /// Helpers the scenario command groups share: number parsing, object and component lookup by
 /// path, and value comparison.
@@ -38,6 +39,12 @@ std::string FindComponent(Engine& engine, const std::string& path, const std::st
 /// The component and the registered field or property named by "TYPE.FIELD".
 std::string FindField(Engine& engine, const std::string& path, const std::string& typeAndField,
                       Component*& component, const FieldInfo*& field);
+/// True when `name` is TYPE.NAME with TYPE a registered class: it names a static variable, not
+/// an object's path.
+bool IsStaticName(Engine& engine, const std::string& name);
+/// The static variable named "TYPE.NAME"; an error text naming the class's statics when it has
+/// no such one.
+std::string FindStatic(Engine& engine, const std::string& name, const StaticInfo*& out);
 
 /// Compares a value shown as text with the expected text: numbers (alone or inside vectors and
 /// colours) within `tolerance` each (by default 1e-4 relative), everything else exactly; "[ ]"

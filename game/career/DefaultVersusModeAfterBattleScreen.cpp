@@ -26,7 +26,8 @@ void DefaultVersusModeAfterBattleScreen::Register(TypeRegistry& r) {
       .Field("stopPreviousSoundEffectsOnLoad",
              &DefaultVersusModeAfterBattleScreen::stopPreviousSoundEffectsOnLoad)
       .Field("delayBeforePlayingMusic",
-             &DefaultVersusModeAfterBattleScreen::delayBeforePlayingMusic);
+             &DefaultVersusModeAfterBattleScreen::delayBeforePlayingMusic)
+      .Static("giveReward", &DefaultVersusModeAfterBattleScreen::giveReward);
 }
 
 void DefaultVersusModeAfterBattleScreen::OnShow() {

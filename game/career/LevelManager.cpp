@@ -60,6 +60,11 @@ int32_t customLevelSelection::mode = customLevelSelection::kTraining;
 void LevelManager::Register(TypeRegistry& r) {
   r.Register<LevelManager>("LevelManager")
       .Field("_worlds", &LevelManager::_worlds)
+      .Static("Cid", &LevelManager::Cid)
+      .Static("Stageid", &LevelManager::Stageid)
+      .Static("SelectedLevel", &LevelManager::SelectedLevel)
+      .Static("LevelReward", &LevelManager::LevelReward)
+      .Static("ContinentId", &LevelManager::ContinentId)
       .Action("ShowWorld", &LevelManager::ShowWorld)
       .Action("next", &LevelManager::next)
       .Action("WaitandLoad", &LevelManager::WaitandLoad);
@@ -294,7 +299,8 @@ void Level::Choose() {
 void customLevelSelection::Register(TypeRegistry& r) {
   r.Register<customLevelSelection>("customLevelSelection")
       .Field("customSelection", &customLevelSelection::customSelection)
-      .Field("oldSelection", &customLevelSelection::oldSelection);
+      .Field("oldSelection", &customLevelSelection::oldSelection)
+      .Static("mode", &customLevelSelection::mode);
 }
 
 void customLevelSelection::OnEnable() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -60,7 +61,11 @@ std::filesystem::path& ReplayFile() {
 void BattleSession::Register(TypeRegistry& r) {
   r.Register<BattleSession>("BattleSession")
       .Field("battleInterface", &BattleSession::battleInterface)
-      .Field("resultDelay", &BattleSession::resultDelay);
+      .Field("resultDelay", &BattleSession::resultDelay)
+      .Property("player1Life", [](BattleSession& s) { return s.view().fighters[0].life; })
+      .Property("player1Gauge", [](BattleSession& s) { return s.view().fighters[0].gauge; })
+      .Property("player2Life", [](BattleSession& s) { return s.view().fighters[1].life; })
+      .Property("player2Gauge", [](BattleSession& s) { return s.view().fighters[1].gauge; });
 }
 
 bool BattleSession::Begin(const FightingConfig& config, bool training) {
@@ -162,17 +167,45 @@ void BattleSession::Update() {
   if (state_.phase == RoundPhase::MatchOver) {
     overFor_ += Time::deltaTime();
     if (overFor_ >= resultDelay) {
-      reported_ = true;
       WriteReplay();
-      if (FightingConfig* config = FightingConfig::Current()) {
-        config->lastRoundTimeLeft = static_cast<float>(state_.timer / kStepRate);
-      }
-      if (FightingFramework* framework = FightingFramework::Current()) {
-        framework->EndBattle(state_.matchWinner == 0, state_.roundsWon[0], state_.roundsWon[1]);
-      }
+      Report(static_cast<float>(state_.timer / kStepRate));
     }
   }
   RefreshView();
+}
+
+bool BattleSession::running() const {
+  return content_ && !reported_ && state_.phase != RoundPhase::MatchOver && isActiveAndEnabled();
+}
+
+float BattleSession::roundSeconds() const {
+  return content_ ? static_cast<float>(state_.setup.roundFrames / kStepRate) : 0.f;
+}
+
+bool BattleSession::EndMatch(int winner, float timeLeft) {
+  if (!running() || (winner != 0 && winner != 1) || !(timeLeft >= 0) || timeLeft > roundSeconds()) {
+    return false;
+  }
+  const size_t side = static_cast<size_t>(winner);
+  state_.roundsWon[side] =
+      static_cast<int16_t>(std::max<int32_t>(state_.roundsWon[side], state_.setup.WinsNeeded()));
+  state_.timer = static_cast<int32_t>(std::lround(timeLeft * kStepRate));
+  state_.phase = RoundPhase::MatchOver;
+  state_.matchWinner = static_cast<int8_t>(winner);
+  previous_ = state_;
+  recorder_.reset();
+  if (FightingFramework* framework = FightingFramework::Current()) framework->OnRoundEnd(state_);
+  Report(timeLeft);
+  RefreshView();
+  return true;
+}
+
+void BattleSession::Report(float timeLeft) {
+  reported_ = true;
+  if (FightingConfig* config = FightingConfig::Current()) config->lastRoundTimeLeft = timeLeft;
+  if (FightingFramework* framework = FightingFramework::Current()) {
+    framework->EndBattle(state_.matchWinner == 0, state_.roundsWon[0], state_.roundsWon[1]);
+  }
 }
 
 void BattleSession::StepOnce(const std::array<PlayerInput, 2>& controls) {

@@ -59,6 +59,16 @@ class BattleSession : public Behaviour {
   /// The simulation's frames per second.
   static constexpr double kStepRate = 60;
 
+  /// True while a match runs on the shown battle screen (begun, not over yet).
+  bool running() const;
+  /// The round's length in seconds, as the match was set up (0 before the first Begin).
+  float roundSeconds() const;
+  /// Ends the running match at once: `winner` (0 or 1) has won it, with `timeLeft` seconds on
+  /// the clock, and the after-battle step follows as at a match's own end (no replay is
+  /// written, since the inputs no longer lead to this result). False, changing nothing, when no
+  /// match runs, `winner` is neither side or `timeLeft` lies outside 0 .. roundSeconds().
+  bool EndMatch(int winner, float timeLeft);
+
   /// Swallows every control held now until it is let go (the fight starts or resumes).
   void SwallowHeldControls();
   /// Training's state, or null outside training.
@@ -83,6 +93,8 @@ class BattleSession : public Behaviour {
   std::array<fighting::PlayerInput, 2> GatedControls();
   void RefreshView();
   void WriteReplay();
+  /// Hands the match's result to the framework, the time left as the victory screen reads it.
+  void Report(float timeLeft);
   std::optional<fighting::BattleContent> content_;
   fighting::BattleState state_{};
   fighting::BattleState previous_{};

@@ -25,6 +25,14 @@ struct FailingLine {
   const char* expected;  // a fragment of the message
 };
 
+// From the main menu into a versus battle against the computer.
+#define RB_TO_VERSUS_BATTLE                                                                       \
+  "frames 2\nclick Canvas/MainMenu/VersusButton\nwait 0.6\nclick Canvas/VersusScreen/CpuButton\n" \
+  "wait 0.6\nbutton down Submit\nframes 1\nbutton up Submit\nframes 2\nbutton down Submit\n"      \
+  "frames 1\nbutton up Submit\nwait 1.4\nbutton down Submit\nframes 1\nbutton up Submit\n"        \
+  "wait 3.2\nexpect active Canvas/BattleInterface\n"
+constexpr int kToVersusBattleLines = 18;
+
 class ScenarioFailureTest : public ::testing::TestWithParam<FailingLine> {};
 
 TEST_P(ScenarioFailureTest, StopsAtTheLineAndSaysWhatDiffered) {
@@ -73,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "expect logorder \"is active\" \"Loading scene\"\n",
                     3, "after a line with \"is active\""},
         FailingLine{"unknown member of a family", "expect colour Canvas red\n", 1,
-                    "usage: expect active|ad|field|"},
+                    "usage: expect active|ad|disabled|enabled|field|"},
         FailingLine{"bad scene JSON value", "set field Canvas/FpsLabel Text.fontSize [1]\n", 1,
                     "Text.fontSize of 'Canvas/FpsLabel': wrong type"},
         FailingLine{"wait forever", "wait inf\n", 1, "usage: wait SECONDS (0 to 86400"},
@@ -105,6 +113,41 @@ INSTANTIATE_TEST_SUITE_P(
         FailingLine{"end without repeat", "frames 1\nend\n", 2, "end without repeat"},
         FailingLine{"repeat without end", "frames 1\nrepeat 2\nframes 1\n", 2,
                     "this repeat block has no end"},
+        FailingLine{"static value differs", "expect value LevelManager.SelectedLevel 3\n", 1,
+                    "LevelManager.SelectedLevel is 0, expected 3"},
+        FailingLine{"no such static", "expect value LevelManager.Level 1\n", 1,
+                    "LevelManager has no static 'Level' (it has Cid, Stageid, SelectedLevel"},
+        FailingLine{"static without a value", "expect value customLevelSelection.mode\n", 1,
+                    "or expect value TYPE.STATIC VALUE"},
+        FailingLine{"component enabled", "expect disabled Canvas/MainMenu/CareerButton Button\n", 1,
+                    "the Button of 'Canvas/MainMenu/CareerButton' is enabled"},
+        FailingLine{"component disabled",
+                    "frames 2\nclick Canvas/MainMenu/CareerButton\nwait 1.2\n"
+                    "expect enabled Canvas/StageSelection/LevelMap/Continent1 Outline\n",
+                    4, "the Outline of 'Canvas/StageSelection/LevelMap/Continent1' is disabled"},
+        FailingLine{"enabled of no behaviour", "expect enabled Canvas Canvas\n", 1,
+                    "Canvas has no enabled switch"},
+        FailingLine{"enabled without a type", "expect enabled Canvas\n", 1,
+                    "usage: expect enabled PATH TYPE"},
+        FailingLine{"text does not match",
+                    "frames 2\nexpect textmatch Canvas/MainMenu/Wallet/CoinsLabel \"[a-z]+\"\n", 2,
+                    "is \"100\", which does not match \"[a-z]+\""},
+        FailingLine{"bad pattern", "expect textmatch Canvas/MainMenu/Wallet/CoinsLabel \"[0-9\"\n",
+                    1, "\"[0-9\" is not a regular expression"},
+        FailingLine{"battle end without a battle", "battle end p1 10\n", 1,
+                    "battle end: no match is running"},
+        FailingLine{"battle end for nobody", "battle end p3 10\n", 1,
+                    "usage: battle end p1|p2 TIMELEFT"},
+        FailingLine{"battle end at no time", "battle end p1 nan\n", 1,
+                    "usage: battle end p1|p2 TIMELEFT"},
+        FailingLine{"battle end past the round", RB_TO_VERSUS_BATTLE "battle end p2 60.5\n",
+                    kToVersusBattleLines + 1, "TIMELEFT 60.5 is outside the round's 0 .. 60 s"},
+        FailingLine{"life differs",
+                    RB_TO_VERSUS_BATTLE
+                    "expect value Canvas/BattleInterface/Session BattleSession.player2Life 1\n",
+                    kToVersusBattleLines + 1,
+                    "BattleSession.player2Life of "
+                    "'Canvas/BattleInterface/Session' is "},
         FailingLine{"int beyond 32 bits", "set pref Coins 99999999999\n", 1,
                     "99999999999 is outside the range of a stored int"},
         FailingLine{"negative int beyond 32 bits", "set pref Coins -2147483649\n", 1,

@@ -158,6 +158,26 @@ TEST_F(BattleSessionTest, AFinishedMatchGoesToTheResultWithItsScore) {
   EXPECT_EQ(config().player2RoundsWon, session->state()->roundsWon[1]);
 }
 
+TEST_F(BattleSessionTest, AMatchEndedByHandGoesToTheResultWithItsWinnerAndTimeLeft) {
+  StartBattle(FightingMode::Versus);
+  EXPECT_FALSE(session->EndMatch(2, 10)) << "neither side";
+  EXPECT_FALSE(session->EndMatch(0, -0.5f));
+  EXPECT_FALSE(session->EndMatch(0, session->roundSeconds() + 0.01f)) << "more than a round";
+  framework().Pause();
+  EXPECT_FALSE(session->EndMatch(0, 10)) << "paused: the battle screen is hidden";
+  framework().Unpause();
+  ASSERT_TRUE(session->running());
+  ASSERT_TRUE(session->EndMatch(1, 15.01f));
+  EXPECT_EQ(session->state()->phase, RoundPhase::MatchOver);
+  EXPECT_FALSE(config().player1Won);
+  EXPECT_EQ(config().player2RoundsWon, session->state()->setup.WinsNeeded());
+  EXPECT_FLOAT_EQ(config().lastRoundTimeLeft, 15.01f) << "not rounded to a step";
+  RunFor(1);
+  EXPECT_TRUE(Shows("Canvas/Result"));
+  EXPECT_FALSE(session->running());
+  EXPECT_FALSE(session->EndMatch(0, 10)) << "over already";
+}
+
 TEST_F(BattleSessionTest, ContentThatCannotBeReadSendsThePlayerBackToTheMenu) {
   config().player2Choice = "Nobody";
   config().mode = FightingMode::Versus;

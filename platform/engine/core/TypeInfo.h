@@ -42,6 +42,13 @@ struct FieldInfo {
   bool readOnly() const { return !read; }
 };
 
+/// A static variable of a class (state the game keeps for the whole run, outside any object),
+/// readable as text by name; scenarios read it without naming an object.
+struct StaticInfo {
+  std::string name;
+  std::function<std::string()> text;
+};
+
 /// What the engine knows about one component class.
 struct TypeInfo {
   std::string name;
@@ -49,11 +56,13 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract or code-only types
   std::vector<FieldInfo> fields;
   std::vector<ActionInfo> actions;
+  std::vector<StaticInfo> statics;
   /// The registered base class whose fields and actions this type took over, or nullptr.
   const TypeInfo* base = nullptr;
 
   const FieldInfo* FindField(std::string_view field) const;
   const ActionInfo* FindAction(std::string_view action) const;
+  const StaticInfo* FindStatic(std::string_view name) const;
   /// True when this type is `other` or derives from it through Inherit.
   bool Is(const TypeInfo& other) const;
 };

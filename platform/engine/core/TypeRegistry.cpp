@@ -19,6 +19,13 @@ const ActionInfo* TypeInfo::FindAction(std::string_view action) const {
   return nullptr;
 }
 
+const StaticInfo* TypeInfo::FindStatic(std::string_view name) const {
+  for (const StaticInfo& s : statics) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
 bool TypeInfo::Is(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->base) {
     if (t == &other) return true;

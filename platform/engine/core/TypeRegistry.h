@@ -105,6 +105,18 @@ class TypeBuilder {
     return AddField(Query(std::move(name), getter));
   }
 
+  /// A static variable of the class, shown read-only by the type's codec (never set from a
+  /// scene or a scenario). Not taken over by Inherit: it belongs to the class that declares it.
+  template <class V>
+  TypeBuilder& Static(std::string name, const V* variable) {
+    if (info_.FindStatic(name)) {
+      throw std::logic_error("static " + info_.name + "." + name + " registered twice");
+    }
+    info_.statics.push_back(
+        StaticInfo{std::move(name), [variable] { return FieldCodec<V>::Text(*variable); }});
+    return *this;
+  }
+
   /// A control action without argument.
   TypeBuilder& Action(std::string name, void (T::*method)()) {
     return Add(std::move(name), ArgKind::None,
