@@ -38,6 +38,9 @@ std::string DumpTree(const GameObject& go, int depth) {
   return out;
 }
 
+// The longest pattern `expect textmatch` compiles: the compiler recurses into each group.
+constexpr size_t kMaxPattern = 1000;
+
 // What the Text (or InputField) at `path` shows.
 std::string ShownText(Engine& engine, const std::string& path, std::string& out) {
   GameObject* go = nullptr;
@@ -205,9 +208,14 @@ void AddObjectCommands(ScenarioRunner& runner, Application& app) {
   });
   runner.AddCommand("expect textmatch", [&app](const Words& w) -> std::string {
     if (w.size() != 4) return "usage: expect textmatch PATH \"REGEX\"";
+    if (w[3].size() > kMaxPattern)
+      return fmt::format("a pattern is at most {} characters long", kMaxPattern);
     std::regex pattern;
     try {
-      pattern = std::regex(w[3], std::regex::ECMAScript);
+      // The library's polynomial matcher: the default one backtracks, which takes exponential
+      // time on some patterns and recurses once per character of the text (a long text
+      // overflows the stack). It refuses back-references.
+      pattern = std::regex(w[3], std::regex::ECMAScript | std::regex_constants::__polynomial);
     } catch (const std::regex_error& e) {
       return "\"" + w[3] + "\" is not a regular expression: " + e.what();
     }

@@ -134,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "is \"100\", which does not match \"[a-z]+\""},
         FailingLine{"bad pattern", "expect textmatch Canvas/MainMenu/Wallet/CoinsLabel \"[0-9\"\n",
                     1, "\"[0-9\" is not a regular expression"},
+        FailingLine{"pattern that backtracks",
+                    "set field Canvas/FpsLabel Text.text aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+                    "expect textmatch Canvas/FpsLabel \"(a|a)*b\"\n",
+                    2, "which does not match \"(a|a)*b\""},
+        FailingLine{"back-reference", "expect textmatch Canvas/FpsLabel \"(a)\\1\"\n", 1,
+                    "is not a regular expression"},
         FailingLine{"battle end without a battle", "battle end p1 10\n", 1,
                     "battle end: no match is running"},
         FailingLine{"battle end for nobody", "battle end p3 10\n", 1,
