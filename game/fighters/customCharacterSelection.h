@@ -43,8 +43,10 @@ class customCharacterSelection : public Behaviour {
   /// Controls.
   void Buy();
   void NoCashOk();
-  void YesConfirm();
   void NoConfirm();
+  /// Buys the fighter the open confirmation asked about (not the one browsed now), and only
+  /// for coins actually taken.
+  void YesConfirm();
   void Unlockedoks();
   void PreChr();
   void NextChr();
@@ -128,6 +130,7 @@ class customCharacterSelection : public Behaviour {
   Sequence AddCashSequence(int value);
   CharacterSelectionScreen* DC = nullptr;
   std::optional<int> careerLevel_;  // the career level index of this show's battle, if any
+  std::optional<int> confirming_;   // the list position the open confirmation asks about
 };
 
 }  // namespace rb

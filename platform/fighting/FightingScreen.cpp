@@ -28,10 +28,13 @@ void FightingScreen::Register(TypeRegistry& r) {
       .Field("focusColor", &FightingScreen::focusColor);
 }
 
+bool FightingScreen::ModalUp() const {
+  return std::any_of(modalPanels.begin(), modalPanels.end(),
+                     [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
+}
+
 void FightingScreen::Update() {
-  const bool modalUp =
-      std::any_of(modalPanels.begin(), modalPanels.end(),
-                  [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
+  const bool modalUp = ModalUp();
   for (size_t i = 0; i < kWatchedInputs.size(); ++i) {
     const std::string_view name = kWatchedInputs[i];
     if (modalUp && name == "Cancel") continue;

@@ -90,6 +90,8 @@ class FightingScreen : public Behaviour {
   /// The framework that shows this screen, or null (with a log line naming the screen and what
   /// was asked).
   FightingFramework* Framework(const char* what) const;
+  /// One of modalPanels is showing: only the dialog takes input.
+  bool ModalUp() const;
 
  private:
   static Sequence RunAfter(double seconds, std::function<void()> action);
