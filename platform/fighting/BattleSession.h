@@ -84,6 +84,7 @@ class BattleSession : public Behaviour {
   void RefreshView();
   void WriteReplay();
   std::optional<fighting::BattleContent> content_;
+  std::array<int, 2> maxGauge_{1, 1};  // the gauge points of each side's full bar
   fighting::BattleState state_{};
   fighting::BattleState previous_{};
   std::vector<fighting::BattleEvent> recentEvents_;
