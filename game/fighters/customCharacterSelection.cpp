@@ -10,6 +10,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/PlayerPrefs.h"
@@ -69,6 +70,9 @@ void customCharacterSelection::Register(TypeRegistry& r) {
       .Field("customizePanel", &customCharacterSelection::customizePanel)
       .Field("selectBtn", &customCharacterSelection::selectBtn)
       .Field("selectedBtn", &customCharacterSelection::selectedBtn)
+      .Field("positionOnlyPlayer1", &customCharacterSelection::positionOnlyPlayer1)
+      .Field("rotationOnlyPlayer1", &customCharacterSelection::rotationOnlyPlayer1)
+      .Field("background3dPrefab", &customCharacterSelection::background3dPrefab)
       .Field("UpgradeParticle", &customCharacterSelection::UpgradeParticle)
       .Field("addingCash", &customCharacterSelection::addingCash)
       .Field("cashAdded", &customCharacterSelection::cashAdded)

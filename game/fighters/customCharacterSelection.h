@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/core/Behaviour.h"
@@ -16,6 +17,7 @@ namespace rb {
 
 class CharacterSelectionScreen;
 class GameObject;
+class Template;
 class TypeRegistry;
 
 /// The fighter shop on the framework's character selection (same object): browses the roster
@@ -105,6 +107,12 @@ class customCharacterSelection : public Behaviour {
   Ref<GameObject> customizePanel;
   Ref<GameObject> selectBtn;
   Ref<GameObject> selectedBtn;
+  /// Where the one fighter stands (world position, Euler degrees) when the screen shows a single
+  /// model: the shop alone, without an opponent.
+  Vector3 positionOnlyPlayer1{-4, 0, 0};
+  Vector3 rotationOnlyPlayer1{-4, 0, 0};
+  /// The 3D scenery the selection screen builds behind the models, when set.
+  std::shared_ptr<Template> background3dPrefab;
   Ref<GameObject> UpgradeParticle;
   bool addingCash = false;
   Ref<GameObject> cashAdded;

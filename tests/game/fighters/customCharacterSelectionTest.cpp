@@ -105,6 +105,19 @@ class customCharacterSelectionTest : public test::GameFixture {
     PlayerPrefs::SetInt("Coins", coins);
     std::string scene = kScene;
     scene.replace(scene.find("SHOWPANEL"), 9, showpanel ? "true" : "false");
+    if (withStands_) {
+      // The stands, the framework's own background and the shop's single-model placement.
+      const std::string screen = R"("cursorKeys": false,)";
+      scene.replace(scene.find(screen), screen.size(),
+                    screen + R"( "player1Stand": 90, "player2Stand": 91, "backgroundTemplate": "shop_bg_framework",)");
+      const std::string shopFields = R"("P1": 70, "P2": 80)";
+      scene.replace(scene.find(shopFields), shopFields.size(),
+                    shopFields + R"(, "background3dPrefab": "shop_bg", "positionOnlyPlayer1": [2, 0, 1], "rotationOnlyPlayer1": [0, 90, 0])");
+      const std::string last = R"(  {"id": 50, )";
+      scene.replace(scene.find(last), 0, R"(  {"id": 90, "name": "Stand1", "position": [-1, 0, 0], "rotation": [0, -60, 0]},
+  {"id": 91, "name": "Stand2", "position": [1, 0, 0]},
+)");
+    }
     ASSERT_TRUE(LoadSceneText(scene));
     Frames(1);
     FightingConfig::Current()->player2IsCpu = !twoPlayers_;
@@ -134,6 +147,8 @@ class customCharacterSelectionTest : public test::GameFixture {
   }
   // Versus between two players on this machine, not against the computer.
   bool twoPlayers_ = false;
+  // Stands for the models, and a 3D background for the framework and one for the shop.
+  bool withStands_ = false;
 };
 
 TEST_F(customCharacterSelectionTest, AFirstStartOwnsTheStarterAndShowsItReady) {
@@ -378,6 +393,32 @@ TEST_F(customCharacterSelectionTest, AgainstTheComputerTheOpponentNeedNotBeOwned
   EXPECT_TRUE(screen().chosen(0));
   EXPECT_TRUE(screen().chosen(1));
   EXPECT_EQ(screen().cursor(1), 2);
+}
+
+TEST_F(customCharacterSelectionTest, TheShopAloneStandsItsOneFighterWhereTheShopSays) {
+  const customCharacterSelection defaults;
+  EXPECT_EQ(defaults.positionOnlyPlayer1, (Vector3{-4, 0, 0}));
+  EXPECT_EQ(defaults.rotationOnlyPlayer1, (Vector3{-4, 0, 0}));
+  WriteTemplate("shop_bg", R"({"objects": [{"id": 1, "name": "ShopStage"}]})");
+  WriteTemplate("shop_bg_framework", R"({"objects": [{"id": 1, "name": "FrameworkStage"}]})");
+  withStands_ = true;
+  for (bool shopOnly : {true, false}) {
+    SCOPED_TRACE(shopOnly ? "the shop alone" : "before a fight");
+    Open(100, /*showpanel=*/false, shopOnly);
+    ASSERT_NE(screen().background(), nullptr);
+    EXPECT_EQ(screen().background()->name(), "ShopStage");
+    const Transform& model = Find("Stand1/Kaede")->transform();
+    const Vector3 at = model.position();
+    const Vector3 facing = model.eulerAngles();
+    if (shopOnly) {
+      EXPECT_NEAR(at.x, 2, 1e-4);
+      EXPECT_NEAR(at.z, 1, 1e-4);
+      EXPECT_NEAR(facing.y, 90, 1e-3);
+    } else {  // two models: each on its stand
+      EXPECT_NEAR(at.x, -1, 1e-4);
+      EXPECT_NEAR(facing.y, 300, 1e-3);
+    }
+  }
 }
 
 }  // namespace
