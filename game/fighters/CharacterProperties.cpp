@@ -205,8 +205,10 @@ int CharacterProperties::UnlockItem(int item) {
   const int* current = CurrentOf(item);
   if (!current) return 1;
   if (!HasPiece(item, *current)) {
-    Log::Error("fighters", "CharacterProperties: fighter {} has no piece {} in slot {}; nothing "
-               "is bought", CharacterId, *current, item);
+    Log::Error("fighters",
+               "CharacterProperties: fighter {} has no piece {} in slot {}; nothing "
+               "is bought",
+               CharacterId, *current, item);
     return 0;
   }
   // What is owned already is never paid for again.

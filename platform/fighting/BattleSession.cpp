@@ -99,8 +99,9 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
   if (framework) framework->ConfigureMatch(config, setup);
   for (size_t side = 0; side < 2; ++side) {
     maxGauge_[side] = std::max(
-        framework ? framework->MaxGaugePoints(config, setup, static_cast<int>(side), entryGauge[side])
-                  : entryGauge[side],
+        framework
+            ? framework->MaxGaugePoints(config, setup, static_cast<int>(side), entryGauge[side])
+            : entryGauge[side],
         1);
   }
   state_ = NewBattle(*content_, setup);

@@ -43,8 +43,9 @@ class MatchStrengthTest : public test::GameFixture {
   FightingConfig& config() { return *Find("Config")->GetComponent<FightingConfig>(); }
   /// The gauge points of side `side`'s full bar, the roster's entry saying 1000.
   int MaxGauge(const fighting::MatchSetup& setup, int side) {
-    return Find("Framework")->GetComponent<DefaultFightingFramework>()->MaxGaugePoints(
-        config(), setup, side, 1000);
+    return Find("Framework")
+        ->GetComponent<DefaultFightingFramework>()
+        ->MaxGaugePoints(config(), setup, side, 1000);
   }
 };
 

@@ -107,16 +107,16 @@ class customCharacterSelectionTest : public test::GameFixture {
     scene.replace(scene.find("SHOWPANEL"), 9, showpanel ? "true" : "false");
     if (withStands_) {
       // The stands, the framework's own background and the shop's single-model placement.
-      const std::string screen = R"("cursorKeys": false,)";
-      scene.replace(scene.find(screen), screen.size(),
-                    screen + R"( "player1Stand": 90, "player2Stand": 91, "backgroundTemplate": "shop_bg_framework",)");
-      const std::string shopFields = R"("P1": 70, "P2": 80)";
-      scene.replace(scene.find(shopFields), shopFields.size(),
-                    shopFields + R"(, "background3dPrefab": "shop_bg", "positionOnlyPlayer1": [2, 0, 1], "rotationOnlyPlayer1": [0, 90, 0])");
-      const std::string last = R"(  {"id": 50, )";
-      scene.replace(scene.find(last), 0, R"(  {"id": 90, "name": "Stand1", "position": [-1, 0, 0], "rotation": [0, -60, 0]},
-  {"id": 91, "name": "Stand2", "position": [1, 0, 0]},
-)");
+      const auto add = [&scene](const std::string& after, const std::string& text) {
+        scene.insert(scene.find(after) + after.size(), text);
+      };
+      add(R"("cursorKeys": false,)", R"( "player1Stand": 90, "player2Stand": 91,
+        "backgroundTemplate": "shop_bg_framework",)");
+      add(R"("P1": 70, "P2": 80)", R"(, "background3dPrefab": "shop_bg",
+        "positionOnlyPlayer1": [2, 0, 1], "rotationOnlyPlayer1": [0, 90, 0])");
+      add(R"("objects": [)", R"(
+  {"id": 90, "name": "Stand1", "position": [-1, 0, 0], "rotation": [0, -60, 0]},
+  {"id": 91, "name": "Stand2", "position": [1, 0, 0]},)");
     }
     ASSERT_TRUE(LoadSceneText(scene));
     Frames(1);
