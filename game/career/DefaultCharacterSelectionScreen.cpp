@@ -33,6 +33,10 @@ void DefaultCharacterSelectionScreen::Register(TypeRegistry& r) {
 }
 
 void DefaultCharacterSelectionScreen::OnShow() {
+  // The shop's scenery, when it names one, is what the framework builds behind the models.
+  if (auto* shop = GetComponent<customCharacterSelection>(); shop && shop->background3dPrefab) {
+    backgroundTemplate = shop->background3dPrefab;
+  }
   CharacterSelectionScreen::OnShow();
   FightingConfig* config = FightingConfig::Current();
   if (!config) return;
@@ -95,7 +99,14 @@ void DefaultCharacterSelectionScreen::OnModelShown(int player, GameObject& model
   } else {
     // Roster positions and CharacterIds agree, so the position names the fighter to dress.
     CustomizationManager::selectedCharacter = position;
-    if (auto* shop = GetComponent<customCharacterSelection>()) shop->ShowFighter(position);
+    auto* shop = GetComponent<customCharacterSelection>();
+    if (!shop) return;
+    // The shop alone shows one model, placed by the shop's single-model layout.
+    if (customCharacterSelection::shopOnly) {
+      model.transform().SetPosition(shop->positionOnlyPlayer1);
+      model.transform().SetEulerAngles(shop->rotationOnlyPlayer1);
+    }
+    shop->ShowFighter(position);
   }
 }
 

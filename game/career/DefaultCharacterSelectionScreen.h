@@ -20,13 +20,15 @@ class DefaultCharacterSelectionScreen : public CharacterSelectionScreen {
   /// LevelManager::Cid (logged), player 1's cursor on "lastSelecetedCharacter", player 2's on
   /// Cid; in the shop alone (the main menu's Fighters) the title reads shopTitle and the
   /// opponent's name, stand and plinth are hidden; then the fighter shop on the same object
-  /// starts (with the level in a career battle).
+  /// starts (with the level in a career battle). The shop's background3dPrefab, when set, is
+  /// the scenery built behind the models.
   void OnShow() override;
   /// Refuses a fighter the player does not own (logged "Locked").
   bool CanChoose(int position) override;
   /// The opponent's model keeps its template's clothing (player2) and its panel follows it
   /// (ShowOpponent); the hovered fighter's id becomes the customization screen's fighter
-  /// (CustomizationManager::selectedCharacter) and the shop's (ShowFighter).
+  /// (CustomizationManager::selectedCharacter) and the shop's (ShowFighter). In the shop alone
+  /// the one model stands at the shop's positionOnlyPlayer1, turned by rotationOnlyPlayer1.
   void OnModelShown(int player, GameObject& model, int position) override;
   /// Career: the story-mode opening screen at once; otherwise the framework's 0.8 s wait.
   void GoToNext() override;

@@ -119,6 +119,16 @@ void DefaultFightingFramework::ConfigureMatch(const FightingConfig& config,
   }
 }
 
+int DefaultFightingFramework::MaxGaugePoints(const FightingConfig& config,
+                                             const fighting::MatchSetup& setup, int side,
+                                             int entryMax) {
+  const std::string& choice = side == 0 ? config.player1Choice : config.player2Choice;
+  const int id = RosterId(config, choice);
+  const bool fromRecord =
+      config.mode != FightingMode::Training && id >= 0 && FighterRecords::Find(id) != nullptr;
+  return fromRecord ? setup.sides[static_cast<size_t>(side)].life : entryMax;
+}
+
 void DefaultFightingFramework::OnRoundEnd(const fighting::BattleState& state) {
   const int half = state.setup.totalRounds / 2;
   for (int side = 0; side < 2; ++side) {

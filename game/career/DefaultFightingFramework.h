@@ -25,6 +25,10 @@ class DefaultFightingFramework : public FightingFramework {
   void AfterVersusBattle(bool player1Won) override;
   /// Outside training: both sides' life and damage from their fighter records.
   void ConfigureMatch(const FightingConfig& config, fighting::MatchSetup& setup) override;
+  /// Where ConfigureMatch gave a side its record's life, a full gauge bar is that many points
+  /// too; training and fighters without a record keep the roster's.
+  int MaxGaugePoints(const FightingConfig& config, const fighting::MatchSetup& setup, int side,
+                     int entryMax) override;
   /// Once a side has won more than half of the rounds, whether player 1 did decides the payout.
   void OnRoundEnd(const fighting::BattleState& state) override;
   /// From a running battle (time scale not 0): an interstitial, then the framework's pause.

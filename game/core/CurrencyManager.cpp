@@ -61,15 +61,16 @@ void CurrencyManager::AddCoins(int _coins) {
   coinsChangedEvent.Invoke(_coinsPref);
 }
 
-void CurrencyManager::SubtractCoins(int _coins) {
-  if (!AcceptsAmount("SubtractCoins", _coins)) return;
+bool CurrencyManager::SubtractCoins(int _coins) {
+  if (!AcceptsAmount("SubtractCoins", _coins)) return false;
   long long balance = static_cast<long long>(GetCoins()) - _coins;
   if (balance < 0) {
     Log::Info("'dont have enough coins");
-    return;
+    return false;
   }
   Store(balance);
   coinsChangedEvent.Invoke(_coinsPref);
+  return true;
 }
 
 int CurrencyManager::GetCoins() const {

@@ -26,8 +26,9 @@ class CurrencyManager : public Behaviour {
   /// negative amount is refused with a log line and changes nothing.
   void AddCoins(int _coins);
   /// Takes `_coins` off when the balance allows it; otherwise logs and changes nothing. A
-  /// negative amount is refused with a log line.
-  void SubtractCoins(int _coins);
+  /// negative amount is refused with a log line. True when the coins were taken, so a purchase
+  /// hands over its goods only for a spend that happened.
+  bool SubtractCoins(int _coins);
   /// The stored balance (the default when absent). A stored value that is not a count of coins,
   /// a string or a negative number, counts as 0 and is logged once until a good value is read.
   int GetCoins() const;

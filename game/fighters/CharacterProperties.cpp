@@ -189,22 +189,37 @@ int CharacterProperties::SelectItem(int item) {
   return checkStatus(item);
 }
 
+bool CharacterProperties::HasPiece(int item, int index) const {
+  const std::array<const std::vector<Ref<GameObject>>*, kSlots> pieces = {&Hairs, &Tops, &Bottoms,
+                                                                          &arms, &Shoes};
+  return IsSlot(item) && index >= 0 &&
+         index < static_cast<int>(pieces[static_cast<size_t>(item)]->size());
+}
+
 int CharacterProperties::getPrice(int item) const {
   const int* current = CurrentOf(item);
-  return current ? kPiecePrice * *current : 0;
+  return current && HasPiece(item, *current) ? kPiecePrice * *current : 0;
 }
 
 int CharacterProperties::UnlockItem(int item) {
   const int* current = CurrentOf(item);
   if (!current) return 1;
+  if (!HasPiece(item, *current)) {
+    Log::Error("fighters",
+               "CharacterProperties: fighter {} has no piece {} in slot {}; nothing "
+               "is bought",
+               CharacterId, *current, item);
+    return 0;
+  }
+  // What is owned already is never paid for again.
+  if (checkStatus(item) != 0) return 1;
   CurrencyManager* wallet = CurrencyManager::instance.get();
   if (!wallet) {
     Log::Error("CharacterProperties: no wallet is live; the piece was not bought.");
     return 0;
   }
   const int price = getPrice(item);
-  if (wallet->GetCoins() <= price) return 0;
-  wallet->SubtractCoins(price);
+  if (wallet->GetCoins() <= price || !wallet->SubtractCoins(price)) return 0;
   PlayerPrefs::SetInt(PieceOwnedKey(item, CharacterId, *current), 1);
   return 1;
 }

@@ -47,11 +47,12 @@ class CharacterProperties : public Behaviour {
   /// Wears the current piece of slot `item` (stored and saved); returns its status.
   int SelectItem(int item);
   /// Buys the current piece of slot `item`: 1 when bought, 0 when the balance is not above its
-  /// price (or no wallet is live); 1 without doing anything for a slot outside 0..4.
+  /// price (or no wallet is live); 1 without doing anything for a slot outside 0..4 or for a
+  /// piece already owned; 0 (logged) when the slot has no such piece (an empty slot's -1).
   int UnlockItem(int item);
   /// The status of slot `item`'s current piece.
   int checkStatus(int item) const;
-  /// 50 × the current index of slot `item` (0 outside 0..4).
+  /// 50 × the current index of slot `item` (0 outside 0..4 and for a piece the slot lacks).
   int getPrice(int item) const;
 
   /// Whether the player owns fighter `id`: "u"+id is set; the starter, fighter 0, always.
@@ -101,6 +102,8 @@ class CharacterProperties : public Behaviour {
   /// Slot `item`'s pieces and current index; both null outside 0..4.
   Slot SlotOf(int item);
   const int* CurrentOf(int item) const;
+  /// Slot `item` has a piece at `index` (bottoms count their Bottoms list in either mode).
+  bool HasPiece(int item, int index) const;
   void ShowPiece(int item, int index);
   int Step(int item, int by);
 };

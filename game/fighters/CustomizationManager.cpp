@@ -144,6 +144,8 @@ void CustomizationManager::CloseView(int slot, const char* title, VirtualCamera*
   if (camera) camera->gameObject().SetActive(true);
   Activate(mainCam, false);
   SendTrigger(trigger);
+  // The buy / select / selected control is this slot's, not the one the last view left.
+  if (CharacterProperties* record = Record()) DoChangeBtns(record->checkStatus(id));
 }
 
 void CustomizationManager::_headCameraView() {

@@ -36,7 +36,8 @@ class CustomizationManager : public Behaviour {
 
   /// The overall view; the model hears "main" unless `x` is 1.
   void _mainCameraView(int x);
-  /// The close views: hairs, gloves, bottoms, shoes.
+  /// The close views: hairs, gloves, bottoms, shoes; each shows the control of its slot's
+  /// current piece.
   void _headCameraView();
   void _glovesCameraView();
   void _bottomsCameraView();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/store/PlayerPrefs.h"
@@ -35,8 +37,7 @@ bool Spend(int coins) {
     Log::Error("customCharacterSelection: no wallet is live; nothing is bought.");
     return false;
   }
-  CurrencyManager::instance->SubtractCoins(coins);
-  return true;
+  return CurrencyManager::instance->SubtractCoins(coins);
 }
 
 }  // namespace
@@ -69,6 +70,9 @@ void customCharacterSelection::Register(TypeRegistry& r) {
       .Field("customizePanel", &customCharacterSelection::customizePanel)
       .Field("selectBtn", &customCharacterSelection::selectBtn)
       .Field("selectedBtn", &customCharacterSelection::selectedBtn)
+      .Field("positionOnlyPlayer1", &customCharacterSelection::positionOnlyPlayer1)
+      .Field("rotationOnlyPlayer1", &customCharacterSelection::rotationOnlyPlayer1)
+      .Field("background3dPrefab", &customCharacterSelection::background3dPrefab)
       .Field("UpgradeParticle", &customCharacterSelection::UpgradeParticle)
       .Field("addingCash", &customCharacterSelection::addingCash)
       .Field("cashAdded", &customCharacterSelection::cashAdded)
@@ -138,6 +142,7 @@ void customCharacterSelection::StartScreen(int opponent, std::optional<int> care
     }
   }
   playerSelected = false;
+  confirming_.reset();
   id = PlayerPrefs::GetInt(kLastSelectedKey, 0);
   PlayerPrefs::SetInt(CharacterProperties::OwnedKey(0), 1);
   PlayerPrefs::Save();
@@ -228,7 +233,9 @@ void customCharacterSelection::Buy() {
   updateStats(1);
   SetActive(SelectionControls, false);
   if (rPrice) rPrice->SetText(std::to_string(p.Price));
-  SetActive(Coins() < p.Price ? nocashD : confirmD, true);
+  const bool affordable = Coins() >= p.Price;
+  SetActive(affordable ? confirmD : nocashD, true);
+  if (affordable) confirming_ = id;
   Refocus();
 }
 
@@ -239,6 +246,7 @@ void customCharacterSelection::NoCashOk() {
 }
 
 void customCharacterSelection::NoConfirm() {
+  confirming_.reset();
   SetActive(confirmD, false);
   SetActive(SelectionControls, true);
   SetActive(buybtn, true);
@@ -247,13 +255,19 @@ void customCharacterSelection::NoConfirm() {
 }
 
 void customCharacterSelection::YesConfirm() {
+  // The fighter the confirmation asked about, wherever the browsing is now; a second Yes finds
+  // no question left.
+  const std::optional<int> asked = std::exchange(confirming_, std::nullopt);
+  if (!asked || !LoadRecord(*asked)) return;
   SetActive(confirmD, false);
-  SetActive(unlockedD, true);
-  updateStats(1);
-  if (Spend(p.Price)) {
+  // Ownership follows coins actually taken: a balance that fell short since the question was
+  // asked gets the not-enough-coins dialog.
+  const bool owned = !p.Locked || Spend(p.Price);
+  if (owned) {
     PlayerPrefs::SetInt(CharacterProperties::OwnedKey(p.CharacterId), 1);
     PlayerPrefs::Save();
   }
+  SetActive(owned ? unlockedD : nocashD, true);
   updateStats(1);
   Refocus();
 }

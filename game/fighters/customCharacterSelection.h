@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/core/Behaviour.h"
@@ -16,6 +17,7 @@ namespace rb {
 
 class CharacterSelectionScreen;
 class GameObject;
+class Template;
 class TypeRegistry;
 
 /// The fighter shop on the framework's character selection (same object): browses the roster
@@ -43,8 +45,10 @@ class customCharacterSelection : public Behaviour {
   /// Controls.
   void Buy();
   void NoCashOk();
-  void YesConfirm();
   void NoConfirm();
+  /// Buys the fighter the open confirmation asked about (not the one browsed now), and only
+  /// for coins actually taken.
+  void YesConfirm();
   void Unlockedoks();
   void PreChr();
   void NextChr();
@@ -103,6 +107,12 @@ class customCharacterSelection : public Behaviour {
   Ref<GameObject> customizePanel;
   Ref<GameObject> selectBtn;
   Ref<GameObject> selectedBtn;
+  /// Where the one fighter stands (world position, Euler degrees) when the screen shows a single
+  /// model: the shop alone, without an opponent.
+  Vector3 positionOnlyPlayer1{-4, 0, 0};
+  Vector3 rotationOnlyPlayer1{-4, 0, 0};
+  /// The 3D scenery the selection screen builds behind the models, when set.
+  std::shared_ptr<Template> background3dPrefab;
   Ref<GameObject> UpgradeParticle;
   bool addingCash = false;
   Ref<GameObject> cashAdded;
@@ -128,6 +138,7 @@ class customCharacterSelection : public Behaviour {
   Sequence AddCashSequence(int value);
   CharacterSelectionScreen* DC = nullptr;
   std::optional<int> careerLevel_;  // the career level index of this show's battle, if any
+  std::optional<int> confirming_;   // the list position the open confirmation asks about
 };
 
 }  // namespace rb

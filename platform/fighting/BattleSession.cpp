@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -83,11 +84,14 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
   MatchSetup setup = MakeSetup(
       *content_, static_cast<uint64_t>(Random::Range(0, std::numeric_limits<int>::max())));
   const std::string* choices[2] = {&config.player1Choice, &config.player2Choice};
+  std::array<int, 2> entryGauge{};
   for (size_t side = 0; side < 2; ++side) {
-    // The roster's life points are the game's record of the fighter; the content's stay when the
-    // roster does not list it.
+    // The roster's life and gauge points are the game's record of the fighter; the content's
+    // stay when the roster does not list it.
+    entryGauge[side] = content_->fighters[side].gaugeMax;
     if (const CharacterEntry* entry = config.FindCharacter(*choices[side])) {
       setup.sides[side].life = entry->lifePoints;
+      entryGauge[side] = entry->maxGaugePoints;
     }
   }
   if (config.player2IsCpu && !training) {
@@ -96,8 +100,14 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
   }
   setup.totalRounds = std::max(config.totalRounds, 1);
   setup.roundFrames = std::max(static_cast<int32_t>(config.roundTimer * kStepRate), 1);
-  if (FightingFramework* framework = FightingFramework::Current()) {
-    framework->ConfigureMatch(config, setup);
+  FightingFramework* framework = FightingFramework::Current();
+  if (framework) framework->ConfigureMatch(config, setup);
+  for (size_t side = 0; side < 2; ++side) {
+    maxGauge_[side] = std::max(
+        framework
+            ? framework->MaxGaugePoints(config, setup, static_cast<int>(side), entryGauge[side])
+            : entryGauge[side],
+        1);
   }
   state_ = NewBattle(*content_, setup);
   previous_ = state_;
@@ -242,8 +252,10 @@ void BattleSession::RefreshView() {
     f.name = content_->fighters[side].name;
     f.life = fighter.life;
     f.maxLife = std::max(state_.setup.sides[side].life, 1);
-    f.gauge = fighter.gauge;
-    f.maxGauge = std::max(content_->fighters[side].gaugeMax, 1);
+    // The simulation counts the gauge in the content's units; the bar counts maxGauge_ points.
+    const int64_t contentMax = std::max<int64_t>(content_->fighters[side].gaugeMax, 1);
+    f.gauge = static_cast<int>(int64_t{fighter.gauge} * maxGauge_[side] / contentMax);
+    f.maxGauge = maxGauge_[side];
     f.roundsWon = state_.roundsWon[side];
   }
   view_.timeLeft = static_cast<float>(state_.timer / kStepRate);

@@ -96,6 +96,7 @@ class BattleSession : public Behaviour {
   /// Hands the match's result to the framework, the time left as the victory screen reads it.
   void Report(float timeLeft);
   std::optional<fighting::BattleContent> content_;
+  std::array<int, 2> maxGauge_{1, 1};  // the gauge points of each side's full bar
   fighting::BattleState state_{};
   fighting::BattleState previous_{};
   std::vector<fighting::BattleEvent> recentEvents_;

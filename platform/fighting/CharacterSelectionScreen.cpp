@@ -158,9 +158,13 @@ int CharacterSelectionScreen::DrivenCursor(int player) const {
 
 void CharacterSelectionScreen::DoFixedUpdate() {
   if (goingOn_) return;
-  if (std::exchange(stepLeftRequest, false)) StepLeft(0);
-  if (std::exchange(stepRightRequest, false)) StepRight(0);
+  // The requests come from the game's browse arrows, which stop at the ends of the roster.
+  if (std::exchange(stepLeftRequest, false)) Step(0, -1, false);
+  if (std::exchange(stepRightRequest, false)) Step(0, 1, false);
   if (TwoPlayers()) {
+    // A dialog over the screen (a purchase's confirmation) takes the input: fight controls
+    // pressed meanwhile move and choose nothing behind it.
+    if (ModalUp()) fightPressed_ = {};
     for (int player = 0; player < 2 && !goingOn_; ++player) {
       const auto pressed = std::exchange(fightPressed_[static_cast<size_t>(player)], 0);
       if (pressed & fighting::kInputLeft) StepLeft(player);
@@ -197,14 +201,17 @@ void CharacterSelectionScreen::TakeBackChoice() {
   Refresh();
 }
 
-void CharacterSelectionScreen::StepLeft(int player) { Step(player, -1); }
-void CharacterSelectionScreen::StepRight(int player) { Step(player, 1); }
+void CharacterSelectionScreen::StepLeft(int player) { Step(player, -1, true); }
+void CharacterSelectionScreen::StepRight(int player) { Step(player, 1, true); }
 
-void CharacterSelectionScreen::Step(int player, int by) {
+void CharacterSelectionScreen::Step(int player, int by, bool wrap) {
   const size_t side = Side(DrivenCursor(player));
   if (characters_.empty() || chosen_[side] || goingOn_) return;
   const int count = static_cast<int>(characters_.size());
-  cursors_[side] = ((cursors_[side] + by) % count + count) % count;
+  const int to = wrap ? ((cursors_[side] + by) % count + count) % count
+                      : std::clamp(cursors_[side] + by, 0, count - 1);
+  if (to == cursors_[side]) return;
+  cursors_[side] = to;
   PlaySound(moveCursorSound, 0);
   Refresh();
 }
@@ -219,7 +226,9 @@ void CharacterSelectionScreen::Confirm(int player) {
 bool CharacterSelectionScreen::TrySelectCharacter(int player) {
   const size_t side = Side(DrivenCursor(player));
   if (characters_.empty() || chosen_[side]) return false;
-  if (side == 0 && !CanChoose(cursors_[0])) return false;
+  // Each human takes a fighter they may play; the computer's fighter needs no such leave.
+  const bool human = side == 0 || TwoPlayers();
+  if (human && !CanChoose(cursors_[side])) return false;
   chosen_[side] = true;
   return true;
 }

@@ -49,7 +49,8 @@ class CharacterSelectionScreen : public FightingScreen {
 
   /// Fills the tiles from characters(); tiles beyond the list are hidden.
   virtual void OnShowCharacters();
-  /// Moves `player`'s cursor (0 or 1) one tile, wrapping round.
+  /// Moves `player`'s cursor (0 or 1) one tile, wrapping round (the step requests stop at the
+  /// ends instead).
   void StepLeft(int player);
   void StepRight(int player);
   /// `player`'s confirm button: TrySelectCharacter, then GoToNext once both are chosen.
@@ -60,7 +61,8 @@ class CharacterSelectionScreen : public FightingScreen {
   virtual void GoToNext();
   /// Back to the versus screen, or to the main menu from training.
   virtual void GoBack();
-  /// Whether player 1 may choose the fighter at `position`; the framework refuses none.
+  /// Whether a human player (player 1, or player 2 when two play) may choose the fighter at
+  /// `position`; the framework refuses none.
   virtual bool CanChoose(int position);
   /// A hovered fighter's model (list position `position`) has just been built on `player`'s
   /// stand, before it starts.
@@ -72,7 +74,8 @@ class CharacterSelectionScreen : public FightingScreen {
   /// chosen yet; against the computer the opponent under its cursor is taken as it stands.
   void RequestSelect(int position);
   /// One-shot requests to move player 1's cursor one fighter left or right, as if the direction
-  /// were pushed: the next fixed step while the screen shows consumes and clears them.
+  /// were pushed but without wrapping round at the ends: the next fixed step while the screen
+  /// shows consumes and clears them.
   static bool stepLeftRequest;
   static bool stepRightRequest;
 
@@ -114,7 +117,7 @@ class CharacterSelectionScreen : public FightingScreen {
 
  private:
   static size_t Side(int player) { return player == 1 ? 1 : 0; }
-  void Step(int player, int by);
+  void Step(int player, int by, bool wrap);
   void Refresh();
   void ShowModel(size_t side);
   void TakeBackChoice();

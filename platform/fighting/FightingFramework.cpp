@@ -310,6 +310,12 @@ void FightingFramework::AfterVersusBattle(bool /*player1Won*/) {
 void FightingFramework::ConfigureMatch(const FightingConfig& /*config*/,
                                        fighting::MatchSetup& /*setup*/) {}
 
+int FightingFramework::MaxGaugePoints(const FightingConfig& /*config*/,
+                                      const fighting::MatchSetup& /*setup*/, int /*side*/,
+                                      int entryMax) {
+  return entryMax;
+}
+
 void FightingFramework::OnRoundEnd(const fighting::BattleState& /*state*/) {}
 
 void FightingFramework::RepeatBattle() {

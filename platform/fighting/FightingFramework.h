@@ -85,6 +85,12 @@ class FightingFramework : public Behaviour {
   /// The battle session's match is set up from the config and about to start: a game changes
   /// the sides' starting life and damage here. The framework keeps the set-up as it is.
   virtual void ConfigureMatch(const FightingConfig& config, fighting::MatchSetup& setup);
+  /// After ConfigureMatch: the gauge points at which side `side`'s bar is full. `entryMax` is the
+  /// roster entry's maxGaugePoints (the content's own gaugeMax for a fighter the roster does not
+  /// list), which the framework keeps. Whatever the number, the gauge fills at the content's
+  /// pace: each gain is the same share of the bar.
+  virtual int MaxGaugePoints(const FightingConfig& config, const fighting::MatchSetup& setup,
+                             int side, int entryMax);
   /// A round of the battle session's match has just ended (`state` shows the rounds won).
   virtual void OnRoundEnd(const fighting::BattleState& state);
   /// Fights the same match again (same fighters and stage).

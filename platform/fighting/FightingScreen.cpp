@@ -15,11 +15,6 @@
 #include "fighting/FightingFramework.h"
 
 namespace rb {
-namespace {
-
-bool Usable(const Button* b) { return b && b->interactable && b->isActiveAndEnabled(); }
-
-}  // namespace
 
 void FightingScreen::Register(TypeRegistry& r) {
   r.Register<FightingScreen>("FightingScreen")
@@ -28,16 +23,33 @@ void FightingScreen::Register(TypeRegistry& r) {
       .Field("focusColor", &FightingScreen::focusColor);
 }
 
+GameObject* FightingScreen::ActiveModal() const {
+  for (const Ref<GameObject>& panel : modalPanels) {
+    if (panel && panel->activeInHierarchy()) return panel.get();
+  }
+  return nullptr;
+}
+
 void FightingScreen::Update() {
-  const bool modalUp =
-      std::any_of(modalPanels.begin(), modalPanels.end(),
-                  [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
+  GameObject* modal = ActiveModal();
+  const bool modalUp = modal != nullptr;
+  if (UiEventSystem* ui = UiEventSystem::Current(); ui && !modalPanels.empty()) {
+    ui->SetModal(modal);
+  }
   for (size_t i = 0; i < kWatchedInputs.size(); ++i) {
     const std::string_view name = kWatchedInputs[i];
     if (modalUp && name == "Cancel") continue;
     if (Input::GetButtonDown(name)) pressed_[i] = true;
   }
   ShowFocus();
+}
+
+void FightingScreen::OnDisable() {
+  UiEventSystem* ui = UiEventSystem::Current();
+  if (!ui || !ui->modal()) return;
+  for (const Ref<GameObject>& panel : modalPanels) {
+    if (panel.get() == ui->modal()) ui->SetModal(nullptr);
+  }
 }
 
 bool FightingScreen::WasPressed(std::string_view name) const {
@@ -61,11 +73,13 @@ void FightingScreen::DefaultNavigation(const std::shared_ptr<AudioClip>& moveCur
 void FightingScreen::HighlightOption(bool first) {
   UiEventSystem* ui = UiEventSystem::Current();
   if (!ui) return;  // no UI input runs (a headless test without one): nothing to highlight
+  // With a dialog up, only its options can take the focus.
+  if (!modalPanels.empty()) ui->SetModal(ActiveModal());
   Button* chosen = first ? preferredOption.get() : lastSelected_.get();
-  if (!Usable(chosen)) {
+  if (!ui->Reachable(chosen)) {
     chosen = nullptr;
     for (const Ref<Button>& option : options) {
-      if (Usable(option.get())) {
+      if (ui->Reachable(option.get())) {
         chosen = option.get();
         break;
       }

@@ -41,8 +41,11 @@ class FightingScreen : public Behaviour {
   /// Cancel was pressed during DefaultNavigation.
   virtual void OnCancel() {}
 
-  /// Gathers this frame's presses; frames the selected option.
+  /// Gathers this frame's presses; frames the selected option. While one of modalPanels shows,
+  /// the UI's pointer and navigation reach only its buttons.
   void Update() override;
+  /// Lifts this screen's dialog's hold on the UI.
+  void OnDisable() override;
 
   /// The default option navigation, for DoFixedUpdate: a direction key plays `moveCursorSound`,
   /// Submit `selectSound` (the UI event system presses the selected button), Cancel
@@ -90,9 +93,13 @@ class FightingScreen : public Behaviour {
   /// The framework that shows this screen, or null (with a log line naming the screen and what
   /// was asked).
   FightingFramework* Framework(const char* what) const;
+  /// One of modalPanels is showing: only the dialog takes input.
+  bool ModalUp() const { return ActiveModal() != nullptr; }
 
  private:
   static Sequence RunAfter(double seconds, std::function<void()> action);
+  /// The first of modalPanels showing now, or null.
+  GameObject* ActiveModal() const;
   void ShowFocus();
   std::array<bool, kWatchedInputs.size()> pressed_{};
   Ref<Button> lastSelected_;

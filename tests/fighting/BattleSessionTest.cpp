@@ -144,6 +144,26 @@ TEST_F(BattleSessionTest, APressActsInTheStepOfItsFrame) {
   }
 }
 
+// The roster's entry says how many gauge points make a full bar; the battle fills it at the
+// content's own pace (its gaugeMax of 1000), each gain the same share of the bar.
+TEST_F(BattleSessionTest, TheGaugeCountsTheEntrysPointsAtTheContentsPace) {
+  CharacterEntry kaede;
+  kaede.name = "Kaede";
+  kaede.maxGaugePoints = 500;
+  config().characters.push_back(kaede);
+  StartBattle(FightingMode::Training);
+  while (session->state()->phase == RoundPhase::Intro) Frames(1);
+  for (int punch = 0; punch < 3; ++punch) {
+    TapKey("u");  // heavy punch: 10 of the content's 1000 on a whiff
+    RunFor(0.6);
+  }
+  const int32_t gauge = session->state()->fighters[0].gauge;
+  ASSERT_EQ(session->content()->fighters[0].gaugeMax, 1000);
+  ASSERT_EQ(gauge, 30);
+  EXPECT_EQ(session->view().fighters[0].maxGauge, 500);
+  EXPECT_EQ(session->view().fighters[0].gauge, 15);
+}
+
 TEST_F(BattleSessionTest, AFinishedMatchGoesToTheResultWithItsScore) {
   config().roundTimer = 2;
   config().totalRounds = 1;

@@ -149,6 +149,13 @@ class TypeBuilder {
     return Add(std::move(name), ArgKind::None,
                [method](Component& c, const ActionArg&) { (void)(static_cast<T&>(c).*method)(); });
   }
+  /// The same with an int argument (e.g. a spend that says whether it happened).
+  template <class R>
+  TypeBuilder& Action(std::string name, R (T::*method)(int)) {
+    return Add(std::move(name), ArgKind::Int, [method](Component& c, const ActionArg& a) {
+      (void)(static_cast<T&>(c).*method)(std::get<int>(a));
+    });
+  }
 
  private:
   template <class Getter>

@@ -32,6 +32,16 @@ UiEventSystem::~UiEventSystem() {
 
 UiEventSystem* UiEventSystem::Current() { return current; }
 
+bool UiEventSystem::Reachable(const Button* button) const {
+  if (!Usable(button)) return false;
+  const GameObject* modal = modal_.get();
+  if (!modal) return true;
+  for (const Transform* t = &button->transform(); t; t = t->parent()) {
+    if (&t->gameObject() == modal) return true;
+  }
+  return false;
+}
+
 const UiElement* UiEventSystem::HitAt(Vector2 point) const {
   const std::vector<UiElement>& elements = order_.elements();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
@@ -53,7 +63,7 @@ Button* UiEventSystem::ButtonHit(Vector2 point) const {
   const UiElement* hit = HitAt(point);
   for (Transform* t = hit ? &hit->object->transform() : nullptr; t; t = t->parent()) {
     if (auto* button = t->gameObject().GetComponent<Button>()) {
-      return Usable(button) ? button : nullptr;
+      return Reachable(button) ? button : nullptr;
     }
   }
   return nullptr;
@@ -98,7 +108,7 @@ void UiEventSystem::SetBlocked(bool blocked) {
 
 void UiEventSystem::OnAnimate(float) {
   if (blocked_) return;
-  if (!Usable(selected_.get())) selected_ = nullptr;
+  if (!Reachable(selected_.get())) selected_ = nullptr;
   if (InputField* field = focused_.get(); field && !field->isActiveAndEnabled()) focused_ = nullptr;
   order_.Refresh(world_);
   hovered_ = ButtonHit(input_.pointer());
@@ -132,7 +142,7 @@ void UiEventSystem::OnAnimate(float) {
       selected && (selected->leftRightAdjusts || selected->GetComponent<Slider>() != nullptr);
   if (!adjusts && input_.GetButtonDown("Left")) Navigate({-1, 0});
   if (!adjusts && input_.GetButtonDown("Right")) Navigate({1, 0});
-  if (input_.GetButtonDown("Submit") && Usable(selected_.get())) selected_->Press();
+  if (input_.GetButtonDown("Submit") && Reachable(selected_.get())) selected_->Press();
   if (input_.GetButtonDown("Cancel")) selected_ = nullptr;
 }
 
@@ -143,7 +153,7 @@ void UiEventSystem::Navigate(Vector2 direction) {
   };
   std::vector<Candidate> candidates;
   for (const UiElement& e : order_.Refresh(world_)) {
-    if (auto* b = e.object->GetComponent<Button>(); Usable(b)) {
+    if (auto* b = e.object->GetComponent<Button>(); Reachable(b)) {
       candidates.push_back({b, e.layout ? Centre(e.rect) : Vector2{0, 0}});
     }
   }

@@ -45,6 +45,13 @@ class UiEventSystem : public EngineSystem {
   /// ignores pointer, navigation and text input.
   void SetBlocked(bool blocked);
   bool blocked() const { return blocked_; }
+  /// While set, only the buttons under `root` (itself included) take the pointer and the
+  /// navigation: a dialog over a screen, whose other buttons it covers. A selection outside it is
+  /// dropped. Null, the default, lifts it.
+  void SetModal(GameObject* root) { modal_ = root; }
+  GameObject* modal() const { return modal_.get(); }
+  /// `button` may act now: interactable and active, and under the modal root when one is set.
+  bool Reachable(const Button* button) const;
   /// While off, the navigation buttons (Up, Down, Left, Right, Submit, Cancel) leave the UI
   /// alone and only the pointer drives it: for a screen that reads the keys and gamepad itself,
   /// such as two players choosing fighters side by side. On by default.
@@ -89,6 +96,7 @@ class UiEventSystem : public EngineSystem {
   Ref<Button> held_;  // where the primary pointer button went down
   Ref<Button> selected_;
   Ref<InputField> focused_;
+  Ref<GameObject> modal_;
   bool blocked_ = false;
   bool navigation_ = true;
 };

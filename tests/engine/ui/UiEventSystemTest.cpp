@@ -176,6 +176,28 @@ TEST_F(UiEventSystemTest, WithNavigationOffOnlyThePointerDrivesTheUi) {
   EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Left"));
 }
 
+// A dialog over a screen: only the buttons under its root take the pointer and the navigation.
+TEST_F(UiEventSystemTest, AModalRootKeepsThePointerAndTheNavigationInsideIt) {
+  Tap("Right");
+  ASSERT_EQ(events_->selected(), ButtonOf("Canvas/Left"));
+  events_->SetModal(Find("Canvas/Middle"));
+  Frames(1);
+  EXPECT_EQ(events_->selected(), nullptr) << "the selection left behind the dialog";
+  Click({340, 360});
+  EXPECT_EQ(Out(), 0) << "a click behind the dialog";
+  Tap("Left");
+  EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Middle"));
+  Tap("Left");
+  EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Middle"));
+  engine_->input().QueueButton("Submit", true);
+  Frames(1);
+  engine_->input().QueueButton("Submit", false);
+  EXPECT_EQ(Out(), 2);
+  events_->SetModal(nullptr);
+  Click({340, 360});
+  EXPECT_EQ(Out(), 1);
+}
+
 TEST_F(UiEventSystemTest, ClickingAnInputFieldFocusesItForTyping) {
   InputField* field = Find("Canvas/Name")->GetComponent<InputField>();
   events_->TypeText("ignored");  // nothing focused yet

@@ -41,6 +41,12 @@ class MatchStrengthTest : public test::GameFixture {
     return setup;
   }
   FightingConfig& config() { return *Find("Config")->GetComponent<FightingConfig>(); }
+  /// The gauge points of side `side`'s full bar, the roster's entry saying 1000.
+  int MaxGauge(const fighting::MatchSetup& setup, int side) {
+    return Find("Framework")
+        ->GetComponent<DefaultFightingFramework>()
+        ->MaxGaugePoints(config(), setup, side, 1000);
+  }
 };
 
 TEST_F(MatchStrengthTest, LifeAndDamageFollowTheRecordsUpgradesAndCareerLevel) {
@@ -78,6 +84,9 @@ TEST_F(MatchStrengthTest, LifeAndDamageFollowTheRecordsUpgradesAndCareerLevel) {
     EXPECT_EQ(setup.sides[0].damagePercent, c.percent1);
     EXPECT_EQ(setup.sides[1].life, c.life2);
     EXPECT_EQ(setup.sides[1].damagePercent, c.percent2);
+    // A full gauge bar is as many points as the fighter's life.
+    EXPECT_EQ(MaxGauge(setup, 0), c.life1);
+    EXPECT_EQ(MaxGauge(setup, 1), c.life2);
   }
 }
 
@@ -88,10 +97,13 @@ TEST_F(MatchStrengthTest, TrainingAndUnknownFightersKeepTheFrameworksSetUp) {
   fighting::MatchSetup setup = Configure();
   EXPECT_EQ(setup.sides[0].life, 1);
   EXPECT_EQ(setup.sides[1].life, 2);
+  EXPECT_EQ(MaxGauge(setup, 0), 1000);
   config().mode = FightingMode::Versus;
   setup = Configure();
   EXPECT_EQ(setup.sides[0].life, 100);
   EXPECT_EQ(setup.sides[1].life, 2);
+  EXPECT_EQ(MaxGauge(setup, 0), 100);
+  EXPECT_EQ(MaxGauge(setup, 1), 1000);
   EXPECT_TRUE(log_.Contains("'Nobody' is not on the roster"));
 }
 

@@ -81,7 +81,7 @@ TEST_F(CurrencyManagerTest, ChangesWriteTheBalanceAndRaiseTheEventOrRefuse) {
     probe_.keys.clear();
     log_.Clear();
     if (c.subtract) {
-      wallet.SubtractCoins(c.amount);
+      EXPECT_EQ(wallet.SubtractCoins(c.amount), c.raised) << what << ": says whether it took them";
     } else {
       wallet.AddCoins(c.amount);
     }

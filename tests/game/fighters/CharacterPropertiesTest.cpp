@@ -116,7 +116,7 @@ TEST_F(CharacterPropertiesTest, BuyingNeedsMoreThanThePriceAndDoesNotWear) {
     int bought;
     int balanceAfter;
   };
-  const Case cases[] = {{100, 2, 0, 100}, {101, 2, 1, 1}, {500, 2, 1, 400}, {0, 0, 0, 0}};
+  const Case cases[] = {{100, 2, 0, 100}, {101, 2, 1, 1}, {500, 2, 1, 400}, {0, 1, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.balance) + " for piece " + std::to_string(c.piece));
     Load();
@@ -128,10 +128,51 @@ TEST_F(CharacterPropertiesTest, BuyingNeedsMoreThanThePriceAndDoesNotWear) {
     EXPECT_EQ(CurrencyManager::instance->GetCoins(), c.balanceAfter);
     EXPECT_EQ(PlayerPrefs::GetInt("U_tops3:" + std::to_string(c.piece), 0), c.bought);
     EXPECT_FALSE(PlayerPrefs::HasKey("_tops3"));
-    // Piece 0 is the one worn on a fresh store.
-    EXPECT_EQ(fighter().checkStatus(kTops), c.piece == 0 ? 2 : c.bought);
+    EXPECT_EQ(fighter().checkStatus(kTops), c.bought);
   }
   EXPECT_EQ(fighter().UnlockItem(9), 1);
+}
+
+TEST_F(CharacterPropertiesTest, BuyingAnOwnedPieceCostsNothing) {
+  Load();
+  PlayerPrefs::SetInt("Coins", 500);
+  PlayerPrefs::SetInt("U_tops3:2", 1);
+  for (int piece : {0, 2}) {
+    SCOPED_TRACE(piece);
+    fighter().tNumber = piece;
+    EXPECT_EQ(fighter().UnlockItem(kTops), 1);
+    EXPECT_EQ(CurrencyManager::instance->GetCoins(), 500);
+  }
+  EXPECT_FALSE(PlayerPrefs::HasKey("U_tops3:0"));
+}
+
+TEST_F(CharacterPropertiesTest, APieceTheSlotDoesNotHaveIsNeitherPricedNorSold) {
+  struct Case {
+    const char* what;
+    int item;
+    int index;  // set after Next on the empty shoes, or on the three tops
+    std::string key;
+  };
+  const Case cases[] = {
+      {"an empty slot", kShoes, -1, "U_shoes3:-1"},
+      {"a stored index past the last piece", kTops, 9, "U_tops3:9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load();
+    PlayerPrefs::SetInt("Coins", 1000);
+    if (c.item == kShoes) {
+      fighter().Next(kShoes);
+      ASSERT_EQ(fighter().sNumber, -1);
+    } else {
+      fighter().tNumber = c.index;
+    }
+    EXPECT_EQ(fighter().getPrice(c.item), 0);
+    EXPECT_EQ(fighter().UnlockItem(c.item), 0);
+    EXPECT_EQ(CurrencyManager::instance->GetCoins(), 1000);
+    EXPECT_FALSE(PlayerPrefs::HasKey(c.key));
+    EXPECT_TRUE(log_.Contains("has no piece " + std::to_string(c.index)));
+  }
 }
 
 TEST_F(CharacterPropertiesTest, WearingStoresTheCurrentPiece) {

@@ -197,7 +197,7 @@ TEST_F(CustomizationManagerTest, BrowsingStopsAtTheEndsAndShowsTheStatus) {
   PlayerPrefs::SetInt("U_hairs1:2", 1);
   Open(1);
   screen()._headCameraView();
-  EXPECT_EQ(Controls(), "");  // entering a view refreshes nothing
+  EXPECT_EQ(Controls(), "D");  // entering a view shows the worn piece's control
   screen().Next();
   EXPECT_TRUE(PieceShown("Hair3"));
   EXPECT_EQ(Controls(), "B");
@@ -211,6 +211,33 @@ TEST_F(CustomizationManagerTest, BrowsingStopsAtTheEndsAndShowsTheStatus) {
   EXPECT_EQ(record().hNumber, 0);
   EXPECT_TRUE(PieceShown("Hair0"));
   EXPECT_EQ(Controls(), "S");  // piece 0 is always owned
+}
+
+TEST_F(CustomizationManagerTest, EveryViewAndOpeningShowsTheControlOfItsOwnPiece) {
+  PlayerPrefs::SetInt("U_gloves1:1", 1);
+  PlayerPrefs::SetInt("Coins", 500);
+  Open(1);
+  screen()._glovesCameraView();
+  EXPECT_EQ(Controls(), "D");  // piece 0, worn
+  screen().Next();
+  EXPECT_EQ(Controls(), "S");  // piece 1, bought
+  screen()._mainCameraView(0);
+  screen()._headCameraView();
+  EXPECT_EQ(Controls(), "D");
+  screen().Next();
+  EXPECT_EQ(Controls(), "B");  // hairs piece 1, not bought
+  screen()._mainCameraView(0);
+  screen()._glovesCameraView();
+  EXPECT_EQ(Controls(), "S") << "the gloves' own piece 1, not the hairs' buy control";
+  screen().Unlock();  // a buy pressed for an owned piece all the same
+  Frames(1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 500);
+  screen().Back();
+  Frames(1);
+  Find("Customize")->SetActive(true);
+  Frames(1);
+  screen()._glovesCameraView();
+  EXPECT_EQ(Controls(), "D");  // a new opening starts from the worn piece
 }
 
 TEST_F(CustomizationManagerTest, ARefusedPurchaseShowsNoCashForItsTimeAndKeepsTheBuyControl) {

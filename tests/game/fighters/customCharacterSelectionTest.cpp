@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -52,7 +53,7 @@ constexpr const char* kScene = R"({"objects": [
   {"id": 10, "name": "Canvas", "components": [{"type": "Canvas"}]},
   {"id": 20, "name": "Menu", "parent": 10, "components": [{"type": "DefaultMainMenuScreen"}]},
   {"id": 40, "name": "Select", "parent": 10, "active": false, "components": [
-    {"type": "DefaultCharacterSelectionScreen", "cursorKeys": false},
+    {"type": "DefaultCharacterSelectionScreen", "cursorKeys": false, "modalPanels": [48, 49, 60]},
     {"type": "customCharacterSelection", "Price": 41, "Price2": 42, "rPrice": 43, "buybtn": 44,
      "buyBtn2": 45, "SelectionControls": 46, "StartBtn": 47, "nocashD": 48, "confirmD": 49,
      "unlockedD": 60, "preArrow": 61, "nextArrow": 62, "highlightpanel": 63,
@@ -104,8 +105,22 @@ class customCharacterSelectionTest : public test::GameFixture {
     PlayerPrefs::SetInt("Coins", coins);
     std::string scene = kScene;
     scene.replace(scene.find("SHOWPANEL"), 9, showpanel ? "true" : "false");
+    if (withStands_) {
+      // The stands, the framework's own background and the shop's single-model placement.
+      const auto add = [&scene](const std::string& after, const std::string& text) {
+        scene.insert(scene.find(after) + after.size(), text);
+      };
+      add(R"("cursorKeys": false,)", R"( "player1Stand": 90, "player2Stand": 91,
+        "backgroundTemplate": "shop_bg_framework",)");
+      add(R"("P1": 70, "P2": 80)", R"(, "background3dPrefab": "shop_bg",
+        "positionOnlyPlayer1": [2, 0, 1], "rotationOnlyPlayer1": [0, 90, 0])");
+      add(R"("objects": [)", R"(
+  {"id": 90, "name": "Stand1", "position": [-1, 0, 0], "rotation": [0, -60, 0]},
+  {"id": 91, "name": "Stand2", "position": [1, 0, 0]},)");
+    }
     ASSERT_TRUE(LoadSceneText(scene));
     Frames(1);
+    FightingConfig::Current()->player2IsCpu = !twoPlayers_;
     customCharacterSelection::shopOnly = shopOnly;
     framework().ShowScreen(&screen(), false);
     Frames(1);
@@ -124,6 +139,16 @@ class customCharacterSelectionTest : public test::GameFixture {
     return Find("Canvas/Select/" + name)->GetComponent<Text>()->text();
   }
   int Coins() { return CurrencyManager::instance->GetCoins(); }
+  void TapKey(std::string_view key) {
+    engine_->input().QueueKey(key, true);
+    Frames(1);
+    engine_->input().QueueKey(key, false);
+    Frames(1);
+  }
+  // Versus between two players on this machine, not against the computer.
+  bool twoPlayers_ = false;
+  // Stands for the models, and a 3D background for the framework and one for the shop.
+  bool withStands_ = false;
 };
 
 TEST_F(customCharacterSelectionTest, AFirstStartOwnsTheStarterAndShowsItReady) {
@@ -213,6 +238,40 @@ TEST_F(customCharacterSelectionTest, BuyingWalksThroughTheDialogs) {
   }
 }
 
+TEST_F(customCharacterSelectionTest, TheConfirmationBuysTheFighterItAskedAboutWithCoinsTaken) {
+  struct Case {
+    const char* what;
+    int coinsAtYes;  // the balance when Yes is pressed (1600 when Buy asked)
+    bool moveBehindTheDialog;
+    int yesPresses;
+    int coinsAfter;
+    bool owned;
+  };
+  const Case cases[] = {
+      {"the browsed fighter changed behind the dialog", 1600, true, 1, 100, true},
+      {"the coins went elsewhere before Yes", 1000, false, 1, 1000, false},
+      {"Yes pressed twice", 3200, false, 2, 1700, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::SetInt("u1", 0);
+    PlayerPrefs::SetInt("u2", 0);
+    Open(1600);
+    shop().NextChr();
+    Frames(1);
+    shop().Buy();
+    ASSERT_TRUE(Shown("Confirm"));
+    if (c.moveBehindTheDialog) shop().ShowFighter(2);
+    PlayerPrefs::SetInt("Coins", c.coinsAtYes);
+    for (int i = 0; i < c.yesPresses; ++i) shop().YesConfirm();
+    EXPECT_EQ(Coins(), c.coinsAfter);
+    EXPECT_EQ(PlayerPrefs::GetInt("u1", 0), c.owned ? 1 : 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("u2", 0), 0);
+    EXPECT_EQ(Shown("Unlocked"), c.owned);
+    EXPECT_EQ(Shown("NoCash"), !c.owned);
+  }
+}
+
 TEST_F(customCharacterSelectionTest, AnUpgradeCostsAHundredPerLevelAndARefusalChangesNothing) {
   struct Case {
     int level, coins;
@@ -248,6 +307,8 @@ TEST_F(customCharacterSelectionTest, BrowsingStopsAtTheEndsAndAlwaysAsksTheFrame
   EXPECT_TRUE(CharacterSelectionScreen::stepLeftRequest);
   Frames(1);
   EXPECT_FALSE(CharacterSelectionScreen::stepLeftRequest);  // consumed by the next fixed step
+  EXPECT_EQ(screen().cursor(0), 0) << "the cursor stays on the first fighter";
+  EXPECT_EQ(shop().id, 0);
   shop().NextChr();
   shop().NextChr();
   Frames(1);
@@ -255,6 +316,9 @@ TEST_F(customCharacterSelectionTest, BrowsingStopsAtTheEndsAndAlwaysAsksTheFrame
   shop().NextChr();
   EXPECT_EQ(shop().id, 2);
   EXPECT_TRUE(CharacterSelectionScreen::stepRightRequest);
+  Frames(1);
+  EXPECT_EQ(screen().cursor(0), 2) << "the cursor stays on the last fighter";
+  EXPECT_EQ(shop().id, 2);
 }
 
 TEST_F(customCharacterSelectionTest, ChoosingALockedFighterIsRefused) {
@@ -308,6 +372,53 @@ TEST_F(customCharacterSelectionTest, ShowingTheScreenAgainStartsTheShopAgain) {
   // The start control's own choice is added once however often the shop starts.
   EXPECT_EQ(Find("Canvas/Select/Controls/Start")->GetComponent<Button>()->onClick.listenerCount(),
             1u);
+}
+
+TEST_F(customCharacterSelectionTest, TwoPlayersBothChooseFromTheOwnedFighters) {
+  twoPlayers_ = true;
+  Open(100);
+  ASSERT_EQ(screen().cursor(1), 1);  // player 2 starts on the preset Brann, whom nobody owns
+  TapKey("keypad 1");
+  EXPECT_FALSE(screen().chosen(1)) << "player 2 took a fighter nobody owns";
+  EXPECT_TRUE(log_.Contains("Locked"));
+  TapKey("left");
+  TapKey("keypad 1");
+  EXPECT_TRUE(screen().chosen(1)) << "player 2 may take the starter";
+}
+
+TEST_F(customCharacterSelectionTest, AgainstTheComputerTheOpponentNeedNotBeOwned) {
+  LevelManager::Cid = 2;
+  Open(100);
+  shop().Select();
+  EXPECT_TRUE(screen().chosen(0));
+  EXPECT_TRUE(screen().chosen(1));
+  EXPECT_EQ(screen().cursor(1), 2);
+}
+
+TEST_F(customCharacterSelectionTest, TheShopAloneStandsItsOneFighterWhereTheShopSays) {
+  const customCharacterSelection defaults;
+  EXPECT_EQ(defaults.positionOnlyPlayer1, (Vector3{-4, 0, 0}));
+  EXPECT_EQ(defaults.rotationOnlyPlayer1, (Vector3{-4, 0, 0}));
+  WriteTemplate("shop_bg", R"({"objects": [{"id": 1, "name": "ShopStage"}]})");
+  WriteTemplate("shop_bg_framework", R"({"objects": [{"id": 1, "name": "FrameworkStage"}]})");
+  withStands_ = true;
+  for (bool shopOnly : {true, false}) {
+    SCOPED_TRACE(shopOnly ? "the shop alone" : "before a fight");
+    Open(100, /*showpanel=*/false, shopOnly);
+    ASSERT_NE(screen().background(), nullptr);
+    EXPECT_EQ(screen().background()->name(), "ShopStage");
+    const Transform& model = Find("Stand1/Kaede")->transform();
+    const Vector3 at = model.position();
+    const Vector3 facing = model.eulerAngles();
+    if (shopOnly) {
+      EXPECT_NEAR(at.x, 2, 1e-4);
+      EXPECT_NEAR(at.z, 1, 1e-4);
+      EXPECT_NEAR(facing.y, 90, 1e-3);
+    } else {  // two models: each on its stand
+      EXPECT_NEAR(at.x, -1, 1e-4);
+      EXPECT_NEAR(facing.y, 300, 1e-3);
+    }
+  }
 }
 
 }  // namespace
