@@ -83,11 +83,13 @@ TEST_F(ReplayCommandTest, ExitCodesForAMatchAMismatchAndABadFile) {
        "first different frame: 120"},
       {"damaged", Write("damaged.replay", "ringbound-replay 1\nfighter1\n"), 2, "line"},
       {"missing", (dir_ / "nowhere.replay").string(), 2, "nowhere.replay"},
-      {"unknown stage", Write("stage.replay", [&] {
-         Replay elsewhere = replay_;
-         elsewhere.stage = "Moon Base";
-         return FormatReplay(elsewhere);
-       }()),
+      {"unknown stage",
+       Write("stage.replay",
+             [&] {
+               Replay elsewhere = replay_;
+               elsewhere.stage = "Moon Base";
+               return FormatReplay(elsewhere);
+             }()),
        2, "the replay's stage \"Moon Base\" is not the content's"},
       {"fifo", Fifo("fifo.replay"), 2, "fifo.replay is not a regular file"},
   };

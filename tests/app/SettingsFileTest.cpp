@@ -223,7 +223,8 @@ TEST_F(SettingsFileTest, TemporariesOfEndedRunsAreRemovedAtStart) {
   ASSERT_EQ(::waitpid(child, nullptr, 0), child);
   const std::filesystem::path folder = SettingsPath().parent_path();
   const std::filesystem::path ended = folder / ("settings.json.tmp" + std::to_string(child));
-  const std::filesystem::path running = folder / ("settings.json.tmp" + std::to_string(::getppid()));
+  const std::filesystem::path running =
+      folder / ("settings.json.tmp" + std::to_string(::getppid()));
   WriteSettings("{}");
   std::ofstream(ended) << "{\"vsync\": fa";
   std::ofstream(running) << "{\"vsync\": fa";

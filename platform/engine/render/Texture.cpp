@@ -24,9 +24,9 @@ std::optional<Texture> Texture::Load(const std::string& path) {
     return std::nullopt;
   }
   int width = 0, height = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                        static_cast<int>(bytes.size()), &width, &height,
-                                        &channels, 4);
+  stbi_uc* data =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
   if (data == nullptr) {
     Log::Error("Texture: cannot load '" + path + "': " + stbi_failure_reason());
     return std::nullopt;

@@ -108,9 +108,11 @@ ConfigValues ConfigFile::FromJson(const nlohmann::json& json) {
     }
     Read(*window, "fullscreen", w.fullscreen);
     if (!w.SizeFits()) {
-      Log::Warning("settings", "the window size {}x{} is not one a window can have (1 to {}); "
-                   "using {}x{}", w.width, w.height, WindowPlacement::kMaxSize,
-                   WindowPlacement().width, WindowPlacement().height);
+      Log::Warning("settings",
+                   "the window size {}x{} is not one a window can have (1 to {}); "
+                   "using {}x{}",
+                   w.width, w.height, WindowPlacement::kMaxSize, WindowPlacement().width,
+                   WindowPlacement().height);
       w = WindowPlacement();
     }
   }

@@ -17,7 +17,9 @@ struct WindowPlacement {
   bool fullscreen = false;
   bool operator==(const WindowPlacement&) const = default;
   /// True when a window can have this size: 1 to kMaxSize each way.
-  bool SizeFits() const { return width >= 1 && height >= 1 && width <= kMaxSize && height <= kMaxSize; }
+  bool SizeFits() const {
+    return width >= 1 && height >= 1 && width <= kMaxSize && height <= kMaxSize;
+  }
 };
 
 /// The display and input settings the player's store does not keep, in a file meant to be read

@@ -234,8 +234,8 @@ bool ReplayFitsContent(const Replay& replay, const BattleContent& content, std::
   }
   for (size_t side = 0; side < 2; ++side) {
     if (replay.fighters[side] != content.fighters[side].name) {
-      error = fmt::format("the replay's fighter{} \"{}\" is not the content's (\"{}\")",
-                          side + 1, replay.fighters[side], content.fighters[side].name);
+      error = fmt::format("the replay's fighter{} \"{}\" is not the content's (\"{}\")", side + 1,
+                          replay.fighters[side], content.fighters[side].name);
       return false;
     }
   }

@@ -22,8 +22,8 @@ bool SdlWavLoader::Load(const std::filesystem::path& file, std::vector<float>& s
   SDL_AudioSpec source;
   Uint8* raw = nullptr;
   Uint32 rawBytes = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1,
-                      &source, &raw, &rawBytes)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1, &source,
+                      &raw, &rawBytes)) {
     error = "cannot read sound " + file.string() + ": " + SDL_GetError();
     return false;
   }
