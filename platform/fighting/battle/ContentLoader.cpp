@@ -428,7 +428,8 @@ std::optional<BattleContent> LoadBattleContent(const std::filesystem::path& cont
     std::string problem;
     if (FileReader::Read(contentDir / relative, kMaxContentFileBytes, source->text, problem) !=
         FileReader::Status::Read) {
-      error = fmt::format("{}: {} in {}", source->file, problem, contentDir.string());
+      error = fmt::format("{}: cannot be read from {} (it {})", source->file, contentDir.string(),
+                          problem);
       return std::nullopt;
     }
   }
