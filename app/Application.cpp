@@ -243,6 +243,7 @@ bool Application::OpenWindow() {
   if (auto icon = Texture::Load((contentDir_ / kWindowIcon).string())) window_->SetIcon(*icon);
   vsyncSetting_ = settings.vsync;
   vsyncWaits_ = window_->SetVsync(settings.vsync) && settings.vsync;
+  runFullscreen_ = window_->Placement().fullscreen;
   return true;
 }
 
@@ -258,11 +259,16 @@ void Application::FollowSettings() {
     vsyncSetting_ = settings.vsync;
     vsyncWaits_ = window_->SetVsync(settings.vsync) && settings.vsync;
   }
-  const WindowPlacement placement = window_->Placement();
-  if (placement.fullscreen != settings.window.fullscreen) {
+  WindowPlacement placement = window_->Placement();
+  if (placement.fullscreen != runFullscreen_) {
+    // The player switched (F11 or the settings screen): that choice holds for later runs too.
+    runFullscreen_ = placement.fullscreen;
+    settings.window.fullscreen = placement.fullscreen;
     SaveSettings();
     return;
   }
+  // Compared as it would be saved: --fullscreen or --windowed hold for this run only.
+  placement.fullscreen = settings.window.fullscreen;
   // A moved or resized window is written once it has kept still for kPlacementSettleFrames, so
   // its place survives a crash as well as a quit, without a write for every frame of a drag.
   if (placement == settings.window || placement != movedPlacement_) {
@@ -275,7 +281,12 @@ void Application::FollowSettings() {
 
 void Application::SaveSettings() {
   if (!config_) return;
-  if (window_) config_->values().window = window_->Placement();
+  if (window_) {
+    WindowPlacement& kept = config_->values().window;
+    const bool chosenFullscreen = kept.fullscreen;  // not this run's --fullscreen / --windowed
+    kept = window_->Placement();
+    kept.fullscreen = chosenFullscreen;
+  }
   config_->Save();
 }
 

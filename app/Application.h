@@ -114,11 +114,13 @@ class Application {
   /// else in $XDG_CONFIG_HOME/ringbound.
   std::filesystem::path ConfigDirectory() const;
   /// Puts the settings in force on the window (vsync) and keeps the window's placement in them:
-  /// a fullscreen switch is saved at once, a move or resize once the window has kept still.
+  /// the player's fullscreen switch is saved at once, a move or resize once the window has kept
+  /// still. The mode the command line opened the window in is not saved.
   void FollowSettings();
   /// Reads the settings file; the action map takes its bindings.
   void LoadSettings();
-  /// Keeps the window's placement in the settings and saves them.
+  /// Keeps the window's size and place in the settings (with the player's fullscreen choice) and
+  /// saves them.
   void SaveSettings();
 
   CommandLine commandLine_;
@@ -153,6 +155,7 @@ class Application {
   bool hidden_ = false;        // the window is minimised or hidden
   bool vsyncSetting_ = false;  // the setting the window was last told
   bool vsyncWaits_ = false;    // presenting waits for the display (vsync on and accepted)
+  bool runFullscreen_ = false;  // the window's mode as last seen, to notice the player's switch
   static constexpr int kPlacementSettleFrames = 60;
   WindowPlacement movedPlacement_;  // where the window was last frame, while unsaved
   int placementStillFrames_ = 0;    // frames it has stayed there

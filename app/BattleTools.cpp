@@ -37,6 +37,10 @@ int BattleTools::CheckReplayFile(const std::filesystem::path& file,
     std::fprintf(stderr, "ringbound: the replay's content cannot be read: %s\n", error.c_str());
     return 2;
   }
+  if (!ReplayFitsContent(*replay, *content, error)) {
+    std::fprintf(stderr, "ringbound: %s: %s\n", file.string().c_str(), error.c_str());
+    return 2;
+  }
   const ReplayCheckResult result = CheckReplay(*replay, *content);
   if (result.Passed()) {
     std::printf("replay %s matches (%zu frames)\n", file.string().c_str(), replay->Frames());

@@ -1,13 +1,13 @@
 #include "app/ScenarioRunner.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <vector>
+
+#include "engine/core/FileReader.h"
 
 #include "app/AdsScenarioCommands.h"
 #include "app/Application.h"
@@ -121,21 +121,16 @@ void TrackExpectedLogText(const ScenarioRunner::Script& script, CaptureLogSink& 
 
 std::optional<ScenarioRunner::Script> ScenarioRunner::Load(const std::filesystem::path& file,
                                                            std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = "scenario " + file.string() +
-            (std::filesystem::exists(file, ec) ? " is not a regular file" : " does not exist");
+  std::string text, problem;
+  if (FileReader::Read(file, kMaxFileBytes, text, problem) != FileReader::Status::Read) {
+    error = "scenario " + file.string() + " " + problem;
     return std::nullopt;
   }
-  std::ifstream in(file);
   Script script{file, {}};
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     script.lines.push_back(std::move(line));
-  }
-  if (!in.eof() || in.bad()) {
-    error = "scenario " + file.string() + " could not be read: " + std::strerror(errno);
-    return std::nullopt;
   }
   if (std::none_of(script.lines.begin(), script.lines.end(), IsCommand)) {
     error = "scenario " + file.string() + " has no command";

@@ -35,8 +35,11 @@ class ScenarioRunner {
   /// ("expect log", "set pref") when a family of commands shares its first word. The command
   /// receives every word of the line.
   void AddCommand(const std::string& name, Command command);
+  /// Largest scenario file read; the longest written by hand is a few kilobytes.
+  static constexpr std::size_t kMaxFileBytes = 4u << 20;
+
   /// Reads a scenario file; nullopt with `error` set (one line) when it is not a readable regular
-  /// file or holds no command.
+  /// file of at most kMaxFileBytes or holds no command.
   static std::optional<Script> Load(const std::filesystem::path& file, std::string& error);
   /// Runs the script up to its end, `quit`, a failed line or a quit signal (SIGINT, SIGTERM,
   /// SIGHUP: the rest is skipped, one line says so, and the caller's clean quit saves the store);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,11 @@ class ReplayCommandTest : public ::testing::Test {
     return (dir_ / name).string();
   }
 
+  std::string Fifo(const std::string& name) const {
+    EXPECT_EQ(::mkfifo((dir_ / name).c_str(), 0600), 0);
+    return (dir_ / name).string();
+  }
+
   fs::path dir_;
   Replay replay_;
 };
@@ -77,6 +83,15 @@ TEST_F(ReplayCommandTest, ExitCodesForAMatchAMismatchAndABadFile) {
        "first different frame: 120"},
       {"damaged", Write("damaged.replay", "ringbound-replay 1\nfighter1\n"), 2, "line"},
       {"missing", (dir_ / "nowhere.replay").string(), 2, "nowhere.replay"},
+      {"unknown stage",
+       Write("stage.replay",
+             [&] {
+               Replay elsewhere = replay_;
+               elsewhere.stage = "Moon Base";
+               return FormatReplay(elsewhere);
+             }()),
+       2, "the replay's stage \"Moon Base\" is not the content's"},
+      {"fifo", Fifo("fifo.replay"), 2, "fifo.replay is not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

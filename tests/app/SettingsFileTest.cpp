@@ -6,7 +6,11 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "engine/core/Fullscreen.h"
 
 #include "engine/render/Texture.h"
 
@@ -152,6 +156,108 @@ TEST_F(SettingsFileTest, F10TogglesTheFrameRateOverlayAndKeepsIt) {
   app.StepFrame();
   EXPECT_TRUE(app.config().values().fpsOverlay);
   EXPECT_EQ(ReadSettings()["fpsOverlay"], true);
+}
+
+// A hand-edited file nested far deeper than settings ever are is refused as it is read: the game
+// starts on the defaults with one line, and the quit writes a good file over it.
+TEST_F(SettingsFileTest, ADeeplyNestedFileIsRefusedAndReplacedAtQuit) {
+  for (const int depth : {60'000, 100'000}) {
+    WriteSettings("{\"bindings\": " + std::string(depth, '[') + std::string(depth, ']') + "}");
+    commandLine_.headless = true;
+    Application app(commandLine_);
+    ASSERT_TRUE(app.Start()) << depth;
+    EXPECT_EQ(app.log().Count("is damaged (not a JSON object); using the default settings"), 1)
+        << depth;
+    app.StepFrame();
+    app.Shutdown();
+    EXPECT_TRUE(ReadSettings().is_object()) << depth;
+  }
+}
+
+// What is not a regular file is not read: a link to an endless device and a FIFO nobody writes
+// give one line and the defaults at once.
+TEST_F(SettingsFileTest, ALinkToADeviceOrAFifoIsNotRead) {
+  for (const bool fifo : {false, true}) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(SettingsPath().parent_path());
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(SettingsPath().c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", SettingsPath());
+    }
+    commandLine_.headless = true;
+    Application app(commandLine_);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(app.log().Count("settings.json is not a regular file; using the default settings"), 1)
+        << (fifo ? "fifo" : "/dev/zero");
+    EXPECT_TRUE(app.config().values().vsync);
+  }
+}
+
+// A size no window can have is refused with a line (the game opens its usual window), and the
+// quit writes the window's real size, never the bad one.
+TEST_F(SettingsFileTest, AWindowSizeNoWindowCanHaveIsRefusedAndNotWrittenBack) {
+  WriteSettings(R"({"window": {"width": 20000, "height": 450, "fullscreen": false}})");
+  {
+    commandLine_.headless = true;
+    Application app(commandLine_);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(app.log().Count("the window size 20000x450 is not one a window can have"), 1);
+    EXPECT_EQ(app.config().values().window.width, 1280);
+    app.Shutdown();
+  }
+  EXPECT_EQ(ReadSettings()["window"]["width"], 1280);
+  commandLine_.headless = false;
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  EXPECT_EQ(app.windowPlacement()->width, 1280);
+}
+
+// A settings write cut short by a kill leaves its temporary file; the next start removes those
+// of runs that have ended and leaves a running game's alone.
+TEST_F(SettingsFileTest, TemporariesOfEndedRunsAreRemovedAtStart) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::filesystem::path folder = SettingsPath().parent_path();
+  const std::filesystem::path ended = folder / ("settings.json.tmp" + std::to_string(child));
+  const std::filesystem::path running =
+      folder / ("settings.json.tmp" + std::to_string(::getppid()));
+  WriteSettings("{}");
+  std::ofstream(ended) << "{\"vsync\": fa";
+  std::ofstream(running) << "{\"vsync\": fa";
+  commandLine_.headless = true;
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  EXPECT_FALSE(std::filesystem::exists(ended));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_EQ(app.log().Count("left by a run that ended while saving"), 1);
+}
+
+// --fullscreen and --windowed hold for the run: the file keeps the player's own choice, which
+// only a switch made while the game runs changes.
+TEST_F(SettingsFileTest, TheCommandLinesWindowModeIsNotSaved) {
+  WriteSettings(R"({"window": {"width": 800, "height": 450, "fullscreen": false}})");
+  {
+    commandLine_.fullscreen = true;
+    Application app(commandLine_);
+    ASSERT_TRUE(app.Start());
+    if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+    ASSERT_TRUE(Fullscreen::IsOn());
+    for (int i = 0; i < 70; ++i) app.StepFrame();
+    app.Shutdown();
+  }
+  EXPECT_EQ(ReadSettings()["window"]["fullscreen"], false);
+  EXPECT_EQ(ReadSettings()["window"]["width"], 800);
+  // Opened windowed by --windowed, switched to fullscreen by the player: that is kept.
+  commandLine_.fullscreen = false;
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  Fullscreen::Set(true);
+  app.StepFrame();
+  EXPECT_EQ(ReadSettings()["window"]["fullscreen"], true);
 }
 
 }  // namespace

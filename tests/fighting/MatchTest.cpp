@@ -216,6 +216,12 @@ TEST_F(ReplayTest, DamagedFilesGiveOneErrorLine) {
       {replaced("ringbound-replay", "some-other-file"), "line 1: not a replay file"},
       {replaced(" human ", " robot "), "line 6: \"robot\" is not one of the choices"},
       {replaced("hashes 1 ", "hashes 1 0 "), "line 12: expected 300 hashes"},
+      // One hash interval longer than the replay would check no frame at all.
+      {replaced("hashes 1 ", "hashes 4294967295 ").substr(0, text.find("hashes ") + 17) + "\n",
+       "line 12: the hash interval must be from 1 to the replay's 300 frames"},
+      // A few bytes claiming a hundred million frames (a 25 s re-run) are refused as they read.
+      {text.substr(0, text.find("p1 ")) + "p1 100000000*00\np2 100000000*00\nhashes 100000000 0\n",
+       "line 10: the inputs run past 216000 frames"},
       {"", "line 1: the file ends before \"ringbound-replay 1\""},
   };
   for (const Case& test : cases) {
@@ -225,6 +231,39 @@ TEST_F(ReplayTest, DamagedFilesGiveOneErrorLine) {
     EXPECT_NE(error.find(test.fragment), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
+}
+
+// A replay saved by an editor that ends its lines with "\r\n" reads as the same replay.
+TEST_F(ReplayTest, CrlfLineEndsReadAsTheSameReplay) {
+  Replay replay;
+  Record(300, replay);
+  std::string text;
+  for (char c : FormatReplay(replay)) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string error;
+  std::optional<Replay> read = ParseReplay(text, "crlf.replay", error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->fighters, replay.fighters);
+  EXPECT_EQ(read->stage, replay.stage);
+  EXPECT_EQ(read->inputs, replay.inputs);
+  EXPECT_EQ(read->hashes, replay.hashes);
+  EXPECT_TRUE(CheckReplay(*read, content).Passed());
+}
+
+// A replay names the stage and fighters it was fought with; others than the content's are
+// refused before anything is played.
+TEST_F(ReplayTest, AnUnknownStageOrFighterDoesNotFitTheContent) {
+  Replay replay;
+  Record(60, replay);
+  std::string error;
+  EXPECT_TRUE(ReplayFitsContent(replay, content, error)) << error;
+  Replay otherStage = replay;
+  otherStage.stage = "Moon Base";
+  EXPECT_FALSE(ReplayFitsContent(otherStage, content, error));
+  EXPECT_NE(error.find("stage \"Moon Base\""), std::string::npos) << error;
+  Replay otherFighter = replay;
+  otherFighter.fighters[1] = "Nobody";
+  EXPECT_FALSE(ReplayFitsContent(otherFighter, content, error));
+  EXPECT_NE(error.find("fighter2 \"Nobody\""), std::string::npos) << error;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "engine/assets/JsonDocument.h"
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <vector>
+
+#include "engine/core/FileReader.h"
 
 namespace rb {
 namespace {
@@ -262,15 +262,19 @@ namespace rb {
 
 std::optional<JsonDocument> JsonDocument::ReadFile(const std::filesystem::path& file,
                                                    std::string_view notFound, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = notFound;
-    return std::nullopt;
+  std::string text, problem;
+  switch (FileReader::Read(file, kMaxFileBytes, text, problem)) {
+    case FileReader::Status::Missing:
+      error = notFound;
+      return std::nullopt;
+    case FileReader::Status::Refused:
+      error = file.string() + " " + problem;
+      return std::nullopt;
+    case FileReader::Status::Read:
+      break;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string parseError;
-  auto doc = Parse(text.str(), parseError);
+  auto doc = Parse(text, parseError);
   if (!doc) error = file.string() + ":" + parseError;
   return doc;
 }

@@ -14,12 +14,15 @@ class JsonDocument {
   /// Deepest nesting of arrays and objects accepted. Scene files need a handful of levels; the
   /// limit keeps a hostile file from costing memory and time with the square of its depth.
   static constexpr std::size_t kMaxDepth = 256;
+  /// Largest file ReadFile reads; the biggest scene is a few hundred kilobytes.
+  static constexpr std::size_t kMaxFileBytes = 32u << 20;
 
   /// Parses `text`; on a syntax error, or nesting deeper than kMaxDepth, returns nullopt and sets
   /// `error` to "N: reason" (N the line).
   static std::optional<JsonDocument> Parse(std::string_view text, std::string& error);
-  /// Reads and parses `file`; nullopt with `error` set to `notFound` when it cannot be opened,
-  /// or to "FILE:N: reason" when it does not parse.
+  /// Reads and parses `file`; nullopt with `error` set to `notFound` when it does not exist, to
+  /// "FILE is not a regular file" (or is too large: kMaxFileBytes, or cannot be read), or to
+  /// "FILE:N: reason" when it does not parse.
   static std::optional<JsonDocument> ReadFile(const std::filesystem::path& file,
                                               std::string_view notFound, std::string& error);
 

@@ -173,12 +173,37 @@ void ConsoleLogSink::Write(LogLevel level, std::string_view tag, std::string_vie
 }
 
 struct FileLogSink::File {
-  explicit File(const std::filesystem::path& path) : sink(path.string()) {}
+  File(const std::filesystem::path& path, std::uintmax_t limit)
+      : sink(path.string()), maxBytes(limit) {}
+
+  void Put(LogLevel level, std::string_view tag, std::string_view text) {
+    sink.log(spdlog::details::log_msg(spdlog::string_view_t(tag.data(), tag.size()),
+                                      ToSpdlog(level),
+                                      spdlog::string_view_t(text.data(), text.size())));
+    sink.flush();
+  }
+  // Writes how often the last line came again after it was written, if it did.
+  void PutRepeats() {
+    if (repeats == 0) return;
+    Put(lastLevel, lastTag,
+        repeats == 1 ? fmt::format("{} (repeated once more)", lastText)
+                     : fmt::format("{} (repeated {} more times)", lastText, repeats));
+    repeats = 0;
+  }
+
   spdlog::sinks::basic_file_sink_mt sink;
+  const std::uintmax_t maxBytes;
+  std::mutex mutex;  // guards what follows
+  LogLevel lastLevel = LogLevel::Info;
+  std::string lastTag, lastText;
+  std::uint64_t repeats = 0;
+  std::uintmax_t bytes = 0;  // about what has been written: the texts and the stamps
+  bool full = false;
 };
 
 std::unique_ptr<FileLogSink> FileLogSink::OpenRotated(const std::filesystem::path& file,
-                                                      int keptOld, std::string& error) {
+                                                      int keptOld, std::string& error,
+                                                      std::uintmax_t maxBytes) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) {
@@ -196,7 +221,7 @@ std::unique_ptr<FileLogSink> FileLogSink::OpenRotated(const std::filesystem::pat
     std::filesystem::rename(numbered(n), numbered(n + 1), ignored);
   }
   try {
-    auto opened = std::make_unique<File>(file);
+    auto opened = std::make_unique<File>(file, maxBytes);
     auto formatter = std::make_unique<spdlog::pattern_formatter>();
     formatter->add_flag<TagFlag>('*').set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %*%v");
     opened->sink.set_formatter(std::move(formatter));
@@ -209,13 +234,35 @@ std::unique_ptr<FileLogSink> FileLogSink::OpenRotated(const std::filesystem::pat
 
 FileLogSink::FileLogSink(std::unique_ptr<File> file) : file_(std::move(file)) {}
 
-FileLogSink::~FileLogSink() = default;
+FileLogSink::~FileLogSink() {
+  std::lock_guard lock(file_->mutex);
+  if (!file_->full) file_->PutRepeats();
+}
 
 void FileLogSink::Write(LogLevel level, std::string_view tag, std::string_view text) {
-  file_->sink.log(spdlog::details::log_msg(spdlog::string_view_t(tag.data(), tag.size()),
-                                           ToSpdlog(level),
-                                           spdlog::string_view_t(text.data(), text.size())));
-  file_->sink.flush();
+  File& f = *file_;
+  std::lock_guard lock(f.mutex);
+  if (f.full) return;
+  // A line that comes again and again (a save failing every frame) is counted, not repeated.
+  if (level == f.lastLevel && tag == f.lastTag && text == f.lastText) {
+    ++f.repeats;
+    return;
+  }
+  f.PutRepeats();
+  // The stamp, the level and the brackets take about 40 characters.
+  f.bytes += text.size() + tag.size() + 40;
+  if (f.bytes > f.maxBytes) {
+    f.full = true;
+    f.Put(LogLevel::Error, "log",
+          fmt::format("this log file has reached {} bytes; the rest of this run's lines go to "
+                      "the console only",
+                      f.maxBytes));
+    return;
+  }
+  f.Put(level, tag, text);
+  f.lastLevel = level;
+  f.lastTag = tag;
+  f.lastText = text;
 }
 
 void CaptureLogSink::Write(LogLevel level, std::string_view tag, std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fmt/format.h>
@@ -91,14 +92,21 @@ class ConsoleLogSink : public LogSink {
 };
 
 /// Writes lines to a file as "YYYY-MM-DD HH:MM:SS.mmm [level] [tag] text", each flushed at once
-/// so a run that is cut short keeps its last lines.
+/// so a run that is cut short keeps its last lines. A line that comes again right after itself
+/// is counted instead of written: the next different line (or closing the file) first writes it
+/// once more with "(repeated N more times)". A run's file stops at about `maxBytes`, with a line
+/// that says so.
 class FileLogSink : public LogSink {
  public:
+  /// Far more than a run logs unless something goes wrong over and over.
+  static constexpr std::uintmax_t kMaxBytes = 64u << 20;
+
   /// Starts a new log at `file`: the previous one becomes FILE.1, FILE.1 becomes FILE.2 and so on,
   /// keeping `keptOld` earlier files (the oldest goes). Creates the folder when missing. Null
   /// with `error` set to one line when the file cannot be written.
   static std::unique_ptr<FileLogSink> OpenRotated(const std::filesystem::path& file, int keptOld,
-                                                  std::string& error);
+                                                  std::string& error,
+                                                  std::uintmax_t maxBytes = kMaxBytes);
   ~FileLogSink() override;
   void Write(LogLevel level, std::string_view tag, std::string_view text) override;
 

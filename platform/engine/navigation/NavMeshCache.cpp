@@ -4,9 +4,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <unistd.h>
+
+#include "engine/core/FileReader.h"
 
 #include "engine/navigation/NavMeshBaker.h"
 
@@ -58,12 +60,21 @@ NavMeshCache::Lookup NavMeshCache::Read(const std::string& sceneName, std::uint6
                                         std::string& problem) const {
   if (!enabled()) return Lookup::Missing;
   const std::filesystem::path file = FileFor(sceneName);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Lookup::Missing;
-  std::error_code ec;
-  const std::uintmax_t fileSize = std::filesystem::file_size(file, ec);
+  std::string bytes;
+  switch (FileReader::Read(file, kMaxFileBytes, bytes, problem)) {
+    case FileReader::Status::Missing:
+      problem.clear();
+      return Lookup::Missing;
+    case FileReader::Status::Refused:
+      problem = "it " + problem;
+      return Lookup::Damaged;
+    case FileReader::Status::Read:
+      break;
+  }
+  std::istringstream in(bytes, std::ios::binary);
+  const std::uintmax_t fileSize = bytes.size();
   Header header{};
-  if (ec || fileSize < sizeof header || !in.read(reinterpret_cast<char*>(&header), sizeof header)) {
+  if (fileSize < sizeof header || !in.read(reinterpret_cast<char*>(&header), sizeof header)) {
     problem = "it is shorter than its header";
     return Lookup::Damaged;
   }

@@ -11,6 +11,9 @@ namespace rb {
 /// written to a temporary name and renamed, so a file under the real name is always whole.
 class NavMeshCache {
  public:
+  /// Largest cache file read; a baked scene takes well under a megabyte.
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
   enum class Lookup {
     Found,    ///< the file holds a mesh baked from these inputs
     Missing,  ///< no file, or the cache is off

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 namespace rb {
@@ -17,8 +18,15 @@ bool SizeOk(int width, int height) {
 }  // namespace
 
 std::optional<Texture> Texture::Load(const std::string& path) {
+  std::string bytes, problem;
+  if (FileReader::Read(path, kMaxFileBytes, bytes, problem) != FileReader::Status::Read) {
+    Log::Error("Texture: cannot load '" + path + "': it " + problem);
+    return std::nullopt;
+  }
   int width = 0, height = 0, channels = 0;
-  stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  stbi_uc* data =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
   if (data == nullptr) {
     Log::Error("Texture: cannot load '" + path + "': " + stbi_failure_reason());
     return std::nullopt;

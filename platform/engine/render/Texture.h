@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -25,7 +26,11 @@ class Texture {
   /// An empty 0×0 texture; drawn as plain white.
   Texture() = default;
 
-  /// Decodes a PNG file into RGBA8; logs and returns nothing on failure.
+  /// Largest image file Load reads.
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+  /// Decodes a PNG file (a regular file of at most kMaxFileBytes) into RGBA8; logs and returns
+  /// nothing on failure.
   static std::optional<Texture> Load(const std::string& path);
   /// Wraps `rgba` (width × height × 4 bytes, top row first); logs and returns nothing on a size
   /// mismatch or a size outside 1..kMaxSize.

@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -63,11 +61,8 @@ std::optional<std::filesystem::path> SceneManager::ResolveIndex(int index, std::
 }
 
 int SceneManager::sceneCount() const {
-  std::ifstream in(assets_.contentDir() / "scenes" / "scenes.json");
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
-  auto doc = JsonDocument::Parse(text.str(), error);
+  auto doc = JsonDocument::ReadFile(assets_.contentDir() / "scenes" / "scenes.json", "", error);
   if (!doc || !doc->root().is_object() || !doc->root().contains("scenes")) return 0;
   return static_cast<int>(doc->root()["scenes"].size());
 }

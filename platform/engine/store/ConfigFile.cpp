@@ -1,9 +1,12 @@
 #include "engine/store/ConfigFile.h"
 
+#include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 namespace rb {
@@ -34,17 +37,61 @@ void ConfigFile::SetCurrent(ConfigFile* file) { current = file; }
 
 void ConfigFile::Load() {
   values_ = ConfigValues();
-  std::ifstream in(path_);
-  if (!in) return;  // not written yet: the defaults
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  RemoveStaleTemporaries();
+  std::string text, problem;
+  switch (FileReader::Read(path_, kMaxFileBytes, text, problem)) {
+    case FileReader::Status::Missing:
+      return;  // not written yet: the defaults
+    case FileReader::Status::Refused:
+      Log::Warning("settings", "{} {}; using the default settings", path_.string(), problem);
+      return;
+    case FileReader::Status::Read:
+      break;
+  }
+  std::optional<ConfigValues> values = Parse(text);
+  if (!values) {
     Log::Warning("settings", "{} is damaged (not a JSON object); using the default settings",
                  path_.string());
     return;
   }
-  values_ = FromJson(json);
+  values_ = std::move(*values);
+}
+
+std::optional<ConfigValues> ConfigFile::Parse(std::string_view text) {
+  // The parser itself keeps no recursion, but copying, writing and freeing a document do: a
+  // hand-edited file nested thousands deep would overflow the stack there. Such a file is
+  // refused while it is read, before any of it is built.
+  bool tooDeep = false;
+  const nlohmann::json json = nlohmann::json::parse(
+      text,
+      [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxDepth) tooDeep = true;
+        return !tooDeep;
+      },
+      false);
+  if (tooDeep || json.is_discarded() || !json.is_object()) return std::nullopt;
+  return FromJson(json);
+}
+
+void ConfigFile::RemoveStaleTemporaries() const {
+  // Save writes "settings.json.tmp<pid>" and renames it; a run killed in between leaves it.
+  const std::string prefix = path_.filename().string() + ".tmp";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(path_.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    pid_t pid = 0;
+    const char* digits = name.data() + prefix.size();
+    const auto [end, error] = std::from_chars(digits, name.data() + name.size(), pid);
+    if (error != std::errc() || end != name.data() + name.size() || pid <= 0) continue;
+    // A process of that number that still runs may be another game saving right now.
+    if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(entry.path(), removeError)) {
+      Log::Info("settings", "removed {}, left by a run that ended while saving",
+                entry.path().string());
+    }
+  }
 }
 
 ConfigValues ConfigFile::FromJson(const nlohmann::json& json) {
@@ -60,7 +107,14 @@ ConfigValues ConfigFile::FromJson(const nlohmann::json& json) {
       w.y = y->get<int>();
     }
     Read(*window, "fullscreen", w.fullscreen);
-    if (w.width < 1 || w.height < 1) w = WindowPlacement();
+    if (!w.SizeFits()) {
+      Log::Warning("settings",
+                   "the window size {}x{} is not one a window can have (1 to {}); "
+                   "using {}x{}",
+                   w.width, w.height, WindowPlacement::kMaxSize, WindowPlacement().width,
+                   WindowPlacement().height);
+      w = WindowPlacement();
+    }
   }
   Read(json, "vsync", values.vsync);
   Read(json, "fpsOverlay", values.fpsOverlay);
@@ -69,12 +123,15 @@ ConfigValues ConfigFile::FromJson(const nlohmann::json& json) {
 }
 
 nlohmann::json ConfigFile::ToJson(const ConfigValues& values) {
-  nlohmann::json window = {{"width", values.window.width},
-                           {"height", values.window.height},
-                           {"fullscreen", values.window.fullscreen}};
-  if (values.window.x && values.window.y) {
-    window["x"] = *values.window.x;
-    window["y"] = *values.window.y;
+  // A size no window can have is never written: the next start would open no window.
+  static const WindowPlacement kDefaultPlacement;
+  const WindowPlacement& placement = values.window.SizeFits() ? values.window : kDefaultPlacement;
+  nlohmann::json window = {{"width", placement.width},
+                           {"height", placement.height},
+                           {"fullscreen", placement.fullscreen}};
+  if (placement.x && placement.y) {
+    window["x"] = *placement.x;
+    window["y"] = *placement.y;
   }
   return {{"window", window},
           {"vsync", values.vsync},

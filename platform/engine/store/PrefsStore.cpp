@@ -243,6 +243,11 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& directory) {
     return InMemory();
   }
   const fs::path file = directory / kFileName;
+  // SQLite takes an empty file for a new store; a store file only ends up empty when something
+  // cut it short, so the progress it held is gone and the player should be able to read why.
+  if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec) {
+    Log::Error(fmt::format("Prefs: {} is empty (0 bytes); starting an empty store", file.string()));
+  }
   Fault fault = Fault::Unusable;
   std::string reason;
   if (auto store = Attach(file, Access::ReadWrite, fault, reason)) return store;

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/core/FileReader.h"
 
 #include "fighting/battle/Fnv1a.h"
 
@@ -384,14 +385,6 @@ void ReadBattle(const std::string& file, const json& document, StageContent& sta
   rules.defaultRoundSeconds = frames("roundSeconds", 1, 999, rules.defaultRoundSeconds);
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 int FighterContent::FindMove(std::string_view moveName) const {
@@ -432,12 +425,13 @@ std::optional<BattleContent> LoadBattleContent(const std::filesystem::path& cont
   }};
   for (auto& [source, relative] : files) {
     source->file = relative.generic_string();
-    std::optional<std::string> text = ReadFile(contentDir / relative);
-    if (!text) {
-      error = fmt::format("{}: cannot be read from {}", source->file, contentDir.string());
+    std::string problem;
+    if (FileReader::Read(contentDir / relative, kMaxContentFileBytes, source->text, problem) !=
+        FileReader::Status::Read) {
+      error = fmt::format("{}: cannot be read from {} (it {})", source->file, contentDir.string(),
+                          problem);
       return std::nullopt;
     }
-    source->text = std::move(*text);
   }
   return ParseBattleContent(sources, error);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct ContentSources {
 /// Parses and checks a fight's content. On bad data returns nothing and sets `error` to one
 /// line naming the file and the field: "fighters/kaede.json: moves[2].startup: expected ...".
 std::optional<BattleContent> ParseBattleContent(const ContentSources& sources, std::string& error);
+
+/// Largest content file read; a fighter file is a few kilobytes.
+inline constexpr size_t kMaxContentFileBytes = 4u << 20;
 
 /// Reads `contentDir`/battle.json and `contentDir`/fighters/<name>.json for both fighters, then
 /// parses them as ParseBattleContent does (a missing file is an error line too).

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/FileReader.h"
+
 #include "fighting/battle/Battle.h"
 
 namespace rb::fighting {
@@ -38,7 +40,8 @@ class LineReader {
   [[noreturn]] void Fail(std::string_view message) const {
     throw BadReplay(fmt::format("{}: line {}: {}", name_, line_, message));
   }
-  /// The next line as it is; the file ending first is an error naming what was expected.
+  /// The next line without its line end ("\n" or "\r\n", as an editor on another system may
+  /// write); the file ending first is an error naming what was expected.
   std::string_view Line(std::string_view expected) {
     ++line_;
     if (position_ >= text_.size()) Fail(fmt::format("the file ends before \"{}\"", expected));
@@ -46,6 +49,8 @@ class LineReader {
     if (end == std::string_view::npos) end = text_.size();
     std::string_view line = text_.substr(position_, end - position_);
     position_ = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    last_ = line;
     return line;
   }
   /// The words of the next line after `keyword`.
@@ -59,11 +64,9 @@ class LineReader {
   }
   /// The rest of the next line after `keyword` and one space, as one name.
   std::string Name(std::string_view keyword) {
-    size_t start = position_;
     std::vector<std::string> words = Next(keyword);
     if (words.empty()) Fail(fmt::format("\"{}\" needs a name", keyword));
-    std::string_view line = text_.substr(start + keyword.size() + 1);
-    return std::string(line.substr(0, line.find('\n')));
+    return std::string(last_.substr(last_.find(keyword) + keyword.size() + 1));
   }
   template <class T>
   T Number(const std::string& word, int base = 10) const {
@@ -90,6 +93,7 @@ class LineReader {
   std::string_view name_;
   size_t position_ = 0;
   int line_ = 0;
+  std::string_view last_;  // the line Line returned last
 };
 
 std::vector<PlayerInput> ReadRuns(LineReader& reader, std::string_view keyword) {
@@ -99,8 +103,9 @@ std::vector<PlayerInput> ReadRuns(LineReader& reader, std::string_view keyword) 
     if (star == std::string::npos) reader.Fail(fmt::format("\"{}\" is not count*input", run));
     auto count = reader.Number<uint32_t>(run.substr(0, star));
     auto input = reader.Number<uint32_t>(run.substr(star + 1), 16);
-    if (count == 0 || input > 0xff || inputs.size() + count > 100'000'000) {
-      reader.Fail(fmt::format("\"{}\" is not a valid run", run));
+    if (count == 0 || input > 0xff) reader.Fail(fmt::format("\"{}\" is not a valid run", run));
+    if (inputs.size() + count > kMaxReplayFrames) {
+      reader.Fail(fmt::format("the inputs run past {} frames", kMaxReplayFrames));
     }
     inputs.insert(inputs.end(), count, static_cast<PlayerInput>(input));
   }
@@ -179,10 +184,15 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string_view name,
     if (replay.inputs[0].size() != replay.inputs[1].size()) {
       reader.Fail("the players' inputs cover different numbers of frames");
     }
+    if (replay.Frames() == 0) reader.Fail("the replay holds no frames");
     std::vector<std::string> hashes = reader.Next("hashes");
     if (hashes.empty()) reader.Fail("\"hashes\" needs the hash interval");
     replay.hashEvery = reader.Number<uint32_t>(hashes[0]);
-    if (replay.hashEvery == 0) reader.Fail("the hash interval must be above 0");
+    // An interval longer than the replay would leave no frame checked: anything would match.
+    if (replay.hashEvery == 0 || replay.hashEvery > replay.Frames()) {
+      reader.Fail(fmt::format("the hash interval must be from 1 to the replay's {} frames",
+                              replay.Frames()));
+    }
     for (size_t i = 1; i < hashes.size(); ++i) {
       replay.hashes.push_back(reader.Number<uint64_t>(hashes[i], 16));
     }
@@ -208,14 +218,28 @@ bool WriteReplay(const std::filesystem::path& path, const Replay& replay, std::s
 }
 
 std::optional<Replay> ReadReplay(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: the replay cannot be read", path.string());
+  std::string text, problem;
+  if (FileReader::Read(path, kMaxReplayFileBytes, text, problem) != FileReader::Status::Read) {
+    error = fmt::format("{} {}", path.string(), problem);
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseReplay(text.str(), path.string(), error);
+  return ParseReplay(text, path.string(), error);
+}
+
+bool ReplayFitsContent(const Replay& replay, const BattleContent& content, std::string& error) {
+  if (replay.stage != content.stage.name) {
+    error = fmt::format("the replay's stage \"{}\" is not the content's (\"{}\")", replay.stage,
+                        content.stage.name);
+    return false;
+  }
+  for (size_t side = 0; side < 2; ++side) {
+    if (replay.fighters[side] != content.fighters[side].name) {
+      error = fmt::format("the replay's fighter{} \"{}\" is not the content's (\"{}\")", side + 1,
+                          replay.fighters[side], content.fighters[side].name);
+      return false;
+    }
+  }
+  return true;
 }
 
 ReplayCheckResult CheckReplay(const Replay& replay, const BattleContent& content) {

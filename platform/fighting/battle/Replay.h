@@ -12,6 +12,12 @@
 
 namespace rb::fighting {
 
+/// The longest replay read: an hour of fighting at 60 frames a second, far beyond any match.
+inline constexpr size_t kMaxReplayFrames = 60 * 60 * 60;
+/// The largest replay file read; an hour of input changing every frame, with a hash every frame,
+/// stays below it.
+inline constexpr size_t kMaxReplayFileBytes = 16u << 20;
+
 /// Everything needed to play a match again: the set-up (with the seed), who fought where, the
 /// content it was fought with, both players' input on every frame, and the state hash after
 /// every `hashEvery`-th frame to find where a re-run parts from the recording.
@@ -49,11 +55,16 @@ class ReplayRecorder {
 ///   p1 <runs>                  p2 <runs>                  (runs: <count>*<input, 2 hex digits>)
 ///   hashes <every> <hash, 16 hex digits>...
 std::string FormatReplay(const Replay& replay);
-/// Parses FormatReplay's text; on damage returns nothing and sets `error` to one line
-/// ("<name>: line 7: ...").
+/// Parses FormatReplay's text (with "\n" or "\r\n" line ends); on damage returns nothing and
+/// sets `error` to one line ("<name>: line 7: ..."). A replay holds 1 to kMaxReplayFrames frames
+/// and at least one hash: its interval is at most the frame count.
 std::optional<Replay> ParseReplay(std::string_view text, std::string_view name, std::string& error);
 bool WriteReplay(const std::filesystem::path& path, const Replay& replay, std::string& error);
+/// Reads a regular file of at most kMaxReplayFileBytes and parses it.
 std::optional<Replay> ReadReplay(const std::filesystem::path& path, std::string& error);
+/// True when the replay was fought on `content`'s stage by its two fighters; false with `error`
+/// set to one line otherwise.
+bool ReplayFitsContent(const Replay& replay, const BattleContent& content, std::string& error);
 
 struct ReplayCheckResult {
   bool contentMatches = true;

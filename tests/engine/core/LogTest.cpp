@@ -160,5 +160,31 @@ TEST_F(FileLogSinkTest, AFolderThatCannotBeMadeIsOneLineOfError) {
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
+// A save failing every frame logs the same line over and over: the file holds it once and then
+// how many more times it came, and never grows past its limit.
+TEST_F(FileLogSinkTest, RepeatedLinesAreCountedAndTheFileStopsAtItsLimit) {
+  const std::filesystem::path file = root_ / "ringbound.log";
+  std::string error;
+  {
+    auto sink = FileLogSink::OpenRotated(file, 3, error);
+    ASSERT_TRUE(sink) << error;
+    for (int i = 0; i < 1000; ++i) sink->Write(LogLevel::Error, "store", "saving failed");
+    sink->Write(LogLevel::Info, "", "then something else");
+    sink->Write(LogLevel::Info, "", "then something else");
+  }
+  const std::regex expected(
+      R"(\S+ \S+ \[error\] \[store\] saving failed\n)"
+      R"(\S+ \S+ \[error\] \[store\] saving failed \(repeated 999 more times\)\n)"
+      R"(\S+ \S+ \[info\] then something else\n)"
+      R"(\S+ \S+ \[info\] then something else \(repeated once more\)\n)");
+  EXPECT_TRUE(std::regex_match(Read(file), expected)) << Read(file);
+
+  auto sink = FileLogSink::OpenRotated(file, 3, error, 10'000);
+  ASSERT_TRUE(sink) << error;
+  for (int i = 0; i < 100'000; ++i) sink->Write(LogLevel::Info, "", "line " + std::to_string(i));
+  EXPECT_LT(std::filesystem::file_size(file), 11'000u);
+  EXPECT_NE(Read(file).find("this log file has reached 10000 bytes"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace rb

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "engine/navigation/NavigationSystem.h"
 
@@ -96,6 +97,27 @@ TEST_F(NavMeshCacheTest, ADamagedCacheFileIsReportedOnceAndBakedAgain) {
 
     LoadYard(0);
     EXPECT_EQ(navigation().counters().loadedFromCache, 1) << "the damaged file was replaced";
+  }
+}
+
+// A FIFO or a link to a device under the cache file's name is not read (the load would block or
+// never end): the mesh is baked and written in its place.
+TEST_F(NavMeshCacheTest, AFifoOrADeviceInTheCacheIsBakedOver) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "fifo" : "/dev/zero");
+    std::filesystem::create_directories(cacheDir_);
+    std::filesystem::remove(cacheFile());
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(cacheFile().c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", cacheFile());
+    }
+    log_.Clear();
+    LoadYard(0);
+    EXPECT_EQ(navigation().counters().baked, 1);
+    EXPECT_EQ(log_.Count("is damaged (it is not a regular file)"), 1);
+    LoadYard(0);
+    EXPECT_EQ(navigation().counters().loadedFromCache, 1);
   }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 
 #include "engine/render/Texture.h"
@@ -29,6 +33,13 @@ TEST(TextureTest, BadSizesAndFilesAreLoggedAndRefused) {
   EXPECT_TRUE(log.Contains("size 0x4 is outside"));
   EXPECT_FALSE(Texture::Load("/nonexistent/flag.png"));
   EXPECT_TRUE(log.Contains("cannot load '/nonexistent/flag.png'"));
+  // A FIFO is refused at once instead of blocking the load until something writes to it.
+  const std::filesystem::path fifo =
+      std::filesystem::temp_directory_path() / ("rb-texture-fifo-" + std::to_string(::getpid()));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(Texture::Load(fifo.string()));
+  std::filesystem::remove(fifo);
+  EXPECT_TRUE(log.Contains("it is not a regular file"));
 
   Texture t = *Texture::FromPixels(1, 1, {1, 2, 3, 4});
   const uint64_t revision = t.Revision();

@@ -81,6 +81,11 @@ TEST_F(ConfigFileTest, MissingDamagedOrStrangeFilesGiveDefaults) {
        {},
        true},
       {"a size below one pixel", R"({"window": {"width": 0, "height": 600}})", false, {}, true},
+      {"a size above any window's",
+       R"({"window": {"width": 640, "height": 16385}})",
+       false,
+       {},
+       true},
       {"size without position",
        R"({"window": {"width": 640, "height": 480}})",
        false,
@@ -118,6 +123,16 @@ TEST_F(ConfigFileTest, AnUnwritableFolderIsALogLineNotACrash) {
   ConfigFile file(dir_ / "settings.json");
   EXPECT_FALSE(file.Save());
   EXPECT_TRUE(log_.Contains("the settings could not be"));
+}
+
+TEST_F(ConfigFileTest, ASizeNoWindowCanHaveIsNeverWritten) {
+  ConfigFile file(dir_);
+  file.values().window = {20000, 600, 10, 10, false};
+  ASSERT_TRUE(file.Save());
+  ConfigFile again(dir_);
+  again.Load();
+  EXPECT_EQ(again.values().window, WindowPlacement());
+  EXPECT_FALSE(log_.Contains("is not one a window can have")) << "the file held a good size";
 }
 
 }  // namespace

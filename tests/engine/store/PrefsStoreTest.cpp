@@ -301,6 +301,22 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
+// An empty file (cut short by something outside the game) opens as an empty store, with a line
+// that says the file was empty.
+TEST(PrefsStore, AnEmptyFileIsLoggedAndOpensEmpty) {
+  TempDir dir;
+  WriteBytes(dir.File(), "");
+  CaptureLogSink log;
+  auto token = Log::Attach(log);
+  auto store = PrefsStore::Open(dir.path());
+  EXPECT_EQ(store->Entries(), std::vector<Entry>{});
+  EXPECT_EQ(log.Count(dir.File().string() + " is empty (0 bytes); starting an empty store"), 1);
+  store->SetInt("coins", 5);
+  store->Save();
+  EXPECT_EQ(PrefsStore::Open(dir.path())->GetInt("coins"), 5);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
 // A store of our layout with damage in part of it: what can be read is carried into a fresh
 // store, and the damaged file is kept beside it.
 struct SalvageCase {

@@ -6,16 +6,24 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/FileReader.h"
+
 #include "engine/audio/AudioClip.h"
 
 namespace rb {
 
 bool SdlWavLoader::Load(const std::filesystem::path& file, std::vector<float>& samples,
                         std::string& error) {
+  std::string text, problem;
+  if (FileReader::Read(file, kMaxFileBytes, text, problem) != FileReader::Status::Read) {
+    error = "cannot read sound " + file.string() + ": it " + problem;
+    return false;
+  }
   SDL_AudioSpec source;
   Uint8* raw = nullptr;
   Uint32 rawBytes = 0;
-  if (!SDL_LoadWAV(file.c_str(), &source, &raw, &rawBytes)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())), 1, &source,
+                      &raw, &rawBytes)) {
     error = "cannot read sound " + file.string() + ": " + SDL_GetError();
     return false;
   }

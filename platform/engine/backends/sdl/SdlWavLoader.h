@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,7 +9,11 @@ namespace rb {
 /// Reads WAV files through SDL and converts them to the clip format (mono float, 44.1 kHz).
 class SdlWavLoader {
  public:
-  /// Fills `samples` from `file`; false with `error` naming the file when it cannot be read.
+  /// Largest sound file read: minutes of uncompressed sound.
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+  /// Fills `samples` from `file` (a regular file of at most kMaxFileBytes); false with `error`
+  /// naming the file when it cannot be read.
   static bool Load(const std::filesystem::path& file, std::vector<float>& samples,
                    std::string& error);
 };
