@@ -53,8 +53,9 @@ void DefaultCharacterSelectionScreen::OnShow() {
     config->player2Choice = config->characters[static_cast<size_t>(LevelManager::Cid)].name;
   }
   Log::Info(std::to_string(LevelManager::Cid));
-  // Player 1 starts on the fighter chosen last (kept within the list by SetCursor).
-  SetCursor(0, PlayerPrefs::GetInt(customCharacterSelection::kLastSelectedKey, 0));
+  // Player 1 starts on the fighter chosen last (kept within the list by SetCursor), unless the
+  // screen resumed on the fighter just dressed.
+  if (!resumed()) SetCursor(0, PlayerPrefs::GetInt(customCharacterSelection::kLastSelectedKey, 0));
   SetCursor(1, LevelManager::Cid);
   // The shop (the main menu's Fighters) has no fight: no opponent on its stand or in its labels.
   const bool opponentShown = !customCharacterSelection::shopOnly;
@@ -69,6 +70,8 @@ void DefaultCharacterSelectionScreen::OnShow() {
     const bool career = customLevelSelection::mode == customLevelSelection::kCareer;
     shop->StartScreen(LevelManager::Cid,
                       career ? std::optional<int>(LevelManager::SelectedLevel) : std::nullopt);
+    // The shop browses from where player 1's cursor stands.
+    shop->ShowFighter(cursor(0));
   }
 }
 

@@ -17,7 +17,8 @@ class DefaultCharacterSelectionScreen : public CharacterSelectionScreen {
  public:
   static void Register(TypeRegistry& registry);
   /// After the framework's list: no choice for player 1, player 2 is the roster's fighter at
-  /// LevelManager::Cid (logged), player 1's cursor on "lastSelecetedCharacter", player 2's on
+  /// LevelManager::Cid (logged), player 1's cursor on "lastSelecetedCharacter" (or where ResumeAt
+  /// asked, back from the customization), player 2's on
   /// Cid; in the shop alone (the main menu's Fighters) the title reads shopTitle and the
   /// opponent's name, stand and plinth are hidden; then the fighter shop on the same object
   /// starts (with the level in a career battle). The shop's background3dPrefab, when set, is

@@ -15,6 +15,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 
+#include "fighting/CharacterSelectionScreen.h"
 #include "fighting/FightingFramework.h"
 #include "vcam/VirtualCamera.h"
 
@@ -224,7 +225,12 @@ Sequence CustomizationManager::MessageSequence(int bought) {
 void CustomizationManager::Back() {
   if (auto* framework = FindObjectOfType<FightingFramework>()) {
     if (auto* camera = framework->GetComponent<Camera>()) camera->SetEnabled(true);
-    framework->ShowScreen(framework->characterSelectionScreen.get(), true);
+    FightingScreen* selection = framework->characterSelectionScreen.get();
+    // The selection comes back on the fighter that was being dressed.
+    if (auto* roster = selection ? selection->GetComponent<CharacterSelectionScreen>() : nullptr) {
+      roster->ResumeAt(selectedCharacter);
+    }
+    framework->ShowScreen(selection, true);
   } else {
     Log::Error("fighters", "CustomizationManager: no FightingFramework to return to");
   }

@@ -48,7 +48,7 @@ class CustomizationManager : public Behaviour {
   void Select();
   /// Buys the current part's piece and shows the outcome for kMessageSeconds.
   void Unlock();
-  /// Back to the framework's character selection.
+  /// Back to the framework's character selection, on the fighter that was being dressed.
   void Back();
 
   /// Builds CharacterPrefabs[selectedCharacter] on the spawn point, posed by

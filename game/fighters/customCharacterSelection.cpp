@@ -355,7 +355,14 @@ void customCharacterSelection::Customize() {
     stage->SetActive(false);
     Destroy(*stage);
   }
-  gameObject().SetActive(false);
+  // Hidden through the framework, so the screen's OnHide runs (it hands the keys back to the
+  // UI's navigation after two players chose with their fight controls).
+  FightingFramework* framework = FightingFramework::Current();
+  if (framework && framework->currentScreen() == DC) {
+    framework->HideScreen();
+  } else {
+    gameObject().SetActive(false);
+  }
 }
 
 void customCharacterSelection::Add1000Coins() {

@@ -62,6 +62,7 @@ void CharacterSelectionScreen::Register(TypeRegistry& r) {
       .Field("backgroundTemplate", &CharacterSelectionScreen::backgroundTemplate)
       .Action("StepLeft", &CharacterSelectionScreen::StepLeft)
       .Action("StepRight", &CharacterSelectionScreen::StepRight)
+      .Action("PointTile", &CharacterSelectionScreen::PointTile)
       .Action("Confirm", &CharacterSelectionScreen::Confirm)
       .Action("GoBack", &CharacterSelectionScreen::GoBack)
       .Action("RequestSelect", &CharacterSelectionScreen::RequestSelect);
@@ -81,6 +82,11 @@ void CharacterSelectionScreen::OnShow() {
     Log::Error("fighting", "character selection: the roster offers no fighter");
   }
   cursors_ = {0, characters_.size() > 1 ? 1 : 0};
+  resumed_ = resumeAt_.has_value();
+  if (const std::optional<int> resume = std::exchange(resumeAt_, std::nullopt);
+      resume && !characters_.empty()) {
+    cursors_[0] = std::clamp(*resume, 0, static_cast<int>(characters_.size()) - 1);
+  }
   chosen_ = {false, false};
   goingOn_ = false;
   if (!background_ && backgroundTemplate) {
@@ -205,13 +211,23 @@ void CharacterSelectionScreen::StepLeft(int player) { Step(player, -1, true); }
 void CharacterSelectionScreen::StepRight(int player) { Step(player, 1, true); }
 
 void CharacterSelectionScreen::Step(int player, int by, bool wrap) {
-  const size_t side = Side(DrivenCursor(player));
-  if (characters_.empty() || chosen_[side] || goingOn_) return;
   const int count = static_cast<int>(characters_.size());
+  if (count == 0) return;
+  const size_t side = Side(DrivenCursor(player));
   const int to = wrap ? ((cursors_[side] + by) % count + count) % count
                       : std::clamp(cursors_[side] + by, 0, count - 1);
-  if (to == cursors_[side]) return;
-  cursors_[side] = to;
+  if (to != cursors_[side]) MoveCursor(side, to);
+}
+
+void CharacterSelectionScreen::PointTile(int position) {
+  if (position < 0 || position >= static_cast<int>(characters_.size())) return;
+  const size_t side = Side(DrivenCursor(0));
+  if (position != cursors_[side]) MoveCursor(side, position);
+}
+
+void CharacterSelectionScreen::MoveCursor(size_t side, int position) {
+  if (chosen_[side] || goingOn_) return;
+  cursors_[side] = position;
   PlaySound(moveCursorSound, 0);
   Refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ class TypeRegistry;
 class CharacterSelectionScreen : public FightingScreen {
  public:
   static void Register(TypeRegistry& registry);
-  /// Takes the list of the current mode and puts the cursors on its first two fighters.
+  /// Takes the list of the current mode and puts the cursors on its first two fighters (player
+  /// 1's where ResumeAt asked, if it did).
   void OnShow() override;
   void OnHide() override;
   /// Gathers the fight controls' presses of both players (two players only).
@@ -53,6 +55,8 @@ class CharacterSelectionScreen : public FightingScreen {
   /// ends instead).
   void StepLeft(int player);
   void StepRight(int player);
+  /// A click on tile `position`: the cursor player 1 drives moves onto it, as the steps move it.
+  void PointTile(int position);
   /// `player`'s confirm button: TrySelectCharacter, then GoToNext once both are chosen.
   void Confirm(int player);
   /// Locks in the fighter under the cursor `player` drives; false when that cannot be.
@@ -84,6 +88,12 @@ class CharacterSelectionScreen : public FightingScreen {
   int cursor(int player) const { return cursors_[Side(player)]; }
   /// Puts `player`'s cursor on tile `position` (kept within the list).
   void SetCursor(int player, int position);
+  /// The next showing puts player 1's cursor back on list position `position` (kept within the
+  /// list), for a detour off the screen and back (dressing the hovered fighter) instead of a
+  /// fresh start.
+  void ResumeAt(int position) { resumeAt_ = position; }
+  /// Whether this showing resumed where ResumeAt asked.
+  bool resumed() const { return resumed_; }
   bool chosen(int player) const { return chosen_[Side(player)]; }
   /// The player whose cursor the keys of `player` drive now (against the computer, player 1
   /// drives both in turn).
@@ -118,6 +128,7 @@ class CharacterSelectionScreen : public FightingScreen {
  private:
   static size_t Side(int player) { return player == 1 ? 1 : 0; }
   void Step(int player, int by, bool wrap);
+  void MoveCursor(size_t side, int position);
   void Refresh();
   void ShowModel(size_t side);
   void TakeBackChoice();
@@ -131,6 +142,8 @@ class CharacterSelectionScreen : public FightingScreen {
   std::array<Ref<GameObject>, 2> models_;
   bool goingOn_ = false;
   Ref<GameObject> background_;
+  std::optional<int> resumeAt_;
+  bool resumed_ = false;
   // With two players: each one's fight controls held last frame, and those pressed since the
   // last fixed step.
   std::array<fighting::PlayerInput, 2> fightHeld_{};

@@ -183,6 +183,14 @@ void FightingFramework::FadeToScreen(FightingScreen* screen, float seconds) {
   }
 }
 
+void FightingFramework::HideScreen() {
+  FightingScreen* old = current_.get();
+  current_ = nullptr;
+  if (!old) return;
+  old->OnHide();
+  old->gameObject().SetActive(false);
+}
+
 void FightingFramework::Switch(FightingScreen* screen) {
   if (FightingScreen* old = current_.get(); old && old != screen) {
     old->OnHide();

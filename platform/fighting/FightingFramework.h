@@ -65,6 +65,10 @@ class FightingFramework : public Behaviour {
   /// Hides the current screen and shows `screen` through a fade of `seconds` (at once for 0 or
   /// without a fade image).
   virtual void FadeToScreen(FightingScreen* screen, float seconds);
+  /// Hides the current screen (its OnHide, then its object) and leaves none shown, for a game
+  /// screen outside the framework that takes over from it (the customization); ShowScreen brings
+  /// a screen back.
+  virtual void HideScreen();
   virtual void GoToMainMenu(bool fade);
   virtual void GoToOptions();
   /// Both fighters are chosen: the stage selection, or straight to loading in training.

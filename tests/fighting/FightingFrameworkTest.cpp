@@ -226,6 +226,55 @@ TEST_F(FightingFrameworkTest, CancelTakesBackTheLastChoiceThenLeavesTheRoster) {
   EXPECT_EQ(Shown(), "Versus");
 }
 
+// A click on a tile moves the cursor player 1 drives: their own, then the computer's once their
+// fighter is chosen; a chosen cursor stays, and a position off the roster moves nothing.
+TEST_F(FightingFrameworkTest, AClickOnATileMovesTheCursorPlayerOneDrives) {
+  ToCharacterSelectionAgainstTheCpu();
+  auto* screen = Find("Canvas/Characters")->GetComponent<CharacterSelectionScreen>();
+  screen->PointTile(2);
+  EXPECT_EQ(screen->cursor(0), 2);
+  EXPECT_EQ(TextAt("Canvas/Characters/Player1Name"), "Player 1: Chen");
+  screen->PointTile(7);
+  screen->PointTile(-1);
+  EXPECT_EQ(screen->cursor(0), 2);
+  TapButton("Submit");
+  ASSERT_TRUE(screen->chosen(0));
+  screen->PointTile(0);
+  EXPECT_EQ(screen->cursor(0), 2);
+  EXPECT_EQ(screen->cursor(1), 0);
+}
+
+// A screen hidden for something outside the framework hides through its own hook (which gives
+// the keys back to the UI after two players chose), none is current, and showing it again can put
+// player 1's cursor back where it was.
+TEST_F(FightingFrameworkTest, HidingTheScreenRunsItsHideHookAndItCanResumeWhereItWas) {
+  framework().StartVersusMode();
+  PastFade();
+  framework().StartPlayerVsPlayer();
+  PastFade();
+  auto* screen = Find("Canvas/Characters")->GetComponent<CharacterSelectionScreen>();
+  ASSERT_FALSE(ui_->navigation());
+  TapKey("d");
+  ASSERT_EQ(screen->cursor(0), 1);
+  framework().HideScreen();
+  EXPECT_TRUE(ui_->navigation());
+  EXPECT_EQ(framework().currentScreen(), nullptr);
+  EXPECT_EQ(Shown(), "nothing");
+  screen->ResumeAt(1);
+  framework().ShowScreen(screen, true);
+  PastFade();
+  EXPECT_EQ(Shown(), "Characters");
+  EXPECT_FALSE(ui_->navigation());
+  EXPECT_TRUE(screen->resumed());
+  EXPECT_EQ(screen->cursor(0), 1);
+  EXPECT_EQ(TextAt("Canvas/Characters/Player1Name"), "Player 1: Bruno");
+  // Only that once: the next showing starts afresh.
+  framework().ShowScreen(Find("Canvas/MainMenu")->GetComponent<FightingScreen>(), false);
+  framework().ShowScreen(screen, false);
+  EXPECT_FALSE(screen->resumed());
+  EXPECT_EQ(screen->cursor(0), 0);
+}
+
 TEST_F(FightingFrameworkTest, TrainingOffersItsOwnListAndSkipsTheStageSelection) {
   framework().StartTrainingMode();
   PastFade();

@@ -48,4 +48,16 @@ Ray Camera::ScreenPointToRay(const Vector2& referencePixel) const {
   return ray;
 }
 
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  const Transform& t = transform();
+  const Vector3 local = glm::inverse(t.rotation()) * (world - t.position());
+  if (local.z <= 0) return {0, 0, local.z};
+  const float aspect = Viewport::kReferenceWidth / Viewport::kReferenceHeight;
+  const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const float x = local.x / (local.z * tanHalf * aspect);
+  const float y = local.y / (local.z * tanHalf);
+  return {(x + 1.0f) * 0.5f * Viewport::kReferenceWidth,
+          (y + 1.0f) * 0.5f * Viewport::kReferenceHeight, local.z};
+}
+
 }  // namespace rb

@@ -25,6 +25,10 @@ class Camera : public Behaviour {
   /// The ray from this camera through a screen point in 1280×720 reference pixels (origin bottom
   /// left, as InputState::pointer()), starting on the near plane. The game view is always 16:9.
   Ray ScreenPointToRay(const Vector2& referencePixel) const;
+  /// Where the world point `world` shows: x and y in reference pixels (origin bottom left, the
+  /// inverse of ScreenPointToRay) and z its depth in front of the camera along the view; x and y
+  /// mean nothing for a depth of 0 or less (the point is not in front).
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
 
   float fieldOfView = 60.0f;                         ///< vertical, degrees
   float nearClipPlane = 0.3f;                        ///< closest drawn distance

@@ -73,6 +73,30 @@ TEST_F(SceneComponentsTest, MainCameraIsTheActiveEnabledCameraTaggedMainCamera) 
   EXPECT_EQ(Camera::main(), nullptr);
 }
 
+// A world point goes to the reference pixel whose ray passes through it, with its depth.
+TEST_F(SceneComponentsTest, AWorldPointShowsWhereTheRayThroughItsPixelGoes) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "Cam", "tag": "MainCamera", "position": [1, 2, -5], "rotation": [10, 20, 0],
+     "components": [{"type": "Camera", "fieldOfView": 40}]}
+  ]})"));
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const Vector3 centre = camera->WorldToScreenPoint(camera->transform().position() +
+                                                    camera->transform().forward() * 4.0f);
+  EXPECT_NEAR(centre.x, 640, 1e-3);
+  EXPECT_NEAR(centre.y, 360, 1e-3);
+  EXPECT_NEAR(centre.z, 4, 1e-4);
+  for (const Vector2 pixel : {Vector2(0, 0), Vector2(1280, 720), Vector2(200, 600)}) {
+    const Ray ray = camera->ScreenPointToRay(pixel);
+    const Vector3 shown = camera->WorldToScreenPoint(ray.origin + ray.direction * 7.0f);
+    EXPECT_NEAR(shown.x, pixel.x, 1e-2);
+    EXPECT_NEAR(shown.y, pixel.y, 1e-2);
+    EXPECT_GT(shown.z, 0);
+  }
+  const Vector3 behind = camera->transform().position() - camera->transform().forward();
+  EXPECT_LT(camera->WorldToScreenPoint(behind).z, 0);
+}
+
 TEST_F(SceneComponentsTest, EachInstanceEditsItsOwnMaterial) {
   WriteTemplate("box", R"({"objects": [{"id": 1, "name": "Box", "components": [
       {"type": "MeshRenderer", "mesh": "Cube", "materials": [{"color": [0, 0, 1]}]}]}]})");
