@@ -53,7 +53,7 @@ std::string HeaderProblem(const dtMeshHeader& h, std::size_t size) {
   if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) {
     return "its tile is not a Detour tile of this version";
   }
-  const int counts[] = {h.polyCount,       h.vertCount,       h.maxLinkCount, h.detailMeshCount,
+  const int counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount, h.detailMeshCount,
                         h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
   for (const int count : counts) {
     if (count < 0) return fmt::format("its tile has a count of {}", count);
@@ -112,12 +112,12 @@ std::string PolygonProblem(const unsigned char* data, const dtMeshHeader& h, con
       return fmt::format("the detail of polygon {} lies outside its arrays", p);
     }
     for (int t = 0; t < detail.triCount; ++t) {
-      const auto corners = Item<std::array<unsigned char, 4>>(data, l.detailTris,
-                                                              std::int64_t{detail.triBase} + t);
+      const auto corners =
+          Item<std::array<unsigned char, 4>>(data, l.detailTris, std::int64_t{detail.triBase} + t);
       for (int c = 0; c < 3; ++c) {
         if (corners[c] >= poly.vertCount + detail.vertCount) {
-          return fmt::format("a detail triangle of polygon {} uses corner {} of {}", p,
-                             corners[c], poly.vertCount + detail.vertCount);
+          return fmt::format("a detail triangle of polygon {} uses corner {} of {}", p, corners[c],
+                             poly.vertCount + detail.vertCount);
         }
       }
     }
@@ -125,8 +125,8 @@ std::string PolygonProblem(const unsigned char* data, const dtMeshHeader& h, con
   for (int n = 0; n < h.bvNodeCount; ++n) {
     const auto node = Item<dtBVNode>(data, l.bvTree, n);
     // A leaf names a polygon; any other node says how many nodes to skip.
-    const bool sound = node.i >= 0 ? node.i < h.polyCount
-                                   : std::int64_t{n} - node.i <= h.bvNodeCount;
+    const bool sound =
+        node.i >= 0 ? node.i < h.polyCount : std::int64_t{n} - node.i <= h.bvNodeCount;
     if (!sound) return fmt::format("tree node {} points at {}", n, node.i);
   }
   return "";

@@ -3,8 +3,8 @@
 #include <csignal>
 #include <fmt/format.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "engine/core/Log.h"
