@@ -175,11 +175,9 @@ bool Application::StartGame() {
     windowKeys_->folder = ScreenshotDirectory();
     engine_->AddSystem(*windowKeys_);
     sceneRenderer_->AddOverlay(*windowKeys_);
-    if (store_->readOnly()) {
-      storeNote_ = std::make_unique<StoreNote>();
-      engine_->AddSystem(*storeNote_);
-      sceneRenderer_->AddOverlay(*storeNote_);
-    }
+    storeNote_ = std::make_unique<StoreNote>(*store_);
+    engine_->AddSystem(*storeNote_);
+    sceneRenderer_->AddOverlay(*storeNote_);
   }
   engine_->AddSystem(*uiEvents_);
   engine_->AddSystem(*particles_);
@@ -343,7 +341,9 @@ bool Application::WriteScreenshot(const std::filesystem::path& file, std::string
 void Application::Shutdown() {
   if (shutDown_ || !store_) return;
   shutDown_ = true;
-  store_->Save();
+  if (!store_->Save()) {
+    Log::Error("Prefs: the game quits with progress that could not be saved; it is lost");
+  }
   SaveSettings();
 }
 

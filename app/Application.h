@@ -146,7 +146,7 @@ class Application {
   std::unique_ptr<ParticleSimulation> particles_;
   // Only with a window: a headless run builds no frame at all.
   std::unique_ptr<AdOverlay> adOverlay_;
-  std::unique_ptr<StoreNote> storeNote_;  // only with a window and a store it cannot write
+  std::unique_ptr<StoreNote> storeNote_;  // only with a window
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   std::unique_ptr<UiFrameBuilder> worldUi_;
   std::unique_ptr<DebugViewKeys> debugViewKeys_;

@@ -20,6 +20,12 @@ void QuitSignal::Install() {
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+    // Writing to a pipe nobody reads any more (the output piped into `head`) only loses that
+    // output: the write fails instead of ending the game before its quit save.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
     return true;
   }();
   (void)installed;

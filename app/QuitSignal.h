@@ -3,10 +3,11 @@
 namespace rb {
 
 /// Turns SIGINT, SIGTERM and SIGHUP (Ctrl+C, a plain `kill`, a closed terminal) into a request to
-/// quit, so the frame loop ends as after a quit and pending store writes are saved.
+/// quit, so the frame loop ends as after a quit and pending store writes are saved. SIGPIPE is
+/// ignored: when the reader of the game's output goes away, the game plays on without it.
 class QuitSignal {
  public:
-  /// Installs the handlers (once; later calls do nothing).
+  /// Installs the handlers and ignores SIGPIPE (once; later calls do nothing).
   static void Install();
   /// True once one of the signals has arrived.
   static bool Raised();

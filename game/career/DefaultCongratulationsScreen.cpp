@@ -170,6 +170,7 @@ Sequence DefaultCongratulationsScreen::PayDoubleAfterWait() {
   TotalCoins = 2 * RewardCoins;
   if (CurrencyManager::instance) {
     CurrencyManager::instance->AddCoins(RewardCoins);
+    PlayerPrefs::Save();
   } else {
     Log::Error(fmt::format(
         "DefaultCongratulationsScreen: no wallet is live; {} coins were not added.", RewardCoins));

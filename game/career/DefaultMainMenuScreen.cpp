@@ -118,6 +118,7 @@ void DefaultMainMenuScreen::AddCash(int value) { StartCoroutine(AddCashSequence(
 Sequence DefaultMainMenuScreen::AddCashSequence(int value) {
   if (CurrencyManager::instance) {
     CurrencyManager::instance->AddCoins(value);
+    PlayerPrefs::Save();
   } else {
     Log::Error(
         fmt::format("DefaultMainMenuScreen: no wallet is live; {} coins were not added.", value));

@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/store/PlayerPrefs.h"
 
 #include "game/career/GameAds.h"
 #include "game/career/ScreenMusic.h"
@@ -35,6 +36,8 @@ void DefaultVersusModeAfterBattleScreen::OnShow() {
   if (giveReward) {
     if (CurrencyManager::instance) {
       CurrencyManager::instance->AddCoins(kWinReward);
+      // The screen says VICTORY from now on, so the coins are made durable at once.
+      PlayerPrefs::Save();
     } else {
       Log::Error(fmt::format(
           "DefaultVersusModeAfterBattleScreen: no wallet is live; {} coins were not added.",

@@ -16,8 +16,8 @@ class TypeRegistry;
 class DefaultVersusModeAfterBattleScreen : public VersusModeAfterBattleScreen {
  public:
   static void Register(TypeRegistry& registry);
-  /// The framework's show; then a won match pays kWinReward coins and reads "VICTORY" (the
-  /// reward text "500"), any other "BEST OF LUCK"; then the music and sounds.
+  /// The framework's show; then a won match pays kWinReward coins, saved at once, and reads
+  /// "VICTORY" (the reward text "500"), any other "BEST OF LUCK"; then the music and sounds.
   void OnShow() override;
   /// An interstitial, then the framework's repeat.
   void RepeatBattle() override;

@@ -50,15 +50,18 @@ std::unique_ptr<CharacterProperties> ReadRecord(const Template& model) {
   return nullptr;
 }
 
-// Records by template, read once: a template never changes, and the cache keeps the template
-// alive so that its address names it.
+// Records by template, read once: a template never changes. The cache does not keep a template
+// alive (a restart's new engine loads new ones): an entry goes when its template has gone, and
+// the address of a template that has gone may name a new one, so the weak pointer tells them
+// apart.
 struct CachedRecord {
-  std::shared_ptr<Template> model;
+  std::weak_ptr<Template> model;
   std::unique_ptr<CharacterProperties> record;
 };
 
 const CharacterProperties* RecordOf(const std::shared_ptr<Template>& model) {
   static std::map<const Template*, CachedRecord> cache;
+  std::erase_if(cache, [](const auto& entry) { return entry.second.model.expired(); });
   auto found = cache.find(model.get());
   if (found == cache.end()) {
     found = cache.emplace(model.get(), CachedRecord{model, ReadRecord(*model)}).first;

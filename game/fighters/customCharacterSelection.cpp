@@ -374,6 +374,7 @@ void customCharacterSelection::AddCash(int value) { StartCoroutine(AddCashSequen
 Sequence customCharacterSelection::AddCashSequence(int value) {
   if (CurrencyManager::instance) {
     CurrencyManager::instance->AddCoins(value);
+    PlayerPrefs::Save();
   } else {
     Log::Error(fmt::format("customCharacterSelection: no wallet is live; {} coins were not added.",
                            value));

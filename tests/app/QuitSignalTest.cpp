@@ -3,6 +3,7 @@
 #include <csignal>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/store/PrefsStore.h"
 
@@ -43,6 +44,34 @@ INSTANTIATE_TEST_SUITE_P(Table, PlainRunEndedBySignal,
                                          QuitSignalCase{"terminate", SIGTERM},
                                          QuitSignalCase{"hangup", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The game's output piped into a reader that has gone (`ringbound | head`): each write fails
+// with EPIPE, and the run still ends as it would, with its quit save.
+TEST(PipedOutput, AReaderThatHasGoneDoesNotEndTheRunBeforeItsQuitSave) {
+  test::TempDir dir;
+  const std::filesystem::path data = dir.path() / "data";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);  // nobody reads
+  const std::string dataArg = data.string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    dup2(fds[1], STDERR_FILENO);
+    // Half a second of frames: the wallet's starting coins are still pending at the quit.
+    execl(RB_GAME_BINARY, RB_GAME_BINARY, "--headless", "--scene", "main", "--frames", "30",
+          "--data-dir", dataArg.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "the game was ended by signal " << WTERMSIG(status);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(PrefsStore::Open(data)->GetInt("Coins", -1), 100) << "the quit save did not happen";
+}
 
 }  // namespace
 }  // namespace rb

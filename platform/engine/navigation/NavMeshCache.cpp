@@ -11,6 +11,7 @@
 #include "engine/core/FileReader.h"
 
 #include "engine/navigation/NavMeshBaker.h"
+#include "engine/navigation/NavMeshTileCheck.h"
 
 namespace rb {
 namespace {
@@ -93,6 +94,13 @@ NavMeshCache::Lookup NavMeshCache::Read(const std::string& sceneName, std::uint6
   if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) ||
       HashBytes(data.data(), data.size()) != header.dataChecksum) {
     problem = "its mesh data does not match its checksum";
+    data.clear();
+    return Lookup::Damaged;
+  }
+  // A checksum only says the bytes are the ones written: a file edited by hand, or written by
+  // something else, can carry a right checksum over a tile that would crash Detour.
+  problem = NavMeshTileProblem(data.data(), data.size());
+  if (!problem.empty()) {
     data.clear();
     return Lookup::Damaged;
   }

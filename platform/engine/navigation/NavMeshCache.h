@@ -8,7 +8,8 @@ namespace rb {
 
 /// Baked navigation meshes on disk, one file per scene ("<scene>.navmesh" in the folder), each
 /// holding the hash of the inputs it was baked from and a checksum of its data. Files are
-/// written to a temporary name and renamed, so a file under the real name is always whole.
+/// written to a temporary name and renamed, so a file under the real name is always whole. A
+/// file is only found when its tile is sound as well (NavMeshTileProblem).
 class NavMeshCache {
  public:
   /// Largest cache file read; a baked scene takes well under a megabyte.
@@ -18,7 +19,7 @@ class NavMeshCache {
     Found,    ///< the file holds a mesh baked from these inputs
     Missing,  ///< no file, or the cache is off
     Stale,    ///< a whole file, baked from other inputs
-    Damaged,  ///< a file that is not a whole mesh file (`problem` says why)
+    Damaged,  ///< a file that is not a whole, sound mesh file (`problem` says why)
   };
 
   /// A cache in `folder`; an empty path turns the cache off.

@@ -13,19 +13,25 @@ class PrefsAutosave : public EngineSystem {
  public:
   /// Real seconds a write may stay pending before it is saved.
   static constexpr double kDelaySeconds = 2.0;
+  /// The longest wait between two tries while saves keep failing (a disk that stays full).
+  static constexpr double kMaxRetrySeconds = 60.0;
 
   explicit PrefsAutosave(PrefsStore& store, double delaySeconds = kDelaySeconds);
 
   /// Counts the frame's real time while writes are pending; saves once they are `delaySeconds`
-  /// old. A failed save is tried again after another delay, not every frame.
+  /// old. While saves fail, each try waits twice as long as the one before, up to
+  /// kMaxRetrySeconds, and the tries go on for as long as the game runs.
   void OnFrameBegin(double unscaledDeltaTime) override;
   /// Saves the pending writes now (the window lost the focus, the game quits).
   void Flush();
 
  private:
+  /// How long the pending writes wait for their next try, given the failures so far.
+  double RetryDelay() const;
+
   PrefsStore& store_;
   double delaySeconds_;
-  double pendingSeconds_ = 0;  // real time since the pending writes were first seen
+  double pendingSeconds_ = 0;  // real time since the pending writes were seen, or last tried
 };
 
 }  // namespace rb

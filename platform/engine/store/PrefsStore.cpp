@@ -450,22 +450,31 @@ void PrefsStore::Write(const std::string& key, Value value) {
   pending_.push_back(values_.find(key));
 }
 
-void PrefsStore::Save() {
-  if (pending_.empty()) return;
+bool PrefsStore::Save() {
+  if (pending_.empty()) return true;
   std::string error;
   if (db_ && !WritePending(error)) {
     if (!sqlite3_get_autocommit(db_)) {
       std::string ignored;
       Exec(db_, "ROLLBACK", ignored);
     }
-    Log::Error(
-        fmt::format("Prefs: saving {} change(s) to {} failed ({}); they stay pending and "
-                    "the next save retries",
-                    pending_.size(), origin_, error));
-    return;
+    // A disk that stays full fails every retry the same way: the first line says it all.
+    if (failedSaves_++ == 0) {
+      Log::Error(
+          fmt::format("Prefs: saving {} change(s) to {} failed ({}); they stay pending and "
+                      "the next save retries",
+                      pending_.size(), origin_, error));
+    }
+    return false;
+  }
+  if (failedSaves_ > 0) {
+    Log::Info(fmt::format("Prefs: saved {} pending change(s) to {} after {} failed attempt(s)",
+                          pending_.size(), origin_, failedSaves_));
+    failedSaves_ = 0;
   }
   for (Map::iterator it : pending_) it->second.pending = false;
   pending_.clear();
+  return true;
 }
 
 bool PrefsStore::WritePending(std::string& error) {

@@ -52,12 +52,16 @@ class PrefsStore {
   void SetString(const std::string& key, const std::string& value);
   /// True when `key` holds a value of either kind.
   bool HasKey(const std::string& key) const;
-  /// Commits every pending write in one transaction; on failure logs and keeps them pending.
-  void Save();
+  /// Commits every pending write in one transaction; false when that fails (a full disk, a lock
+  /// held too long), and the writes stay pending for the next save. The first failure is logged;
+  /// the failures after it are not, and the save that works again says how many there were.
+  bool Save();
   /// Every stored value, sorted by key in byte order.
   std::vector<Entry> Entries() const;
   /// True when writes were made since the last successful Save.
   bool hasPendingWrites() const { return !pending_.empty(); }
+  /// How many saves in a row have failed since the last one that worked (0: none).
+  int failedSaves() const { return failedSaves_; }
   /// True when the saved progress was read from a file that cannot be written this session: Save
   /// then keeps the values in memory only, without an error each time.
   bool readOnly() const { return readOnly_; }
@@ -86,6 +90,7 @@ class PrefsStore {
   Map values_;
   std::vector<Map::iterator> pending_;
   bool readOnly_;
+  int failedSaves_ = 0;
 };
 
 }  // namespace rb

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
 
+#include "engine/navigation/NavMeshBaker.h"
 #include "engine/navigation/NavigationSystem.h"
 
 #include "tests/engine/navigation/NavigationTestSupport.h"
@@ -21,6 +24,36 @@ std::string Yard(float wallX) {
     {{"id": 3, "name": "Wall", "position": [{}, 1, 0], "scale": [8, 2, 1], "components": [
       {{"type": "MeshRenderer", "mesh": "Cube"}}, {{"type": "NavMeshModifier", "area": 1}}]}}]}})",
                      wallX);
+}
+
+// The cache file: a 40-byte header (magic, version, reserved, input hash, data size, checksum),
+// then the Detour tile, whose header starts with 32-bit magic, version, x, y, layer, user id,
+// polygon count and vertex count, 100 bytes in all, followed by the vertices (12 bytes each) and
+// the polygons (32 bytes each: first link, then six corner indices of 16 bits).
+constexpr std::size_t kDataSizeAt = 24;
+constexpr std::size_t kChecksumAt = 32;
+constexpr std::size_t kTileStart = 40;
+constexpr std::size_t kTileHeaderSize = 100;
+constexpr std::size_t kPolyCount = kTileStart + 24;
+constexpr std::size_t kVertCount = kTileStart + 28;
+
+int ReadInt(const std::string& bytes, std::size_t at) {
+  int value = 0;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+// Gives the file's header the size and checksum of the data it now holds.
+void Seal(std::string& bytes) {
+  const std::uint64_t size = bytes.size() - kTileStart;
+  const std::uint64_t checksum = HashBytes(bytes.data() + kTileStart, size);
+  std::memcpy(bytes.data() + kDataSizeAt, &size, sizeof size);
+  std::memcpy(bytes.data() + kChecksumAt, &checksum, sizeof checksum);
+}
+
+void SealedEdit(std::string& bytes, std::size_t at, int value) {
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+  Seal(bytes);
 }
 
 /// Runs each load in a new engine sharing one cache folder, as a second start of the game does.
@@ -78,6 +111,23 @@ TEST_F(NavMeshCacheTest, ADamagedCacheFileIsReportedOnceAndBakedAgain) {
       {"shorter than a header", [](std::string& b) { b.resize(10); }},
       {"not a mesh file", [](std::string& b) { b.assign(b.size(), 'x'); }},
       {"a flipped byte in the mesh", [](std::string& b) { b[b.size() - 7] ^= 0x5a; }},
+      // Edited by hand and sealed again with a right checksum: the tile itself is unsound.
+      {"no polygons", [](std::string& b) { SealedEdit(b, kPolyCount, 0); }},
+      {"all bits of the polygon count set", [](std::string& b) { SealedEdit(b, kPolyCount, -1); }},
+      {"all bits of the vertex count set", [](std::string& b) { SealedEdit(b, kVertCount, -1); }},
+      {"more vertices than the file holds",
+       [](std::string& b) { SealedEdit(b, kVertCount, ReadInt(b, kVertCount) + 1000); }},
+      {"a polygon corner past the vertices",
+       [](std::string& b) {
+         const std::size_t corner = kTileStart + kTileHeaderSize + 12 * ReadInt(b, kVertCount) + 4;
+         b[corner] = b[corner + 1] = '\xff';
+         Seal(b);
+       }},
+      {"no mesh at all",
+       [](std::string& b) {
+         b.resize(kTileStart);
+         Seal(b);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

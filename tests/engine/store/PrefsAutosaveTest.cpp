@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -98,11 +101,49 @@ TEST(AutosaveFlush, AFailedSaveIsRetriedAfterTheDelayNotEveryFrame) {
   EXPECT_EQ(log.Count("stay pending"), 1);
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
-  for (int i = 0; i < 119; ++i) autosave.OnFrameBegin(kFrame);
+  // After one failure the next try waits twice the delay.
+  for (int i = 0; i < 239; ++i) autosave.OnFrameBegin(kFrame);
   EXPECT_FALSE(PrefsStore::Open(dir.path())->HasKey("Coins"));
   autosave.OnFrameBegin(kFrame);
   EXPECT_EQ(PrefsStore::Open(dir.path())->GetInt("Coins"), 150);
-  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Count("after 1 failed attempt(s)"), 1);
+  EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// A disk that fills up during play and stays full: the game keeps trying as long as it runs,
+// waiting longer after each failure (2, 4, 8 … s, then every minute) with one log line for the
+// whole outage, and the first try after space comes back saves everything.
+TEST(AutosaveFlush, ADiskThatStaysFullIsRetriedWithALongerWaitEachTimeAndLoggedOnce) {
+  test::TempDir dir;
+  test::RunInChild([&]() -> std::string {
+    std::signal(SIGXFSZ, SIG_IGN);
+    auto store = PrefsStore::Open(dir.path());
+    PrefsAutosave autosave(*store);
+    store->SetInt("Coins", 150);
+    CaptureLogSink log;
+    auto token = Log::Attach(log);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{0, limit.rlim_max};  // no file may grow, as on a full disk
+    setrlimit(RLIMIT_FSIZE, &full);
+    std::string failures;
+    // Ten minutes of play: tries at 2, 6, 14, 30, 62 s and then every 60 s, 13 in all.
+    for (int i = 0; i < 600 * 60; ++i) autosave.OnFrameBegin(kFrame);
+    if (store->failedSaves() != 13) {
+      failures += fmt::format("{} tries in ten minutes, expected 13; ", store->failedSaves());
+    }
+    if (log.Lines().size() != 1 || log.Count("stay pending") != 1) {
+      failures += fmt::format("{} log lines for the outage, expected 1; ", log.Lines().size());
+    }
+    setrlimit(RLIMIT_FSIZE, &limit);  // space again
+    for (int i = 0; i < 60 * 60; ++i) autosave.OnFrameBegin(kFrame);
+    if (store->hasPendingWrites() || store->failedSaves() != 0) {
+      failures += "no save within a minute once there was space again; ";
+    }
+    if (log.Count("after 13 failed attempt(s)") != 1) failures += "the recovery is not logged; ";
+    return failures;
+  });
+  EXPECT_EQ(PrefsStore::Open(dir.path())->GetInt("Coins"), 150);
 }
 
 }  // namespace

@@ -203,7 +203,8 @@ TEST(PrefsStore, FailedSaveKeepsWritesPendingAndTheNextSaveCommitsThem) {
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   CaptureLogSink log;
   auto token = Log::Attach(log);
-  store->Save();
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(store->failedSaves(), 1);
   EXPECT_EQ(log.Count("stay pending"), 1);
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(store->GetInt("coins"), 10);
@@ -212,8 +213,11 @@ TEST(PrefsStore, FailedSaveKeepsWritesPendingAndTheNextSaveCommitsThem) {
   store->SetString("name", "Ken");
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
-  store->Save();
-  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(store->failedSaves(), 0);
+  // The save that works again says so.
+  EXPECT_EQ(log.Count("after 1 failed attempt(s)"), 1);
+  EXPECT_EQ(log.Lines().size(), 2u);
   const std::vector<Entry> saved = {{"coins", true, 10, ""}, {"name", false, 0, "Ken"}};
   EXPECT_EQ(PrefsStore::Open(dir.path())->Entries(), saved);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <string>
 #include <sys/resource.h>
@@ -132,6 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
                      true}),
     [](const testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.name; });
 
+// The game binary and its content, copied where the player the child runs as can reach them:
+// the build folder may sit under a folder only its owner can enter (a checkout in a private
+// temporary folder).
+fs::path CopyGameInto(const fs::path& dir) {
+  const fs::path bin = dir / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(RB_GAME_BINARY, bin / "ringbound");
+  fs::copy(RB_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+  return bin / "ringbound";
+}
+
 // End to end: the game on a read-only data directory shows the saved wallet and plays on.
 TEST(ReadOnlyDataDirectory, TheGameShowsTheSavedCoinsAndSaysItWillNotSave) {
   test::TempDir dir;
@@ -146,18 +158,28 @@ TEST(ReadOnlyDataDirectory, TheGameShowsTheSavedCoinsAndSaysItWillNotSave) {
                    "expect logcount 1 \"progress will not be saved this session\"\n"
                    "save\n"
                    "echo done\n");
+  const fs::path game = CopyGameInto(dir.path());
+  const fs::path errors = dir.path() / "stderr.txt";
   HandToPlayer(dir.path());
   HandToPlayer(data);
   fs::permissions(data, kReadOnlyDir);
 
   test::RunInChild([&]() -> std::string {
     if (std::string error = BecomePlayer(); !error.empty()) return error;
-    test::GameProcess game(
-        {"--headless", "--data-dir", data.string(), "--scenario", scenario.string()});
-    const bool done = game.WaitForLine("done");
-    const int status = game.Wait();
+    // The navigation cache and the state folder too, so the run touches nothing outside.
+    setenv("XDG_CACHE_HOME", (dir.path() / "cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (dir.path() / "state").c_str(), 1);
+    test::GameProcess process({"--headless", "--data-dir", data.string(), "--content",
+                               (dir.path() / "content").string(), "--scenario", scenario.string()},
+                              errors, game);
+    const bool done = process.WaitForLine("done");
+    const int status = process.Wait();
+    process.PollLines();
     if (!done || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      return "the scenario failed on the read-only data directory";
+      return fmt::format(
+          "the scenario failed on the read-only data directory (wait status {}); its standard "
+          "output:\n{}\nits standard error:\n{}",
+          status, process.output(), test::ReadBytes(errors));
     }
     return "";
   });

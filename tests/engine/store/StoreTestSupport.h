@@ -88,11 +88,14 @@ inline void RunInChild(const std::function<std::string()>& body) {
   EXPECT_EQ(failure, "");
 }
 
-/// A running `ringbound` (the binary this build made) whose standard output the test reads line
-/// by line; its standard error is kept in a file when `stderrFile` is given, else discarded.
+/// A running `ringbound` (the binary this build made, or `program`) whose standard output the
+/// test reads line by line; its standard error is kept in a file when `stderrFile` is given, else
+/// discarded.
 class GameProcess {
  public:
-  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& stderrFile = {}) {
+  GameProcess(const std::vector<std::string>& args, const std::filesystem::path& stderrFile = {},
+              const std::filesystem::path& program = RB_GAME_BINARY) {
+    const std::string programPath = program.string();
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -102,10 +105,10 @@ class GameProcess {
       const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err >= 0) dup2(err, STDERR_FILENO);
       close(fds[0]);
-      std::vector<char*> argv{const_cast<char*>(RB_GAME_BINARY)};
+      std::vector<char*> argv{const_cast<char*>(programPath.c_str())};
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
-      execv(RB_GAME_BINARY, argv.data());
+      execv(programPath.c_str(), argv.data());
       _exit(127);
     }
     close(fds[1]);
@@ -126,7 +129,10 @@ class GameProcess {
   /// Reads what is there without waiting; returns the complete lines read ("" lines included).
   std::vector<std::string> PollLines() {
     char chunk[4096];
-    for (ssize_t got; (got = read(out_, chunk, sizeof chunk)) > 0;) buffer_.append(chunk, got);
+    for (ssize_t got; (got = read(out_, chunk, sizeof chunk)) > 0;) {
+      buffer_.append(chunk, got);
+      output_.append(chunk, got);
+    }
     std::vector<std::string> lines;
     for (size_t end; (end = buffer_.find('\n')) != std::string::npos;) {
       lines.push_back(buffer_.substr(0, end));
@@ -134,6 +140,8 @@ class GameProcess {
     }
     return lines;
   }
+  /// Everything read from its standard output so far.
+  const std::string& output() const { return output_; }
   /// Polls until a line equal to `line` arrives; false when the process ended first.
   bool WaitForLine(const std::string& line) {
     while (true) {
@@ -161,6 +169,7 @@ class GameProcess {
   pid_t pid_ = -1;
   int out_ = -1;
   std::string buffer_;
+  std::string output_;
   bool waited_ = false;
   int status_ = 0;
 };

@@ -128,6 +128,7 @@ TEST_F(DefaultMainMenuScreenTest, AddingCashTwiceQuicklyPaysBothAndTheFlashEndsA
   RunFor(0.1);
   menu().Add1000Coins();
   EXPECT_EQ(CurrencyManager::instance->GetCoins(), before + 2000);
+  EXPECT_FALSE(store_->hasPendingWrites()) << "the added coins wait in memory";
   EXPECT_EQ(Find("Canvas/Menu/Coins")->GetComponent<Text>()->text(), std::to_string(before + 2000));
   EXPECT_TRUE(ActiveSelf("Canvas/Menu/CashAdded"));
   RunFor(0.6);  // 0.7 s after the first press

@@ -218,9 +218,12 @@ TEST_F(GameHooksTest, TheVersusResultPaysAWonMatchOnly) {
     ASSERT_TRUE(LoadSceneText(test::kGameHooksScene));
     Frames(1);
     const int before = CurrencyManager::instance->GetCoins();
+    store_->Save();
     DefaultVersusModeAfterBattleScreen::giveReward = c.giveReward;
     framework().ShowScreen(&screen<DefaultVersusModeAfterBattleScreen>("Result"), false);
     EXPECT_EQ(CurrencyManager::instance->GetCoins() - before, c.paid);
+    // A win already reads VICTORY: its coins must survive the game being killed right now.
+    EXPECT_FALSE(store_->hasPendingWrites()) << "the payout waits in memory";
     EXPECT_EQ(TextAt("Result/Title"), c.title);
     EXPECT_EQ(TextAt("Result/Reward"), c.reward);
   }

@@ -391,6 +391,7 @@ TEST_F(LevelMapTest, TheDoubledRewardPaysTheBattleOnceMoreASecondLater) {
   EXPECT_EQ(Coins(), afterWin);
   RunFor(0.2);
   EXPECT_EQ(Coins() - afterWin, 600);
+  EXPECT_FALSE(store_->hasPendingWrites()) << "the doubled reward waits in memory";
   EXPECT_EQ(victory.TotalCoins, 1200);
   EXPECT_EQ(Get<Text>("Victory/Total").text(), "1200");
   victory.Reward2x();

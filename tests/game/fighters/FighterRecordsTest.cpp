@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -74,6 +75,21 @@ TEST_F(FighterRecordsTest, EveryRosterFighterHasItsRecordOnItsModel) {
   for (int unknown : {-1, 6}) {
     EXPECT_EQ(FighterRecords::Find(unknown), nullptr);
     EXPECT_TRUE(log_.Contains("no fighter record has CharacterId " + std::to_string(unknown)));
+  }
+}
+
+// A restart builds a new engine with new templates; the records read from the old ones must not
+// keep those alive (each fighter model's template is about a megabyte in memory).
+TEST_F(FighterRecordsTest, RecordsDoNotKeepTheTemplatesOfAnEngineThatHasEnded) {
+  LoadShippedRoster();
+  std::vector<std::weak_ptr<Template>> models;
+  for (int id = 0; id < static_cast<int>(config().characters.size()); ++id) {
+    ASSERT_NE(FighterRecords::Find(id), nullptr);
+    models.push_back(config().characters[static_cast<size_t>(id)].model);
+  }
+  engine_.reset();
+  for (size_t id = 0; id < models.size(); ++id) {
+    EXPECT_TRUE(models[id].expired()) << "the template of fighter " << id << " is still alive";
   }
 }
 

@@ -272,6 +272,14 @@ TEST_F(customCharacterSelectionTest, TheConfirmationBuysTheFighterItAskedAboutWi
   }
 }
 
+TEST_F(customCharacterSelectionTest, AddedCoinsAreSavedAtOnce) {
+  Open(100);
+  store_->Save();
+  shop().Add1000Coins();
+  EXPECT_EQ(Coins(), 1100);
+  EXPECT_FALSE(store_->hasPendingWrites()) << "the added coins wait in memory";
+}
+
 TEST_F(customCharacterSelectionTest, AnUpgradeCostsAHundredPerLevelAndARefusalChangesNothing) {
   struct Case {
     int level, coins;
