@@ -238,8 +238,6 @@ void BattleSession::RefreshView() {
       break;
   }
   if (FightingConfig* config = FightingConfig::Current()) {
-    // The battle camera holds still while nobody fights.
-    config->freezeCamera = state_.phase != RoundPhase::Fight;
     config->showBoxes = training_ && training_->options.showBoxes;
   }
   if (battleInterface) battleInterface->Show(view_);

@@ -56,11 +56,9 @@ TEST_F(BattleSessionTest, StepsAtSixtyHertzOnGameTimeAndShowsTheRound) {
   EXPECT_EQ(session->state()->frame - before, 60u);
   EXPECT_EQ(TextAt("Canvas/Battle/Name2"), "Brann");
   EXPECT_EQ(session->view().fighters[0].life, session->view().fighters[0].maxLife);
-  // The intro counts down to the fight; the camera holds still until it begins.
-  EXPECT_TRUE(config().freezeCamera);
+  // The intro counts down to the fight.
   while (session->state()->phase == RoundPhase::Intro) Frames(1);
   Frames(1);
-  EXPECT_FALSE(config().freezeCamera);
   EXPECT_TRUE(TextAt("Canvas/Battle/Announcement").empty());
   EXPECT_FALSE(Find("Canvas/Battle/Announcement")->activeSelf());
 }
