@@ -23,7 +23,8 @@ class DefaultFightingFramework : public FightingFramework {
   /// Career: the framework's story routing (congratulations on a win, game over on a loss);
   /// otherwise the versus result screen.
   void AfterVersusBattle(bool player1Won) override;
-  /// Outside training: both sides' life and damage from their fighter records.
+  /// Outside training: both sides' life and damage from their fighter records; in the career the
+  /// computer plays at the level's tier.
   void ConfigureMatch(const FightingConfig& config, fighting::MatchSetup& setup) override;
   /// Once a side has won more than half of the rounds, whether player 1 did decides the payout.
   void OnRoundEnd(const fighting::BattleState& state) override;

@@ -122,7 +122,6 @@ void LevelManager::SelectLevel(const Level& level) {
       WithinList(level.StageId, static_cast<int>(config->stages.size()), "stage", level.LeveLId);
   config->roundTimer = static_cast<float>(level.levelTime);
   LevelReward = level.levelReward;
-  config->cpuDifficulty = static_cast<CpuDifficulty>(CpuTier(SelectedLevel));
   next();
 }
 

@@ -35,7 +35,8 @@ class LevelManager : public Behaviour {
   /// starts on the level to play next there (FocusLevel).
   void ShowWorld();
   /// The player chose `level`: its index, opponent, stage, round time and reward become the
-  /// battle's, the computer plays at the level's tier (CpuTier), then next.
+  /// battle's, then next. (The computer's tier, CpuTier, is the match's own: the CPU level chosen
+  /// on the versus screen stays.)
   void SelectLevel(const Level& level);
   /// The config's stage := Stageid, 3 rounds, and the character selection through a fade of
   /// kToSelectionFade.

@@ -307,6 +307,7 @@ TEST_F(LevelMapTest, ChoosingAContinentShowsItsLevels) {
 
 TEST_F(LevelMapTest, ChoosingALevelSetsUpItsBattle) {
   PlayerPrefs::SetInt("uLevels", 7);
+  config().cpuDifficulty = CpuDifficulty::Hard;  // the versus screen's choice
   OpenMap();
   Get<Level>("Stages/Map/Levels/World0/Level2").Choose();
   EXPECT_EQ(LevelManager::SelectedLevel, 1);
@@ -316,7 +317,8 @@ TEST_F(LevelMapTest, ChoosingALevelSetsUpItsBattle) {
   EXPECT_FLOAT_EQ(config().roundTimer, 45);
   EXPECT_EQ(config().selectedStage, 1);
   EXPECT_EQ(config().totalRounds, 3);
-  EXPECT_EQ(config().cpuDifficulty, CpuDifficulty::Easy);
+  EXPECT_EQ(config().cpuDifficulty, CpuDifficulty::Hard)
+      << "the career's tier is its own; the versus choice stays";
   EXPECT_EQ(Shown(), "Characters");
   EXPECT_EQ(config().player2Choice, "Kaede");
 
