@@ -320,7 +320,11 @@ void FightingFramework::RepeatBattle() {
   StartLoadingBattle(true);
 }
 
-void FightingFramework::Pause() {
+void FightingFramework::Pause() { EnterPause(); }
+
+void FightingFramework::AutoPause() { EnterPause(); }
+
+void FightingFramework::EnterPause() {
   if (paused_ || current_.get() != battleInterface.get() || !pauseScreen) return;
   paused_ = true;
   Time::SetTimeScale(0);

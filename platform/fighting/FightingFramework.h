@@ -89,8 +89,11 @@ class FightingFramework : public Behaviour {
   virtual void OnRoundEnd(const fighting::BattleState& state);
   /// Fights the same match again (same fighters and stage).
   virtual void RepeatBattle();
-  /// Stops game time and shows the pause screen over the battle.
+  /// The player asks for the pause: stops game time and shows the pause screen over the battle.
   virtual void Pause();
+  /// The same pause, which the player did not ask for (the window lost the focus): a game adds
+  /// nothing of its own to it (no ad).
+  virtual void AutoPause();
   /// Back to the battle with game time running.
   virtual void Unpause();
 
@@ -129,6 +132,7 @@ class FightingFramework : public Behaviour {
   FightingConfig* Config(const char* what) const;
   void Switch(FightingScreen* screen);
   void SetFade(float alpha);
+  void EnterPause();
   Sequence FadeTo(Ref<FightingScreen> screen, float duration);
   Ref<FightingScreen> current_;
   bool paused_ = false;

@@ -268,6 +268,15 @@ TEST_F(GameHooksTest, APauseShowsAnInterstitialOnlyFromARunningBattle) {
   EXPECT_EQ(Shown(), "Pause");
 }
 
+// The window losing the focus pauses the battle, but the player did not ask: no ad.
+TEST_F(GameHooksTest, APauseThePlayerDidNotAskForShowsNoInterstitial) {
+  framework().ShowScreen(&screen<BattleInterface>("Battle"), false);
+  framework().AutoPause();
+  EXPECT_EQ(Shown(), "Pause");
+  EXPECT_TRUE(framework().isPaused());
+  EXPECT_EQ(Interstitials(), 0);
+}
+
 TEST_F(GameHooksTest, LeavingThePauseForTheMenuShowsAnInterstitialAndUnpauses) {
   framework().ShowScreen(&screen<BattleInterface>("Battle"), false);
   framework().Pause();
