@@ -133,6 +133,8 @@ void DefaultFightingFramework::OnRoundEnd(const fighting::BattleState& state) {
   }
 }
 
+bool DefaultFightingFramework::IsCovered() const { return FullScreenAdShowing(); }
+
 void DefaultFightingFramework::Pause() {
   const bool goingIntoPause = Time::timeScale() != 0 && !isPaused() && battleInterface &&
                               currentScreen() == battleInterface.get();

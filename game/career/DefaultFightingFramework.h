@@ -30,6 +30,8 @@ class DefaultFightingFramework : public FightingFramework {
   void OnRoundEnd(const fighting::BattleState& state) override;
   /// From a running battle (time scale not 0): an interstitial, then the framework's pause.
   void Pause() override;
+  /// While a full-screen ad is on screen.
+  bool IsCovered() const override;
 };
 
 }  // namespace rb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -142,6 +143,13 @@ std::string BattleSession::Player1FrameData() const {
 void BattleSession::Update() {
   recentEvents_.clear();
   if (!content_ || reported_) return;
+  if (const FightingFramework* framework = FightingFramework::Current();
+      framework && framework->IsCovered()) {
+    // Nothing of the fight runs under a full-screen ad, and what is held there stays out of it.
+    covered_ = true;
+    return;
+  }
+  if (std::exchange(covered_, false)) SwallowHeldControls();
   if (training_ && training_->menuOpen) {
     RefreshView();
     return;

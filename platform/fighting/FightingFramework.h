@@ -97,6 +97,10 @@ class FightingFramework : public Behaviour {
   /// Back to the battle with game time running.
   virtual void Unpause();
 
+  /// True while something of the game's covers the whole screen (a full-screen ad): no battle
+  /// time passes and no input reaches a battle. Nothing covers the framework's own screens.
+  virtual bool IsCovered() const { return false; }
+
   /// The screen shown now, or null.
   FightingScreen* currentScreen() const { return current_.get(); }
   bool isPaused() const { return paused_; }
