@@ -44,8 +44,9 @@ void DefaultMainMenuScreen::Register(TypeRegistry& r) {
       .Action("AddCash", &DefaultMainMenuScreen::AddCash);
 }
 
-void DefaultMainMenuScreen::Start() {
-  Instance = this;
+void DefaultMainMenuScreen::Start() { Instance = this; }
+
+void DefaultMainMenuScreen::RequestBanner() {
   if (AdsManager::instance) {
     AdsManager::instance->RequestBanner();
   } else if (AdsManager::startedOnChosenScene) {
@@ -67,9 +68,12 @@ void DefaultMainMenuScreen::DoFixedUpdate() {
 
 void DefaultMainMenuScreen::OnShow() {
   customCharacterSelection::shopOnly = false;
-  if (showpanel && highlightpanel && PlayerPrefs::GetInt(kPlayedKey, 0) != 1) {
-    highlightpanel->SetActive(true);
+  // The menu is kept between showings, so each one decides the panel and asks for the banner
+  // (a battle closed it) again.
+  if (highlightpanel) {
+    highlightpanel->SetActive(showpanel && PlayerPrefs::GetInt(kPlayedKey, 0) != 1);
   }
+  RequestBanner();
   MainMenuScreen::OnShow();
   HighlightOption(true);
   PlayScreenMusic(*this, music, onLoadSound, stopPreviousSoundEffectsOnLoad,
