@@ -41,6 +41,8 @@ class FightingFramework : public Behaviour {
   void Start() override;
   /// The screen loop: the current screen's DoFixedUpdate, then its presses are cleared.
   void FixedUpdate() override;
+  /// Ends a fade under way (its sequence stops with the object).
+  void OnDisable() override;
   void OnDestroy() override;
 
   /// The live framework, or null.
@@ -60,7 +62,8 @@ class FightingFramework : public Behaviour {
 
   // Steps between screens.
   /// Hides the current screen and shows `screen`, through a fade of the config's
-  /// screenFadeDuration when `fade` is set (and a fade image exists).
+  /// screenFadeDuration when `fade` is set (and a fade image exists). While a fade runs, no
+  /// screen takes a press (neither the UI's buttons nor WasPressed).
   virtual void ShowScreen(FightingScreen* screen, bool fade);
   /// Hides the current screen and shows `screen` through a fade of `seconds` (at once for 0 or
   /// without a fade image).
@@ -137,6 +140,7 @@ class FightingFramework : public Behaviour {
   void Switch(FightingScreen* screen);
   void SetFade(float alpha);
   void EnterPause();
+  static void SuspendScreenInput(bool suspended);
   Sequence FadeTo(Ref<FightingScreen> screen, float duration);
   Ref<FightingScreen> current_;
   bool paused_ = false;

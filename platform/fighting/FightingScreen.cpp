@@ -29,6 +29,13 @@ void FightingScreen::Register(TypeRegistry& r) {
 }
 
 void FightingScreen::Update() {
+  if (const FightingFramework* framework = FightingFramework::Current();
+      framework && framework->isFading()) {
+    // A screen takes no presses while it fades out or in; none is kept for after the fade.
+    ClearPresses();
+    ShowFocus();
+    return;
+  }
   const bool modalUp =
       std::any_of(modalPanels.begin(), modalPanels.end(),
                   [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
