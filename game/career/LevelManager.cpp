@@ -212,6 +212,7 @@ void Level::Register(TypeRegistry& r) {
       .Field("CharacterId", &Level::CharacterId)
       .Field("StageId", &Level::StageId)
       .Field("levelName", &Level::levelName)
+      .Field("story", &Level::story)
       .Field("levelReward", &Level::levelReward)
       .Field("levelTime", &Level::levelTime)
       .Field("LevelText", &Level::LevelText)

@@ -130,6 +130,8 @@ class Level : public Behaviour {
   int32_t CharacterId = 0;
   int32_t StageId = 0;
   std::string levelName = "Level Name";
+  /// The level's story card, which the career's opening screen shows before its battle.
+  std::string story;
   int32_t levelReward = 500;
   int32_t levelTime = 60;
   Ref<Text> LevelText;
