@@ -48,7 +48,8 @@ void DefaultMainMenuScreen::Start() { Instance = this; }
 
 void DefaultMainMenuScreen::RequestBanner() {
   if (AdsManager::instance) {
-    AdsManager::instance->RequestBanner();
+    // A banner still up (back from the settings) stays rather than blinking while a new loads.
+    if (!AdsManager::instance->_bannerView) AdsManager::instance->RequestBanner();
   } else if (AdsManager::startedOnChosenScene) {
     Log::Info(
         "DefaultMainMenuScreen: no AdsManager in a run started on a chosen scene; no banner.");

@@ -75,7 +75,7 @@ class DefaultMainMenuScreen : public MainMenuScreen {
   static constexpr const char* kPlayedKey = "played";
 
  private:
-  /// Asks the ads manager for a banner.
+  /// Asks the ads manager for a banner unless one is up.
   void RequestBanner();
   Sequence AddCashSequence(int value);
 };
