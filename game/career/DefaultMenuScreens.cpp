@@ -98,9 +98,10 @@ void DefaultStoryModeOpeningScreen::OnShow() {
     if (storyText) storyText->SetText(level->story);
     return;
   }
-  Log::Error(fmt::format("DefaultStoryModeOpeningScreen: no level {} on the map; its card keeps "
-                         "the scene's text.",
-                         number));
+  Log::Error(
+      fmt::format("DefaultStoryModeOpeningScreen: no level {} on the map; its card keeps "
+                  "the scene's text.",
+                  number));
 }
 
 void DefaultStoryModeOpeningScreen::GoToNext() {
