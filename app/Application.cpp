@@ -299,8 +299,8 @@ bool Application::PumpWindow() {
 void Application::ReportFocus(bool focused) {
   if (focused) return;
   if (autosave_) autosave_->Flush();  // the player may not come back: keep what was done
-  // The framework pauses only a battle that runs.
-  if (FightingFramework* framework = FightingFramework::Current()) framework->Pause();
+  // The framework pauses only a battle that runs; the player did not ask, so no ad comes with it.
+  if (FightingFramework* framework = FightingFramework::Current()) framework->AutoPause();
 }
 
 void Application::ReportVisibility(bool visible) {

@@ -4,7 +4,8 @@ panel of ten level buttons per continent, on the stage selection screen.
 
 The map's objects are the ids 20000-20999 of main.json, one object per line, placed right after
 the stage selection screen's line; running the script again replaces them. Every level's data
-(name, reward, round time, opponent, stage) is in LEVELS below; edit it here, never in main.json.
+(name, reward, round time, opponent, stage, story card) is in LEVELS below; edit it here, never
+in main.json.
 
 Usage: python3 scripts/make-level-map.py
 """
@@ -26,22 +27,71 @@ CONTINENTS = [
     ("Neon Skyline", "#4A2352", "#8A4A98"),
 ]
 
-# Per continent, ten levels: (name, round seconds, opponent's roster position, stage index).
-# Opponents rise through the roster (Brann first); stages follow the continent; the rounds get
-# shorter towards the end of the career, and the computer plays one tier harder per continent.
+# Per continent, ten levels: (name, round seconds, opponent's roster position, stage index, the
+# story card shown before its battle). Opponents rise through the roster (Brann first); stages
+# follow the continent; the rounds get shorter towards the end of the career, and the computer
+# plays one tier harder per continent.
 LEVELS = [
-    [("First Bell", 60, 1, 0), ("Dock Brawl", 60, 2, 0), ("Pier Pressure", 60, 1, 0),
-     ("Salt and Steel", 60, 3, 0), ("Night Shift", 75, 2, 1), ("Cargo Clash", 75, 4, 0),
-     ("Lighthouse Duel", 75, 3, 0), ("Storm Warning", 90, 5, 2), ("Tidebreaker", 90, 4, 0),
-     ("Harbour King", 90, 5, 0)],
-    [("Mountain Gate", 60, 2, 1), ("Bamboo Path", 60, 3, 1), ("Temple Steps", 60, 1, 1),
-     ("Falling Leaves", 60, 4, 1), ("Stone Garden", 60, 5, 0), ("Misty Ridge", 75, 3, 1),
-     ("Iron Monk", 75, 0, 1), ("Thunder Hall", 75, 4, 2), ("Jade Trial", 90, 5, 1),
-     ("Peak Master", 90, 2, 1)],
-    [("City Lights", 45, 3, 2), ("Rooftop Run", 45, 4, 2), ("Neon Alley", 60, 5, 2),
-     ("Skyline Sprint", 60, 2, 2), ("Midnight Bout", 60, 0, 1), ("Glass Tower", 60, 4, 2),
-     ("Antenna Fight", 75, 5, 2), ("Last Train", 75, 1, 0), ("Crown Heights", 90, 3, 2),
-     ("Champion", 125, 5, 2)],
+    [("First Bell", 60, 1, 0,
+      "A new fighter enters the ring. Win your first bout to be noticed."),
+     ("Dock Brawl", 60, 2, 0,
+      "Word of your win reaches the docks. Rika wants to see it for herself."),
+     ("Pier Pressure", 60, 1, 0,
+      "Brann wants a rematch on the pier, and half the harbour has come to watch."),
+     ("Salt and Steel", 60, 3, 0,
+      "Dmitri runs the harbour gyms. Beat him and the coast will know your name."),
+     ("Night Shift", 75, 2, 1,
+      "Rika has trained every night since your last bout. Tonight she fights to win."),
+     ("Cargo Clash", 75, 4, 0,
+      "Moku fights among the containers. Keep your feet and mind the corners."),
+     ("Lighthouse Duel", 75, 3, 0,
+      "Under the lighthouse, Dmitri brings everything he held back last time."),
+     ("Storm Warning", 90, 5, 2,
+      "A storm rolls in, and with it Vesper, unbeaten anywhere on the coast."),
+     ("Tidebreaker", 90, 4, 0,
+      "Moku has studied every bout you fought. Break the tide before it breaks you."),
+     ("Harbour King", 90, 5, 0,
+      "One bout for the harbour's crown. Beat Vesper and the Iron Coast is yours.")],
+    [("Mountain Gate", 60, 2, 1,
+      "The road climbs into the Jade Peaks. Rika waits at the gate to test you."),
+     ("Bamboo Path", 60, 3, 1,
+      "Dmitri followed you into the mountains. The bamboo hides every step."),
+     ("Temple Steps", 60, 1, 1,
+      "Brann spent a season with the monks. He is not the fighter you met at the first bell."),
+     ("Falling Leaves", 60, 4, 1,
+      "Moku moves like the wind through the leaves. Stay patient and strike late."),
+     ("Stone Garden", 60, 5, 0,
+      "Vesper comes down to the stone garden to see how far you have come."),
+     ("Misty Ridge", 75, 3, 1,
+      "On the misty ridge, Dmitri hopes you will not see the next blow coming."),
+     ("Iron Monk", 75, 0, 1,
+      "The iron monk fights in Kaede's style. Face a mirror of your own."),
+     ("Thunder Hall", 75, 4, 2,
+      "Thunder shakes the hall. Moku has climbed all this way to settle the score."),
+     ("Jade Trial", 90, 5, 1,
+      "The monks' last trial: Vesper, at full strength, in the jade hall."),
+     ("Peak Master", 90, 2, 1,
+      "Rika now holds the title of the peaks. Take it from her.")],
+    [("City Lights", 45, 3, 2,
+      "The city calls. Dmitri fights for the skyline's promoters, and the rounds are short."),
+     ("Rooftop Run", 45, 4, 2,
+      "Up on the rooftops Moku has the wind behind every kick. Do not look down."),
+     ("Neon Alley", 60, 5, 2,
+      "Vesper runs the neon alleys. Thousands watch every bout fought here."),
+     ("Skyline Sprint", 60, 2, 2,
+      "Rika has come to the city too. No time to settle in: strike first."),
+     ("Midnight Bout", 60, 0, 1,
+      "At midnight a masked fighter in Kaede's colours steps into the ring."),
+     ("Glass Tower", 60, 4, 2,
+      "High in the glass tower, Moku fights for a place in the final."),
+     ("Antenna Fight", 75, 5, 2,
+      "Atop the antenna, Vesper means to end your run before the final."),
+     ("Last Train", 75, 1, 0,
+      "Brann, who met you at the first bell, boards the last train to fight you once more."),
+     ("Crown Heights", 90, 3, 2,
+      "One step from the crown. Dmitri stands between you and the title bout."),
+     ("Champion", 125, 5, 2,
+      "The title bout. Beat Vesper and you are the champion of the ring.")],
 ]
 
 GOLD, GREY, WHITE = "#FFD54F", "#455A64", "#FFFFFF"
@@ -143,7 +193,7 @@ def map_objects():
         out.append(obj(world, f"World{k}", LEVELS_VIEW, [
             rect([0, -58], [1230, 404]), {"type": "Image", "color": [0, 0, 0, 0.3]}],
             active=False))
-        for i, (level_name, seconds, opponent, stage) in enumerate(LEVELS[k]):
+        for i, (level_name, seconds, opponent, stage, story) in enumerate(LEVELS[k]):
             number = 10 * k + i + 1
             b = level_id(number)
             col, row = i % 5, i // 5
@@ -154,7 +204,8 @@ def map_objects():
                 {"type": "Outline", "effectColor": [0, 0, 0, 0], "effectDistance": [5, 5]},
                 button(dark, light, [{"target": b, "component": "Level", "method": "Choose"}]),
                 {"type": "Level", "LeveLId": number, "xLock": b + 12, "CharacterId": opponent,
-                 "StageId": stage, "levelName": level_name, "levelReward": 500 + 50 * (number - 1),
+                 "StageId": stage, "levelName": level_name, "story": story,
+                 "levelReward": 500 + 50 * (number - 1),
                  "levelTime": seconds, "LevelText": b + 1, "LevelNameText": b + 2,
                  "LevelRewardText": b + 3, "LevelTimeText": b + 5,
                  "Stars": [b + 9, b + 10, b + 11]}],

@@ -110,6 +110,11 @@ void DefaultFightingFramework::ConfigureMatch(const FightingConfig& config,
     setup.sides[0].life = LifePoints(BattleStrength::PlayerLife(*player));
     setup.sides[0].damagePercent = DamagePercent(BattleStrength::PlayerPower(*player));
   }
+  // The career's computer plays at its level's tier; the versus screen's CPU level is left for
+  // versus matches.
+  if (careerLevel) {
+    setup.sides[1].tier = static_cast<fighting::CpuTier>(LevelManager::CpuTier(*careerLevel));
+  }
   if (const CharacterProperties* template2 = RecordOf(config, config.player2Choice)) {
     CharacterProperties opponent;
     opponent.CopyStats(*template2);
@@ -137,6 +142,8 @@ void DefaultFightingFramework::OnRoundEnd(const fighting::BattleState& state) {
     }
   }
 }
+
+bool DefaultFightingFramework::IsCovered() const { return FullScreenAdShowing(); }
 
 void DefaultFightingFramework::Pause() {
   const bool goingIntoPause = Time::timeScale() != 0 && !isPaused() && battleInterface &&

@@ -23,7 +23,8 @@ class DefaultFightingFramework : public FightingFramework {
   /// Career: the framework's story routing (congratulations on a win, game over on a loss);
   /// otherwise the versus result screen.
   void AfterVersusBattle(bool player1Won) override;
-  /// Outside training: both sides' life and damage from their fighter records.
+  /// Outside training: both sides' life and damage from their fighter records; in the career the
+  /// computer plays at the level's tier.
   void ConfigureMatch(const FightingConfig& config, fighting::MatchSetup& setup) override;
   /// Where ConfigureMatch gave a side its record's life, a full gauge bar is that many points
   /// too; training and fighters without a record keep the roster's.
@@ -33,6 +34,8 @@ class DefaultFightingFramework : public FightingFramework {
   void OnRoundEnd(const fighting::BattleState& state) override;
   /// From a running battle (time scale not 0): an interstitial, then the framework's pause.
   void Pause() override;
+  /// While a full-screen ad is on screen.
+  bool IsCovered() const override;
 };
 
 }  // namespace rb

@@ -44,10 +44,12 @@ void DefaultMainMenuScreen::Register(TypeRegistry& r) {
       .Action("AddCash", &DefaultMainMenuScreen::AddCash);
 }
 
-void DefaultMainMenuScreen::Start() {
-  Instance = this;
+void DefaultMainMenuScreen::Start() { Instance = this; }
+
+void DefaultMainMenuScreen::RequestBanner() {
   if (AdsManager::instance) {
-    AdsManager::instance->RequestBanner();
+    // A banner still up (back from the settings) stays rather than blinking while a new loads.
+    if (!AdsManager::instance->_bannerView) AdsManager::instance->RequestBanner();
   } else if (AdsManager::startedOnChosenScene) {
     Log::Info(
         "DefaultMainMenuScreen: no AdsManager in a run started on a chosen scene; no banner.");
@@ -67,9 +69,12 @@ void DefaultMainMenuScreen::DoFixedUpdate() {
 
 void DefaultMainMenuScreen::OnShow() {
   customCharacterSelection::shopOnly = false;
-  if (showpanel && highlightpanel && PlayerPrefs::GetInt(kPlayedKey, 0) != 1) {
-    highlightpanel->SetActive(true);
+  // The menu is kept between showings, so each one decides the panel and asks for the banner
+  // (a battle closed it) again.
+  if (highlightpanel) {
+    highlightpanel->SetActive(showpanel && PlayerPrefs::GetInt(kPlayedKey, 0) != 1);
   }
+  RequestBanner();
   MainMenuScreen::OnShow();
   HighlightOption(true);
   PlayScreenMusic(*this, music, onLoadSound, stopPreviousSoundEffectsOnLoad,

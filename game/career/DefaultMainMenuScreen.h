@@ -20,14 +20,14 @@ class TypeRegistry;
 class DefaultMainMenuScreen : public MainMenuScreen {
  public:
   static void Register(TypeRegistry& registry);
-  /// Publishes the menu as Instance and asks the ads manager for a banner.
+  /// Publishes the menu as Instance.
   void Start() override;
   void OnDestroy() override;
   /// The framework's step, then the default navigation with the menu's sounds.
   void DoFixedUpdate() override;
-  /// The first-run panel, the framework's show, the first option highlighted, music and load
-  /// sound after delayBeforePlayingMusic (earlier effects stopped first when asked), the online
-  /// buttons' state.
+  /// At every showing: the first-run panel shown or hidden, a banner asked for, the framework's
+  /// show, the first option highlighted, music and load sound after delayBeforePlayingMusic
+  /// (earlier effects stopped first when asked), the online buttons' state.
   void OnShow() override;
 
   /// Career: the game mode becomes career, then the framework's story mode starts.
@@ -65,7 +65,7 @@ class DefaultMainMenuScreen : public MainMenuScreen {
   Ref<Button> buttonBluetooth;
   /// The live menu, or empty.
   static Ref<DefaultMainMenuScreen> Instance;
-  /// Shown on a run where the store does not say "played" = 1, when showpanel is set.
+  /// Shown while the store does not say "played" = 1, when showpanel is set.
   Ref<GameObject> highlightpanel;
   bool showpanel = false;
   /// Flashed while coins are added.
@@ -75,6 +75,8 @@ class DefaultMainMenuScreen : public MainMenuScreen {
   static constexpr const char* kPlayedKey = "played";
 
  private:
+  /// Asks the ads manager for a banner unless one is up.
+  void RequestBanner();
   Sequence AddCashSequence(int value);
 };
 

@@ -1,8 +1,10 @@
 #include "game/career/DefaultMenuScreens.h"
 
+#include <fmt/format.h>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -81,7 +83,25 @@ void DefaultGameOverScreen::Restart() {
 
 void DefaultStoryModeOpeningScreen::Register(TypeRegistry& r) {
   r.Register<DefaultStoryModeOpeningScreen>("DefaultStoryModeOpeningScreen")
-      .Inherit<StoryModeOpeningScreen>();
+      .Inherit<StoryModeOpeningScreen>()
+      .Field("levelTitle", &DefaultStoryModeOpeningScreen::levelTitle)
+      .Field("storyText", &DefaultStoryModeOpeningScreen::storyText);
+}
+
+void DefaultStoryModeOpeningScreen::OnShow() {
+  StoryModeOpeningScreen::OnShow();
+  if (customLevelSelection::mode != customLevelSelection::kCareer) return;
+  const int number = LevelManager::SelectedLevel + 1;
+  for (const Level* level : FindObjectsOfType<Level>(true)) {
+    if (level->LeveLId != number) continue;
+    if (levelTitle) levelTitle->SetText(fmt::format("LEVEL {}: {}", number, level->levelName));
+    if (storyText) storyText->SetText(level->story);
+    return;
+  }
+  Log::Error(
+      fmt::format("DefaultStoryModeOpeningScreen: no level {} on the map; its card keeps "
+                  "the scene's text.",
+                  number));
 }
 
 void DefaultStoryModeOpeningScreen::GoToNext() {

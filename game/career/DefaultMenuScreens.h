@@ -1,7 +1,10 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Ref.h"
+
 #include "engine/audio/AudioClip.h"
+#include "engine/ui/Text.h"
 
 #include "fighting/MenuScreen.h"
 #include "fighting/TimedScreen.h"
@@ -48,11 +51,17 @@ class DefaultGameOverScreen : public GameOverScreen {
 };
 
 /// The story's opening words. In the career it comes after the level and the fighters are
-/// chosen, so it goes on to the battle's loading screen; otherwise to the stage selection.
+/// chosen, so it shows the chosen level's card (its number, name and story) and goes on to the
+/// battle's loading screen; otherwise to the stage selection.
 class DefaultStoryModeOpeningScreen : public StoryModeOpeningScreen {
  public:
   static void Register(TypeRegistry& registry);
+  /// In the career: levelTitle := "LEVEL n: name", storyText := the level's story.
+  void OnShow() override;
   void GoToNext() override;
+
+  Ref<Text> levelTitle;
+  Ref<Text> storyText;
 };
 
 }  // namespace rb

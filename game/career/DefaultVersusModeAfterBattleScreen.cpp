@@ -31,6 +31,10 @@ void DefaultVersusModeAfterBattleScreen::Register(TypeRegistry& r) {
       .Static("giveReward", &DefaultVersusModeAfterBattleScreen::giveReward);
 }
 
+void DefaultVersusModeAfterBattleScreen::Awake() {
+  if (rewardText) sceneRewardText_ = rewardText->text();
+}
+
 void DefaultVersusModeAfterBattleScreen::OnShow() {
   VersusModeAfterBattleScreen::OnShow();
   if (giveReward) {
@@ -45,8 +49,10 @@ void DefaultVersusModeAfterBattleScreen::OnShow() {
     }
     if (rewardText) rewardText->SetText(std::to_string(kWinReward));
     if (TitleText) TitleText->SetText("VICTORY");
-  } else if (TitleText) {
-    TitleText->SetText("BEST OF LUCK");
+  } else {
+    // The screen is kept between matches: a loss shows the scene's reward text, not a win's.
+    if (rewardText) rewardText->SetText(sceneRewardText_);
+    if (TitleText) TitleText->SetText("BEST OF LUCK");
   }
   PlayScreenMusic(*this, music, onLoadSound, stopPreviousSoundEffectsOnLoad,
                   delayBeforePlayingMusic);

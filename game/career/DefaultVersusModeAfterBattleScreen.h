@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Ref.h"
 
@@ -16,8 +17,11 @@ class TypeRegistry;
 class DefaultVersusModeAfterBattleScreen : public VersusModeAfterBattleScreen {
  public:
   static void Register(TypeRegistry& registry);
+  /// Remembers the reward text the scene gives.
+  void Awake() override;
   /// The framework's show; then a won match pays kWinReward coins, saved at once, and reads
-  /// "VICTORY" (the reward text "500"), any other "BEST OF LUCK"; then the music and sounds.
+  /// "VICTORY" (the reward text "500"), any other "BEST OF LUCK" with the scene's reward text;
+  /// then the music and sounds.
   void OnShow() override;
   /// An interstitial, then the framework's repeat.
   void RepeatBattle() override;
@@ -31,6 +35,9 @@ class DefaultVersusModeAfterBattleScreen : public VersusModeAfterBattleScreen {
   std::shared_ptr<AudioClip> music;
   bool stopPreviousSoundEffectsOnLoad = false;
   float delayBeforePlayingMusic = 0.1f;
+
+ private:
+  std::string sceneRewardText_;
 };
 
 }  // namespace rb

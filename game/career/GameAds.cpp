@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 
+#include "ads/AdsHost.h"
+
 #include "game/ads/AdsManager.h"
 
 namespace rb {
@@ -26,6 +28,11 @@ AdsManager* Manager(const char* what) {
 
 void ShowInterstitial() {
   if (AdsManager* ads = Manager("the interstitial")) ads->ShowInterstitialAd();
+}
+
+bool FullScreenAdShowing() {
+  AdsHost* host = AdsHost::Current();
+  return host && host->sdk().PresentedAd().has_value();
 }
 
 void CloseBanner() {

@@ -6,5 +6,7 @@ namespace rb {
 /// for the ad; without a manager each says so in the log and the flow goes on.
 void ShowInterstitial();
 void CloseBanner();
+/// True while a full-screen ad (interstitial, app-open or rewarded) is on screen.
+bool FullScreenAdShowing();
 
 }  // namespace rb

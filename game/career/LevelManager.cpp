@@ -127,7 +127,6 @@ void LevelManager::SelectLevel(const Level& level) {
       WithinList(level.StageId, static_cast<int>(config->stages.size()), "stage", level.LeveLId);
   config->roundTimer = static_cast<float>(level.levelTime);
   LevelReward = level.levelReward;
-  config->cpuDifficulty = static_cast<CpuDifficulty>(CpuTier(SelectedLevel));
   next();
 }
 
@@ -218,6 +217,7 @@ void Level::Register(TypeRegistry& r) {
       .Field("CharacterId", &Level::CharacterId)
       .Field("StageId", &Level::StageId)
       .Field("levelName", &Level::levelName)
+      .Field("story", &Level::story)
       .Field("levelReward", &Level::levelReward)
       .Field("levelTime", &Level::levelTime)
       .Field("LevelText", &Level::LevelText)

@@ -35,7 +35,8 @@ class LevelManager : public Behaviour {
   /// starts on the level to play next there (FocusLevel).
   void ShowWorld();
   /// The player chose `level`: its index, opponent, stage, round time and reward become the
-  /// battle's, the computer plays at the level's tier (CpuTier), then next.
+  /// battle's, then next. (The computer's tier, CpuTier, is the match's own: the CPU level chosen
+  /// on the versus screen stays.)
   void SelectLevel(const Level& level);
   /// The config's stage := Stageid, 3 rounds, and the character selection through a fade of
   /// kToSelectionFade.
@@ -129,6 +130,8 @@ class Level : public Behaviour {
   int32_t CharacterId = 0;
   int32_t StageId = 0;
   std::string levelName = "Level Name";
+  /// The level's story card, which the career's opening screen shows before its battle.
+  std::string story;
   int32_t levelReward = 500;
   int32_t levelTime = 60;
   Ref<Text> LevelText;

@@ -30,7 +30,7 @@ void LoadingScreenStats::Register(TypeRegistry& r) {
       .Field("weightText2", &LoadingScreenStats::weightText2);
 }
 
-void LoadingScreenStats::Start() {
+void LoadingScreenStats::OnEnable() {
   // Every draw happens whatever is set, so the generator moves on the same way each time.
   const int age1 = Random::Range(21, 39);
   const int age2 = Random::Range(21, 39);

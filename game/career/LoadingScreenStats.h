@@ -9,12 +9,13 @@ namespace rb {
 class TypeRegistry;
 
 /// The tale of the tape on the loading screen: age, height and weight of both fighters, drawn
-/// from the engine's shared generator when the screen's object starts.
+/// from the engine's shared generator each time the screen shows (its object is kept between
+/// battles).
 class LoadingScreenStats : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
   /// Ages 21..38, heights 5'5" .. 6'2", weights 180..349, in that order of draws.
-  void Start() override;
+  void OnEnable() override;
 
   Ref<Text> agetext1;
   Ref<Text> agetext2;

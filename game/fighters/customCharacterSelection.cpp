@@ -134,7 +134,10 @@ void customCharacterSelection::StartScreen(int opponent, std::optional<int> care
   instance = this;
   DC = GetComponent<CharacterSelectionScreen>();
   // The code's own click actions, added once per start (the scene's actions stay).
-  if (showpanel && !shopOnly && highlightpanel && PlayerPrefs::GetInt("played", 0) != 1) {
+  const bool firstPlay = showpanel && !shopOnly && PlayerPrefs::GetInt("played", 0) != 1;
+  // The screen is kept between showings: a first win within the run hides the panel again.
+  if (highlightpanel && !firstPlay) highlightpanel->SetActive(false);
+  if (firstPlay && highlightpanel) {
     highlightpanel->SetActive(true);
     if (Button* go = highlightedGoBtn ? highlightedGoBtn->GetComponent<Button>() : nullptr) {
       go->onClick.RemoveAllListeners();

@@ -48,9 +48,9 @@ void BattleInterface::OnShow() { Apply(); }
 
 void BattleInterface::DoFixedUpdate() {
   // Escape, P or the gamepad's Start: its B button (Cancel in the menus) is light kick here.
-  if (WasPressed("Pause")) {
-    if (FightingFramework* f = Framework("pausing")) f->Pause();
-  }
+  if (!WasPressed("Pause")) return;
+  // Under a full-screen ad the fight holds; a press there is not the battle's.
+  if (FightingFramework* f = Framework("pausing"); f && !f->IsCovered()) f->Pause();
 }
 
 void BattleInterface::Show(const BattleView& view) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -157,6 +158,13 @@ std::string BattleSession::Player1FrameData() const {
 void BattleSession::Update() {
   recentEvents_.clear();
   if (!content_ || reported_) return;
+  if (const FightingFramework* framework = FightingFramework::Current();
+      framework && framework->IsCovered()) {
+    // Nothing of the fight runs under a full-screen ad, and what is held there stays out of it.
+    covered_ = true;
+    return;
+  }
+  if (std::exchange(covered_, false)) SwallowHeldControls();
   if (training_ && training_->menuOpen) {
     RefreshView();
     return;
@@ -283,8 +291,6 @@ void BattleSession::RefreshView() {
       break;
   }
   if (FightingConfig* config = FightingConfig::Current()) {
-    // The battle camera holds still while nobody fights.
-    config->freezeCamera = state_.phase != RoundPhase::Fight;
     config->showBoxes = training_ && training_->options.showBoxes;
   }
   if (battleInterface) battleInterface->Show(view_);

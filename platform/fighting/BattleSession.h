@@ -29,8 +29,9 @@ class TypeRegistry;
 /// Controls come from the action map (ControlBindings::Active()). A control already held when
 /// the match begins or resumes is swallowed until it is let go, and a control pressed on a frame
 /// is seen by that frame's step: the step runs when less than a quarter step is missing, and a
-/// tap between two steps is kept for the next one. In training, player 2 is the dummy that
-/// TrainingSession drives.
+/// tap between two steps is kept for the next one. While the framework is covered (a full-screen
+/// ad) the match holds and the controls held under it are swallowed. In training, player 2 is
+/// the dummy that TrainingSession drives.
 class BattleSession : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
@@ -105,6 +106,7 @@ class BattleSession : public Behaviour {
   double overFor_ = 0;
   bool reported_ = false;
   bool humanOpponent_ = false;
+  bool covered_ = false;  // the last frame ran under a cover (IsCovered)
   std::array<HeldInputGate, 2> gates_;
   std::array<fighting::PlayerInput, 2> pending_{};  // held on frames that ran no step
   std::optional<TrainingSession> training_;

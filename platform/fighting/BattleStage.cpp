@@ -202,7 +202,8 @@ void BattleStage::Place(const BattleState& from, const BattleState& to, float fr
       }
     }
   }
-  if (battleCamera) {
+  // The camera holds still while nobody fights (the round's intro, a KO, the result).
+  if (battleCamera && to.phase == RoundPhase::Fight) {
     battleCamera->Frame(fighters_[0] ? fighters_[0]->transform().position().x : 0,
                         fighters_[1] ? fighters_[1]->transform().position().x : 0,
                         Time::deltaTime());

@@ -109,7 +109,8 @@ class FightingConfig : public Behaviour {
   /// Written by the battle session when a match ends: the seconds left on the clock of its last
   /// round.
   float lastRoundTimeLeft = 0;
-  /// The battle camera holds still while set (round intros, KO).
+  /// The battle camera holds still while set: a debug control's switch (freeephy), which the
+  /// battle leaves alone.
   bool freezeCamera = false;
   /// Draw the fighters' hit and hurt boxes (training's menu sets it; the fighter presenter reads
   /// it).

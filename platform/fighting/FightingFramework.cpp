@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/ui/UiEventSystem.h"
 
 #include "fighting/BattleInterface.h"
 #include "fighting/BattleSession.h"
@@ -61,9 +62,21 @@ void FightingFramework::Awake() {
   live = this;
 }
 
+void FightingFramework::OnDisable() {
+  // A fade ends with the framework's object (its sequence stops): the screens take input again.
+  if (fading_) SuspendScreenInput(false);
+  fading_ = false;
+  fadeTarget_ = {};
+  queued_ = {};
+}
+
 void FightingFramework::OnDestroy() {
   if (live == this) live = nullptr;
   if (paused_) Time::SetTimeScale(1);
+}
+
+void FightingFramework::SuspendScreenInput(bool suspended) {
+  if (UiEventSystem* ui = UiEventSystem::Current()) ui->SetSuspended(suspended);
 }
 
 FightingFramework* FightingFramework::Current() { return live; }
@@ -211,6 +224,8 @@ void FightingFramework::SetFade(float alpha) {
 Sequence FightingFramework::FadeTo(Ref<FightingScreen> screen, float duration) {
   fading_ = true;
   fadeTarget_ = screen;
+  // Neither screen takes a press while it fades out or in (FightingScreen gathers none either).
+  SuspendScreenInput(true);
   // Out to the fade colour over the old screen, switch, then back in over the new one.
   for (float t = 0; t < duration; t += Time::deltaTime()) {
     SetFade(t / duration);
@@ -225,6 +240,7 @@ Sequence FightingFramework::FadeTo(Ref<FightingScreen> screen, float duration) {
   SetFade(0);
   fading_ = false;
   fadeTarget_ = {};
+  SuspendScreenInput(false);
   if (QueuedScreen next = std::exchange(queued_, {}); next.screen) {
     FadeToScreen(next.screen.get(), next.seconds);
   }
@@ -334,7 +350,11 @@ void FightingFramework::RepeatBattle() {
   StartLoadingBattle(true);
 }
 
-void FightingFramework::Pause() {
+void FightingFramework::Pause() { EnterPause(); }
+
+void FightingFramework::AutoPause() { EnterPause(); }
+
+void FightingFramework::EnterPause() {
   if (paused_ || current_.get() != battleInterface.get() || !pauseScreen) return;
   paused_ = true;
   Time::SetTimeScale(0);

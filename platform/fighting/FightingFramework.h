@@ -41,6 +41,8 @@ class FightingFramework : public Behaviour {
   void Start() override;
   /// The screen loop: the current screen's DoFixedUpdate, then its presses are cleared.
   void FixedUpdate() override;
+  /// Ends a fade under way (its sequence stops with the object).
+  void OnDisable() override;
   void OnDestroy() override;
 
   /// The live framework, or null.
@@ -60,7 +62,8 @@ class FightingFramework : public Behaviour {
 
   // Steps between screens.
   /// Hides the current screen and shows `screen`, through a fade of the config's
-  /// screenFadeDuration when `fade` is set (and a fade image exists).
+  /// screenFadeDuration when `fade` is set (and a fade image exists). While a fade runs, no
+  /// screen takes a press (neither the UI's buttons nor WasPressed).
   virtual void ShowScreen(FightingScreen* screen, bool fade);
   /// Hides the current screen and shows `screen` through a fade of `seconds` (at once for 0 or
   /// without a fade image).
@@ -99,10 +102,17 @@ class FightingFramework : public Behaviour {
   virtual void OnRoundEnd(const fighting::BattleState& state);
   /// Fights the same match again (same fighters and stage).
   virtual void RepeatBattle();
-  /// Stops game time and shows the pause screen over the battle.
+  /// The player asks for the pause: stops game time and shows the pause screen over the battle.
   virtual void Pause();
+  /// The same pause, which the player did not ask for (the window lost the focus): a game adds
+  /// nothing of its own to it (no ad).
+  virtual void AutoPause();
   /// Back to the battle with game time running.
   virtual void Unpause();
+
+  /// True while something of the game's covers the whole screen (a full-screen ad): no battle
+  /// time passes and no input reaches a battle. Nothing covers the framework's own screens.
+  virtual bool IsCovered() const { return false; }
 
   /// The screen shown now, or null.
   FightingScreen* currentScreen() const { return current_.get(); }
@@ -139,6 +149,8 @@ class FightingFramework : public Behaviour {
   FightingConfig* Config(const char* what) const;
   void Switch(FightingScreen* screen);
   void SetFade(float alpha);
+  void EnterPause();
+  static void SuspendScreenInput(bool suspended);
   Sequence FadeTo(Ref<FightingScreen> screen, float duration);
   Ref<FightingScreen> current_;
   bool paused_ = false;

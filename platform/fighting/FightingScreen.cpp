@@ -36,6 +36,13 @@ void FightingScreen::Update() {
   if (UiEventSystem* ui = UiEventSystem::Current(); ui && !modalPanels.empty()) {
     ui->SetModal(modal);
   }
+  if (const FightingFramework* framework = FightingFramework::Current();
+      framework && framework->isFading()) {
+    // A screen takes no presses while it fades out or in; none is kept for after the fade.
+    ClearPresses();
+    ShowFocus();
+    return;
+  }
   for (size_t i = 0; i < kWatchedInputs.size(); ++i) {
     const std::string_view name = kWatchedInputs[i];
     if (modalUp && name == "Cancel") continue;

@@ -7,6 +7,7 @@
 #include "engine/input/InputState.h"
 
 #include "fighting/BattleSession.h"
+#include "fighting/FightingFramework.h"
 
 namespace rb {
 namespace {
@@ -36,15 +37,9 @@ void TrainingPanel::Update() {
   TrainingSession* training = session ? session->training() : nullptr;
   Show(training != nullptr);
   if (!training) return;
-  if (Input::GetKeyDown("tab") || Input::GetKeyDown("pad back")) {
-    if (training->menuOpen) {
-      CloseMenu();
-    } else {
-      training->menuOpen = true;
-    }
-  } else if (training->menuOpen) {
-    Navigate();
-  }
+  // Under a full-screen ad the battle takes no input, so its training menu takes none either.
+  const FightingFramework* framework = FightingFramework::Current();
+  if (!framework || !framework->IsCovered()) TakeInput(*training);
   if (history) history->SetText("INPUT\n" + training->inputLog.Text());
   if (stats) stats->SetText(training->meter.Text() + "\nTab or Back: training menu");
   if (frameData && training->options.showFrameData) frameData->SetText(session->Player1FrameData());
@@ -52,6 +47,18 @@ void TrainingPanel::Update() {
   if (menu) menu->SetText(training->menu.Text(training->options, training->recording.mode()));
   SetActive(menu, training->menuOpen);
   if (menuPanel) menuPanel->SetActive(training->menuOpen);
+}
+
+void TrainingPanel::TakeInput(TrainingSession& training) {
+  if (Input::GetKeyDown("tab") || Input::GetKeyDown("pad back")) {
+    if (training.menuOpen) {
+      CloseMenu();
+    } else {
+      training.menuOpen = true;
+    }
+  } else if (training.menuOpen) {
+    Navigate();
+  }
 }
 
 void TrainingPanel::Navigate() {

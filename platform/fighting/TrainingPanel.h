@@ -8,13 +8,15 @@ namespace rb {
 
 class BattleSession;
 class GameObject;
+class TrainingSession;
 class TypeRegistry;
 
 /// Training's panel on the battle interface: player 1's input history, the last hit's damage, the
 /// combo and the last exchange's frame advantage, the frame-data table when it is switched on,
 /// and the training menu, opened and closed with Tab or a gamepad's Back (B closes it too). In
 /// the menu up and down choose a row, left and right change it, Submit (Enter, a gamepad's A) or
-/// J confirms. The fight holds still while the menu is open. Hidden outside training.
+/// J confirms. The fight holds still while the menu is open; under a full-screen ad (the
+/// framework's IsCovered) the panel takes no key. Hidden outside training.
 class TrainingPanel : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
@@ -29,6 +31,8 @@ class TrainingPanel : public Behaviour {
   Ref<GameObject> menuPanel;
 
  private:
+  /// Tab or Back opens and closes the menu; while it is open, the keys work it.
+  void TakeInput(TrainingSession& training);
   void Navigate();
   void CloseMenu();
   void Show(bool training);

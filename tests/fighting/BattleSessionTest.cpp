@@ -20,10 +20,22 @@ namespace {
 namespace fs = std::filesystem;
 using fighting::RoundPhase;
 
+// A framework whose screens something covers while `covered` is set, as a game's full-screen ad
+// does.
+class CoveredFramework : public FightingFramework {
+ public:
+  bool IsCovered() const override { return covered; }
+  bool covered = false;
+};
+
 // The framework's test scene with the shipped battle content and the session handed to the
 // framework; the match is Kaede against Brann.
 class BattleSessionTest : public test::FightingFixture {
  protected:
+  void RegisterTypes(TypeRegistry& registry) override {
+    FightingFixture::RegisterTypes(registry);
+    registry.Register<CoveredFramework>("CoveredFramework").Inherit<FightingFramework>();
+  }
   void SetUp() override {
     FightingFixture::SetUp();
     fs::copy_file(fs::path(RB_CONTENT_DIR) / "battle.json", contentDir_ / "battle.json");
@@ -56,11 +68,9 @@ TEST_F(BattleSessionTest, StepsAtSixtyHertzOnGameTimeAndShowsTheRound) {
   EXPECT_EQ(session->state()->frame - before, 60u);
   EXPECT_EQ(TextAt("Canvas/Battle/Name2"), "Brann");
   EXPECT_EQ(session->view().fighters[0].life, session->view().fighters[0].maxLife);
-  // The intro counts down to the fight; the camera holds still until it begins.
-  EXPECT_TRUE(config().freezeCamera);
+  // The intro counts down to the fight.
   while (session->state()->phase == RoundPhase::Intro) Frames(1);
   Frames(1);
-  EXPECT_FALSE(config().freezeCamera);
   EXPECT_TRUE(TextAt("Canvas/Battle/Announcement").empty());
   EXPECT_FALSE(Find("Canvas/Battle/Announcement")->activeSelf());
 }
@@ -196,6 +206,38 @@ TEST_F(BattleSessionTest, AMatchEndedByHandGoesToTheResultWithItsWinnerAndTimeLe
   EXPECT_TRUE(Shows("Canvas/Result"));
   EXPECT_FALSE(session->running());
   EXPECT_FALSE(session->EndMatch(0, 10)) << "over already";
+}
+
+// While something covers the screen (a full-screen ad), no battle time passes and nothing the
+// player does there reaches the fight: a key held under it acts only once let go and pressed
+// again.
+TEST_F(BattleSessionTest, NothingOfTheFightRunsWhileTheScreenIsCovered) {
+  std::string scene = test::kFightingScene;
+  scene.replace(scene.find(R"("type": "FightingFramework")"), 27, R"("type": "CoveredFramework")");
+  ASSERT_TRUE(LoadSceneText(scene));
+  Frames(1);
+  auto& covered = *dynamic_cast<CoveredFramework*>(FightingFramework::Current());
+  session = Find("Canvas/Battle/Session")->GetComponent<BattleSession>();
+  covered.battleSession = session;
+  config().player1Choice = "Kaede";
+  config().player2Choice = "Brann";
+  covered.covered = true;
+  StartBattle(FightingMode::Training);
+  const uint32_t start = session->state()->frame;
+  const int32_t x = session->state()->fighters[0].x;
+  engine_->input().QueueKey("d", true);
+  RunFor(5);
+  EXPECT_EQ(session->state()->frame, start) << "no step under the cover";
+  covered.covered = false;
+  while (session->state()->phase == RoundPhase::Intro) Frames(1);
+  RunFor(0.25);
+  EXPECT_EQ(session->state()->fighters[0].x, x) << "the key held under the cover does not walk";
+  engine_->input().QueueKey("d", false);
+  Frames(1);
+  engine_->input().QueueKey("d", true);
+  RunFor(0.25);
+  engine_->input().QueueKey("d", false);
+  EXPECT_GT(session->state()->fighters[0].x, x) << "pressed again, it does";
 }
 
 TEST_F(BattleSessionTest, ContentThatCannotBeReadSendsThePlayerBackToTheMenu) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/DebugLines.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/assets/AssetCache.h"
@@ -337,6 +338,35 @@ TEST_F(BattleStageTest, TheBattleLeavingTheScreenTakesTheModelsAndTheCameraDown)
   EXPECT_EQ(stage->fighterModel(0), nullptr);
   EXPECT_FALSE(stage->battleCamera->gameObject().activeSelf());
   EXPECT_EQ(Camera::main(), nullptr) << "the menus draw without a camera";
+}
+
+// The camera holds still through the round's intro and follows once the fight is on; the
+// freeze flag (a debug control's) is nobody else's to change, so a freeze set before the battle
+// holds through the fight while the fighters walk.
+TEST_F(BattleStageTest, TheCameraWaitsForTheFightAndAFreezeHoldsThroughIt) {
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "frozen" : "free");
+    config().freezeCamera = frozen;
+    StartBattle(FightingMode::Training);
+    const Transform& camera = stage->battleCamera->transform();
+    engine_->input().QueueKey("d", true);
+    const Vector3 snapped = camera.position();
+    while (session->state()->phase == RoundPhase::Intro) {
+      Frames(1);
+      ASSERT_EQ(camera.position(), snapped) << "still during the intro";
+    }
+    RunFor(0.5);
+    engine_->input().QueueKey("d", false);
+    Frames(1);
+    EXPECT_EQ(config().freezeCamera, frozen);
+    if (frozen) {
+      EXPECT_EQ(camera.position(), snapped);
+    } else {
+      EXPECT_GT(camera.position().x, snapped.x) << "follows Kaede walking right";
+    }
+    framework().GoToMainMenu(false);
+    Frames(1);
+  }
 }
 
 TEST_F(BattleStageTest, AHitBurstsSparksAndTheBoxesDrawOnRequest) {

@@ -112,6 +112,28 @@ TEST_F(FightingFrameworkTest, AScreenAskedForDuringAFadeFollowsIt) {
   EXPECT_FALSE(framework().isFading());
 }
 
+// A screen takes no presses while it fades out or in: the button that started the fade is not
+// pressed again, and neither the screen fading in nor its buttons act on a press made then.
+TEST_F(FightingFrameworkTest, NoPressActsWhileTheScreensFade) {
+  int versusPresses = 0;
+  Button& versus = *Find("Canvas/MainMenu/Versus")->GetComponent<Button>();
+  versus.onClick.AddListener([&] { ++versusPresses; });
+  ui_->Select(&versus);
+  TapButton("Submit");
+  ASSERT_EQ(versusPresses, 1);
+  ASSERT_TRUE(framework().isFading());
+  while (Shown() != "Versus") TapButton("Submit");  // on the menu fading out
+  EXPECT_EQ(versusPresses, 1);
+  TapButton("Submit");  // would press the versus screen's Cpu button
+  TapButton("Cancel");  // would take the versus screen back to the menu
+  EXPECT_TRUE(framework().isFading()) << "the presses came while the screen faded in";
+  PastFade();
+  Frames(2);
+  EXPECT_EQ(Shown(), "Versus");
+  EXPECT_FALSE(framework().isFading());
+  EXPECT_EQ(versusPresses, 1);
+}
+
 TEST_F(FightingFrameworkTest, VersusAgainstTheCpuRunsFromTheRosterToTheResult) {
   ToCharacterSelectionAgainstTheCpu();
   EXPECT_EQ(TextAt("Canvas/Characters/Tile1/Name"), "Ayla");

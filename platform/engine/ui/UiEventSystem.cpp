@@ -86,7 +86,7 @@ InputField* UiEventSystem::FieldAt(Vector2 point) const {
 }
 
 void UiEventSystem::TypeText(const std::string& text) {
-  if (blocked_) return;
+  if (blocked_ || suspended_) return;
   if (InputField* field = focused_.get()) field->Append(text);
 }
 
@@ -99,15 +99,23 @@ void UiEventSystem::EndEdit() {
 void UiEventSystem::SetBlocked(bool blocked) {
   if (blocked == blocked_) return;
   blocked_ = blocked;
-  if (blocked) {
-    // Nothing stays hovered or half-pressed under the thing that took the input.
-    hovered_ = nullptr;
-    held_ = nullptr;
-  }
+  if (blocked) DropPointer();
+}
+
+void UiEventSystem::SetSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  if (suspended) DropPointer();
+}
+
+void UiEventSystem::DropPointer() {
+  // Nothing stays hovered or half-pressed under the thing that took the input.
+  hovered_ = nullptr;
+  held_ = nullptr;
 }
 
 void UiEventSystem::OnAnimate(float) {
-  if (blocked_) return;
+  if (blocked_ || suspended_) return;
   if (!Reachable(selected_.get())) selected_ = nullptr;
   if (InputField* field = focused_.get(); field && !field->isActiveAndEnabled()) focused_ = nullptr;
   order_.Refresh(world_);

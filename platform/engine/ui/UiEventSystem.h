@@ -52,6 +52,11 @@ class UiEventSystem : public EngineSystem {
   GameObject* modal() const { return modal_.get(); }
   /// `button` may act now: interactable and active, and under the modal root when one is set.
   bool Reachable(const Button* button) const;
+  /// While suspended (the screens are changing, e.g. fading from one to the next), the UI
+  /// ignores input as while blocked. Kept apart from SetBlocked, whose owner (the ads overlay)
+  /// sets it every frame.
+  void SetSuspended(bool suspended);
+  bool suspended() const { return suspended_; }
   /// While off, the navigation buttons (Up, Down, Left, Right, Submit, Cancel) leave the UI
   /// alone and only the pointer drives it: for a screen that reads the keys and gamepad itself,
   /// such as two players choosing fighters side by side. On by default.
@@ -85,6 +90,7 @@ class UiEventSystem : public EngineSystem {
   Button* ButtonHit(Vector2 point) const;
   InputField* FieldHit(Vector2 point) const;
   void Navigate(Vector2 direction);
+  void DropPointer();
   void EndEdit();
 
   World& world_;
@@ -98,6 +104,7 @@ class UiEventSystem : public EngineSystem {
   Ref<InputField> focused_;
   Ref<GameObject> modal_;
   bool blocked_ = false;
+  bool suspended_ = false;
   bool navigation_ = true;
 };
 

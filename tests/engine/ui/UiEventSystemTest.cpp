@@ -133,6 +133,20 @@ TEST_F(UiEventSystemTest, BlockedUiIgnoresClicksAndNavigationUntilUnblocked) {
   EXPECT_EQ(Out(), 2);
 }
 
+// Suspension (screens changing) and blocking (an overlay's) are separate: lifting the block,
+// as the ads overlay does every frame, leaves a suspension in force.
+TEST_F(UiEventSystemTest, SuspendedUiIgnoresInputWhateverTheBlockSays) {
+  events_->SetSuspended(true);
+  events_->SetBlocked(false);
+  Click({640, 360});
+  Tap("Right");
+  EXPECT_EQ(Out(), 0);
+  EXPECT_EQ(events_->selected(), nullptr);
+  events_->SetSuspended(false);
+  Click({640, 360});
+  EXPECT_EQ(Out(), 2);
+}
+
 TEST_F(UiEventSystemTest, ArrowsMoveTheSelectionAndSubmitPressesIt) {
   Tap("Right");  // nothing selected yet: the first button
   EXPECT_EQ(events_->selected(), ButtonOf("Canvas/Left"));

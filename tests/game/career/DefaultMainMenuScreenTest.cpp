@@ -101,6 +101,17 @@ TEST_P(DefaultMainMenuPanelTest, TheFirstRunPanelShowsUntilThePlayerHasPlayed) {
   EXPECT_EQ(ActiveSelf("Canvas/Menu/HighlightPanel"), GetParam().shown);
 }
 
+// The menu is kept between showings: each one decides the panel anew, so a first win within the
+// run takes it away at the next showing.
+TEST_F(DefaultMainMenuScreenTest, EveryShowingDecidesTheFirstRunPanelAgain) {
+  LoadMenu(true);
+  ASSERT_TRUE(ActiveSelf("Canvas/Menu/HighlightPanel"));
+  PlayerPrefs::SetInt(DefaultMainMenuScreen::kPlayedKey, 1);
+  FightingFramework& framework = *FightingFramework::Current();
+  framework.ShowScreen(&menu(), false);
+  EXPECT_FALSE(ActiveSelf("Canvas/Menu/HighlightPanel"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, DefaultMainMenuPanelTest,
                          ::testing::Values(PanelCase{true, -1, true}, PanelCase{true, 0, true},
                                            PanelCase{true, 1, false}, PanelCase{false, -1, false},

@@ -229,6 +229,20 @@ TEST_F(GameHooksTest, TheVersusResultPaysAWonMatchOnly) {
   }
 }
 
+// The screen is kept between matches: a loss after a win shows the scene's reward text again,
+// not the win's.
+TEST_F(GameHooksTest, TheVersusResultShowsEachMatchAsItsOwn) {
+  auto& result = screen<DefaultVersusModeAfterBattleScreen>("Result");
+  DefaultVersusModeAfterBattleScreen::giveReward = true;
+  framework().ShowScreen(&result, false);
+  ASSERT_EQ(TextAt("Result/Reward"), "500");
+  framework().ShowScreen(&screen<BattleInterface>("Battle"), false);
+  DefaultVersusModeAfterBattleScreen::giveReward = false;
+  framework().ShowScreen(&result, false);
+  EXPECT_EQ(TextAt("Result/Title"), "BEST OF LUCK");
+  EXPECT_EQ(TextAt("Result/Reward"), "0");
+}
+
 TEST_F(GameHooksTest, TheEndOfABattleGoesWhereTheModeSays) {
   struct Case {
     int mode;
@@ -269,6 +283,15 @@ TEST_F(GameHooksTest, APauseShowsAnInterstitialOnlyFromARunningBattle) {
   framework().Pause();
   EXPECT_EQ(Interstitials(), 2);
   EXPECT_EQ(Shown(), "Pause");
+}
+
+// The window losing the focus pauses the battle, but the player did not ask: no ad.
+TEST_F(GameHooksTest, APauseThePlayerDidNotAskForShowsNoInterstitial) {
+  framework().ShowScreen(&screen<BattleInterface>("Battle"), false);
+  framework().AutoPause();
+  EXPECT_EQ(Shown(), "Pause");
+  EXPECT_TRUE(framework().isPaused());
+  EXPECT_EQ(Interstitials(), 0);
 }
 
 TEST_F(GameHooksTest, LeavingThePauseForTheMenuShowsAnInterstitialAndUnpauses) {

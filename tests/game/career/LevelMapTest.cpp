@@ -32,7 +32,7 @@ std::string LevelObjects(int id, int levelId, int parent, int opponent, int stag
       R"(  {{"id": {0}, "name": "Level{1}", "parent": {2}, "scale": [0.9, 0.9, 1], "components": [
     {{"type": "RectTransform"}}, {{"type": "Button"}}, {{"type": "Level", "LeveLId": {1},
     "xLock": {5}, "CharacterId": {3}, "StageId": {4}, "levelTime": {7}, "levelReward": {8},
-    "levelName": "L{1}", "LevelText": {6}, "LevelTimeText": {6}, "Stars": [{9}, {10}, {11}]}}]}},
+    "levelName": "L{1}", "story": "Story of level {1}.", "LevelText": {6}, "LevelTimeText": {6}, "Stars": [{9}, {10}, {11}]}}]}},
   {{"id": {5}, "name": "Lock", "parent": {0}, "active": false}},
   {{"id": {6}, "name": "Number", "parent": {0}, "components": [{{"type": "Text"}},
     {{"type": "Animation", "enabled": false}}]}},
@@ -57,9 +57,14 @@ std::string LevelMapScene() {
     "player1Character": {"name": "Kaede"}, "player2Character": {"name": "Brann"}}]},
   {"id": 3, "name": "Framework", "components": [{"type": "DefaultFightingFramework",
     "mainMenuScreen": 20, "characterSelectionScreen": 40, "stageSelectionScreen": 50,
-    "loadingScreen": 45, "congratulationsScreen": 86}]},
+    "loadingScreen": 45, "storyModeOpeningScreen": 30, "congratulationsScreen": 86}]},
   {"id": 10, "name": "Canvas", "components": [{"type": "Canvas"}]},
   {"id": 20, "name": "Menu", "parent": 10, "components": [{"type": "MenuScreen"}]},
+  {"id": 30, "name": "Story", "parent": 10, "active": false, "components": [
+    {"type": "DefaultStoryModeOpeningScreen", "duration": 100, "levelTitle": 31,
+     "storyText": 32}]},
+  {"id": 31, "name": "Title", "parent": 30, "components": [{"type": "Text", "text": "CAREER"}]},
+  {"id": 32, "name": "Text", "parent": 30, "components": [{"type": "Text", "text": "Scene"}]},
   {"id": 40, "name": "Characters", "parent": 10, "active": false, "components": [
     {"type": "DefaultCharacterSelectionScreen"}]},
   {"id": 45, "name": "Loading", "parent": 10, "active": false, "components": [
@@ -307,6 +312,7 @@ TEST_F(LevelMapTest, ChoosingAContinentShowsItsLevels) {
 
 TEST_F(LevelMapTest, ChoosingALevelSetsUpItsBattle) {
   PlayerPrefs::SetInt("uLevels", 7);
+  config().cpuDifficulty = CpuDifficulty::Hard;  // the versus screen's choice
   OpenMap();
   Get<Level>("Stages/Map/Levels/World0/Level2").Choose();
   EXPECT_EQ(LevelManager::SelectedLevel, 1);
@@ -316,7 +322,8 @@ TEST_F(LevelMapTest, ChoosingALevelSetsUpItsBattle) {
   EXPECT_FLOAT_EQ(config().roundTimer, 45);
   EXPECT_EQ(config().selectedStage, 1);
   EXPECT_EQ(config().totalRounds, 3);
-  EXPECT_EQ(config().cpuDifficulty, CpuDifficulty::Easy);
+  EXPECT_EQ(config().cpuDifficulty, CpuDifficulty::Hard)
+      << "the career's tier is its own; the versus choice stays";
   EXPECT_EQ(Shown(), "Characters");
   EXPECT_EQ(config().player2Choice, "Kaede");
 
@@ -329,6 +336,20 @@ TEST_F(LevelMapTest, ChoosingALevelSetsUpItsBattle) {
   EXPECT_FLOAT_EQ(config().roundTimer, 125);
   EXPECT_TRUE(log_.Contains("level 7 names opponent 9, but the list holds 2"));
   EXPECT_EQ(config().player2Choice, "Brann");
+}
+
+// Every level has a story card of its own: the career's opening screen shows the chosen one's.
+TEST_F(LevelMapTest, TheStoryCardIsTheChosenLevels) {
+  PlayerPrefs::SetInt("uLevels", 7);
+  for (const int level : {2, 1, 7}) {
+    SCOPED_TRACE(level);
+    OpenMap();
+    Get<Level>("Stages/Map/Levels/World0/Level" + std::to_string(level)).Choose();
+    framework().ShowScreen(&Get<FightingScreen>("Story"), false);
+    EXPECT_EQ(Get<Text>("Story/Text").text(), "Story of level " + std::to_string(level) + ".");
+    EXPECT_EQ(Get<Text>("Story/Title").text(),
+              "LEVEL " + std::to_string(level) + ": L" + std::to_string(level));
+  }
 }
 
 TEST_F(LevelMapTest, ALockedLevelSetsNothingUp) {

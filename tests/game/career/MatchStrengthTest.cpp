@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "engine/core/GameObject.h"
 
@@ -87,6 +88,32 @@ TEST_F(MatchStrengthTest, LifeAndDamageFollowTheRecordsUpgradesAndCareerLevel) {
     // A full gauge bar is as many points as the fighter's life.
     EXPECT_EQ(MaxGauge(setup, 0), c.life1);
     EXPECT_EQ(MaxGauge(setup, 1), c.life2);
+  }
+}
+
+// The career's computer plays at its level's tier; a versus match keeps the tier the session
+// took from the CPU level chosen on the versus screen.
+TEST_F(MatchStrengthTest, TheCareerComputerPlaysAtItsLevelsTierAndVersusAtTheChosenOne) {
+  struct Case {
+    int mode;
+    int level;
+    fighting::CpuTier tier;
+  };
+  const Case cases[] = {{customLevelSelection::kCareer, 0, fighting::CpuTier::Easy},
+                        {customLevelSelection::kCareer, 14, fighting::CpuTier::Normal},
+                        {customLevelSelection::kCareer, 25, fighting::CpuTier::Hard},
+                        {customLevelSelection::kVersus, 25, fighting::CpuTier::Expert}};
+  config().mode = FightingMode::Versus;
+  config().player1Choice = "Kaede";
+  config().player2Choice = "Brann";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " level " + std::to_string(c.level));
+    customLevelSelection::mode = c.mode;
+    LevelManager::SelectedLevel = c.level;
+    fighting::MatchSetup setup;
+    setup.sides[1].tier = fighting::CpuTier::Expert;  // the versus screen's choice
+    Find("Framework")->GetComponent<DefaultFightingFramework>()->ConfigureMatch(config(), setup);
+    EXPECT_EQ(setup.sides[1].tier, c.tier);
   }
 }
 

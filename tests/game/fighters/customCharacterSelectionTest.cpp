@@ -166,6 +166,16 @@ TEST_F(customCharacterSelectionTest, AFirstStartOwnsTheStarterAndShowsItReady) {
   EXPECT_TRUE(Shown("Controls/Next"));
 }
 
+// The screen is kept between showings: after the first win of the run the panel is gone.
+TEST_F(customCharacterSelectionTest, TheFirstPlayPanelGoesOnceThePlayerHasWon) {
+  Open(100, /*showpanel=*/true);
+  ASSERT_TRUE(Shown("Highlight"));
+  PlayerPrefs::SetInt("played", 1);
+  framework().GoToMainMenu(false);
+  framework().ShowScreen(&screen(), false);
+  EXPECT_FALSE(Shown("Highlight"));
+}
+
 TEST_F(customCharacterSelectionTest, TheShopAloneShowsNoFightAndNoOpponent) {
   Open(100, /*showpanel=*/true, /*shopOnly=*/true);
   EXPECT_FALSE(Shown("Controls/Start"));
