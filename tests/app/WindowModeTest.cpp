@@ -200,6 +200,38 @@ TEST_F(WindowModeTest, AFullScreenAdIsAnOverlayThatWaitsForThePlayerToCloseIt) {
   EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 3 * 70);
 }
 
+// The press that closes a full-screen ad is the ad's: the menu beneath does not also take it
+// (Escape there would ask "Quit Ringbound?"), whether it comes from the keyboard or a gamepad.
+TEST_F(WindowModeTest, ThePressThatClosesAFullScreenAdDoesNotReachTheScreenBeneath) {
+  commandLine_.scene.reset();
+  commandLine_.scenario = dir_ / "close.scenario";
+  std::ofstream scenario(*commandLine_.scenario);
+  scenario << "ads appopen nofill\n"
+              "wait 3\n"
+              "expect scene 1\n";
+  for (const char* key : {"escape", "pad b"}) {
+    scenario << "call AdsManager AdsManager.ShowInterstitialAd\n"
+                "wait 0.5\n"
+                "expect ad showing interstitial\n"
+                "key tap " << key << "\n"
+                "wait 0.5\n"
+                "expect ad none interstitial\n"
+                "expect inactive Canvas/MainMenu/QuitQuestion\n"
+                "expect active Canvas/MainMenu\n"
+                "wait 1\n";
+  }
+  // With no ad on screen the same press reaches the menu.
+  scenario << "key tap escape\n"
+              "frames 2\n"
+              "expect active Canvas/MainMenu/QuitQuestion\n";
+  scenario.close();
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  ScenarioRunner runner(app);
+  EXPECT_EQ(runner.Run(*commandLine_.scenario), 0);
+}
+
 TEST_F(WindowModeTest, ScenarioScreenshotCommandFailsHeadless) {
   commandLine_.headless = true;
   commandLine_.scenario = dir_ / "shot.scenario";
