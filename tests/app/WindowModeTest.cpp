@@ -232,6 +232,28 @@ TEST_F(WindowModeTest, ThePressThatClosesAFullScreenAdDoesNotReachTheScreenBenea
   EXPECT_EQ(runner.Run(*commandLine_.scenario), 0);
 }
 
+// Every 3D set (the menu's fighter stand, the fighter screen's stage, a battle's stage) has its own
+// sun. A set that leaves the screen takes its sun with it in that same frame, so no frame holds
+// two suns of which the renderer would draw one (going back from the fighter screen to the menu
+// did).
+TEST_F(WindowModeTest, ASetThatLeavesTheScreenTakesItsSunAlong) {
+  commandLine_.scene = "main";
+  commandLine_.scenario = dir_ / "suns.scenario";
+  std::ofstream(*commandLine_.scenario) << "frames 2\n"
+                                           "click Canvas/MainMenu/FightersButton\n"
+                                           "wait 1.2\n"
+                                           "expect active Canvas/CharacterSelection\n"
+                                           "key tap escape\n"
+                                           "wait 1.2\n"
+                                           "expect active Canvas/MainMenu\n"
+                                           "expect nolog \"only one directional light\"\n";
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  ScenarioRunner runner(app);
+  EXPECT_EQ(runner.Run(*commandLine_.scenario), 0);
+}
+
 TEST_F(WindowModeTest, ScenarioScreenshotCommandFailsHeadless) {
   commandLine_.headless = true;
   commandLine_.scenario = dir_ / "shot.scenario";
