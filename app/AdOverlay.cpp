@@ -62,7 +62,7 @@ UiQuad Solid(UiRect rect, glm::vec4 color) {
 
 }  // namespace
 
-AdOverlay::AdOverlay(AdsSdk& sdk, const InputState& input, UiEventSystem& uiEvents)
+AdOverlay::AdOverlay(AdsSdk& sdk, InputState& input, UiEventSystem& uiEvents)
     : sdk_(sdk), input_(input), uiEvents_(uiEvents) {}
 
 UiRect AdOverlay::CloseRect() {
@@ -94,20 +94,24 @@ UiRect AdOverlay::BannerRect(const ShownBanner& banner) {
   return {centreX, bottom, width, height};
 }
 
-void AdOverlay::OnAnimate(float) {
+void AdOverlay::OnInput() {
   presented_ = sdk_.PresentedAd();
   banners_ = sdk_.ShownBanners();
-  uiEvents_.SetBlocked(presented_.has_value());
   closeHovered_ = false;
-  if (!presented_) return;
-  // The pointer counts from the bottom-left; the overlay is laid out from the top-left.
-  const Vector2 pointer = input_.pointer();
-  closeHovered_ = Contains(CloseRect(), pointer.x, kScreenHeight - pointer.y);
-  const bool clicked = closeHovered_ && input_.GetMouseButtonUp(0);
-  if (clicked || input_.GetButtonDown("Cancel")) {
-    sdk_.ClosePresentedAd();
-    presented_ = sdk_.PresentedAd();
+  if (presented_) {
+    // The pointer counts from the bottom-left; the overlay is laid out from the top-left.
+    const Vector2 pointer = input_.pointer();
+    closeHovered_ = Contains(CloseRect(), pointer.x, kScreenHeight - pointer.y);
+    const bool clicked = closeHovered_ && input_.GetMouseButtonUp(0);
+    if (clicked || input_.GetButtonDown("Cancel")) {
+      sdk_.ClosePresentedAd();
+      presented_ = sdk_.PresentedAd();
+    }
+    // Every press made over the ad was the ad's, the one that closed it too: the screen beneath
+    // must not also take it (Escape would open the menu's quit question).
+    input_.ConsumeEdges();
   }
+  uiEvents_.SetBlocked(presented_.has_value());
 }
 
 void AdOverlay::AppendUi(UiDrawList& out) {

@@ -18,15 +18,17 @@ class UiEventSystem;
 /// game under a panel marked "Advertisement" with the ad's format, its countdown and a close
 /// control, which the pointer or the "Cancel" button (Escape, gamepad B) works; a rewarded ad
 /// pays only when its countdown has ended before it is closed. While a full-screen ad shows, the
-/// game's UI gets no input. Loaded banners are strips at their anchored positions.
+/// input is the ad's: the game sees no press or release, not even the one that closes the ad.
+/// Loaded banners are strips at their anchored positions.
 class AdOverlay : public EngineSystem, public UiOverlay {
  public:
-  /// Reads the ads from `sdk` and the player from `input`; blocks `uiEvents` while an ad shows.
-  /// None is owned. Add it to the engine before `uiEvents`, so it takes the input first.
-  AdOverlay(AdsSdk& sdk, const InputState& input, UiEventSystem& uiEvents);
+  /// Reads the ads from `sdk` and the player from `input`, whose presses it uses up while an ad
+  /// shows; blocks `uiEvents` while an ad shows. None is owned.
+  AdOverlay(AdsSdk& sdk, InputState& input, UiEventSystem& uiEvents);
 
-  /// Takes this frame's ads from the SDK and handles the close control.
-  void OnAnimate(float deltaTime) override;
+  /// Takes this frame's ads from the SDK and handles the close control, before any behaviour or
+  /// system reads the frame's input.
+  void OnInput() override;
   /// Draws the banners and the full-screen ad.
   void AppendUi(UiDrawList& out) override;
 
@@ -39,7 +41,7 @@ class AdOverlay : public EngineSystem, public UiOverlay {
   void AppendFullScreen(const PresentedAdInfo& ad, UiDrawList& out) const;
 
   AdsSdk& sdk_;
-  const InputState& input_;
+  InputState& input_;
   UiEventSystem& uiEvents_;
   std::optional<PresentedAdInfo> presented_;  // as of this frame
   std::vector<ShownBanner> banners_;

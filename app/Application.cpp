@@ -163,17 +163,19 @@ bool Application::StartGame() {
     worldUi_ = std::make_unique<UiFrameBuilder>(engine_->world(), sceneRenderer_->assets(),
                                                 uiEvents_.get());
     sceneRenderer_->AddOverlay(*worldUi_);
-    adOverlay_ = std::make_unique<AdOverlay>(ads_->sdk(), engine_->input(), *uiEvents_);
-    engine_->AddSystem(*adOverlay_);
-    sceneRenderer_->AddOverlay(*adOverlay_);
-    debugViewKeys_ = std::make_unique<DebugViewKeys>(engine_->input(), engine_->debugLines());
-    engine_->AddSystem(*debugViewKeys_);
+    // The window's own keys come before the ad overlay, which uses up the input while an ad
+    // shows: F12 still takes a screenshot of the ad.
     windowKeys_ = std::make_unique<WindowKeys>(
         engine_->input(), *config_, [this](const std::filesystem::path& file, std::string& error) {
           return WriteScreenshot(file, error);
         });
     windowKeys_->folder = ScreenshotDirectory();
     engine_->AddSystem(*windowKeys_);
+    adOverlay_ = std::make_unique<AdOverlay>(ads_->sdk(), engine_->input(), *uiEvents_);
+    engine_->AddSystem(*adOverlay_);
+    sceneRenderer_->AddOverlay(*adOverlay_);
+    debugViewKeys_ = std::make_unique<DebugViewKeys>(engine_->input(), engine_->debugLines());
+    engine_->AddSystem(*debugViewKeys_);
     sceneRenderer_->AddOverlay(*windowKeys_);
     storeNote_ = std::make_unique<StoreNote>(*store_);
     engine_->AddSystem(*storeNote_);

@@ -29,7 +29,7 @@ std::filesystem::path FreeName(const std::filesystem::path& folder) {
 
 }  // namespace
 
-void WindowKeys::OnAnimate(float) {
+void WindowKeys::OnInput() {
   if (input_.GetKeyDown("f12")) TakeScreenshot();
   if (input_.GetKeyDown("f10")) {
     bool& overlay = config_.values().fpsOverlay;

@@ -27,7 +27,8 @@ class WindowKeys : public EngineSystem, public UiOverlay {
       : input_(input), config_(config), writer_(std::move(writer)) {}
 
   void OnFrameBegin(double unscaledDeltaTime) override { noteShownFor_ += unscaledDeltaTime; }
-  void OnAnimate(float deltaTime) override;
+  /// F12 and F10, read before the ad overlay uses up the input of a frame with an ad.
+  void OnInput() override;
   void AppendUi(UiDrawList& out) override;
 
   /// Writes a screenshot now; the note says where, or why not.

@@ -27,6 +27,7 @@
 #include "game/core/CurrencyUi.h"
 #include "game/core/CustomPrefs.h"
 #include "game/core/CutScene.h"
+#include "game/core/DeveloperPanel.h"
 #include "game/core/EventManager.h"
 #include "game/core/Splash.h"
 #include "game/core/Test1.h"
@@ -72,6 +73,7 @@ void RegisterGameTypes(TypeRegistry& r) {
   CurrencyManager::Register(r);
   CurrencyUi::Register(r);
   CustomPrefs::Register(r);
+  DeveloperPanel::Register(r);
   AdaptQuality::Register(r);
   EventManager::Register(r);
   TestListener::Register(r);

@@ -67,6 +67,7 @@ void DefaultOptionsScreen::Register(TypeRegistry& r) {
       .Action("SetMusicPercent", &DefaultOptionsScreen::SetMusicPercent)
       .Action("SetSfxPercent", &DefaultOptionsScreen::SetSfxPercent)
       .Action("SetQualityLevel", &DefaultOptionsScreen::SetQualityLevel)
+      .Action("SetAutomaticQuality", &DefaultOptionsScreen::SetAutomaticQuality)
       .Action("SetFullscreen", &DefaultOptionsScreen::SetFullscreen)
       .Action("SetVsync", &DefaultOptionsScreen::SetVsync)
       .Action("SetFpsOverlay", &DefaultOptionsScreen::SetFpsOverlay);
@@ -85,6 +86,8 @@ void DefaultOptionsScreen::OnShow() {
 }
 
 void DefaultOptionsScreen::DoFixedUpdate() {
+  // On "Auto" the frame rate may switch the level while the screen shows.
+  if (AdaptQuality::adaptive) ShowQuality();
   if (bindingsPanel && bindingsPanel->TakesInput()) return;
   OptionsScreen::DoFixedUpdate();
   if (WasPressed("Left")) Step(-1);
@@ -103,7 +106,13 @@ void DefaultOptionsScreen::Step(int direction) {
     }
   }
   if (selected == qualityButton.get()) {
-    SetQualityLevel(QualitySettings::GetQualityLevel() + direction);
+    // The arrows step from the level in force, on "Auto" too; "Auto" sits before the lowest.
+    const int level = QualitySettings::GetQualityLevel();
+    if (level + direction < 0) {
+      SetAutomaticQuality();
+    } else {
+      SetQualityLevel(level + direction);
+    }
   }
 }
 
@@ -132,19 +141,24 @@ void DefaultOptionsScreen::ShowVolume(Volume which, int percent) {
 
 void DefaultOptionsScreen::SetQualityLevel(int index) {
   index = std::clamp(index, 0, QualityLevelState::kLevelCount - 1);
-  QualitySettings::SetQualityLevel(index, true);
-  // The player's choice holds: the frame rate no longer picks the level in this run.
-  AdaptQuality::adaptive = false;
+  // The player's choice holds, in this run and the next: the frame rate no longer picks the level.
+  AdaptQuality::Choose(index);
   if (AppController* app = Controller("the quality")) {
     app->SetQuality(index <= app->LowIndex ? 1 : index <= app->MedIndex ? 2 : 3);
   }
   ShowQuality();
 }
 
+void DefaultOptionsScreen::SetAutomaticQuality() {
+  AdaptQuality::Choose(std::nullopt);
+  ShowQuality();
+}
+
 void DefaultOptionsScreen::ShowQuality() {
   if (!qualityLabel) return;
-  const int level = QualitySettings::GetQualityLevel();
-  qualityLabel->SetText(fmt::format("<  {}  >", QualitySettings::names()[level]));
+  const std::string_view name = QualitySettings::names()[QualitySettings::GetQualityLevel()];
+  qualityLabel->SetText(AdaptQuality::adaptive ? fmt::format("<  Auto: {}  >", name)
+                                               : fmt::format("<  {}  >", name));
 }
 
 void DefaultOptionsScreen::SetFullscreen(bool fullscreen) {

@@ -15,7 +15,8 @@ class TypeRegistry;
 
 /// Ringbound's settings: the master, music and sound-effect volumes as sliders in percent
 /// (game/core/Volume.h says how a percentage maps to the stored decibels), the rendering quality
-/// by name, fullscreen on or off; the ads controls sit below them. Left and right move the
+/// by name or "Auto" (the frame rate chooses), fullscreen on or off; the ads controls sit below
+/// them. Left and right move the
 /// focused slider or quality selector by one step; Submit flips the fullscreen, vsync and
 /// frame-rate toggles. Every change is stored and applied at once: volumes and quality in the
 /// player's store, vsync and the frame-rate overlay in the settings file (ConfigFile). The
@@ -33,8 +34,11 @@ class DefaultOptionsScreen : public OptionsScreen {
   void SetMusicPercent(int percent);
   void SetSfxPercent(int percent);
   /// Switches to quality level `index` (0..5, clamped) and keeps it: the frame-rate adaptation
-  /// stops for the run and the store keeps the nearest of low, medium and high.
+  /// stops, the store keeps the level for the next starts, and "Quality" the nearest of low,
+  /// medium and high.
   void SetQualityLevel(int index);
+  /// "Auto": the frame rate chooses the level again, now and at the next starts.
+  void SetAutomaticQuality();
   /// Asks the window for fullscreen on or off (the toggle's listener).
   void SetFullscreen(bool fullscreen);
   /// Vsync and the frame-rate overlay on or off, kept in the settings file.

@@ -1,5 +1,7 @@
 #include "game/core/AdaptQuality.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -10,6 +12,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/store/ConfigFile.h"
+#include "engine/store/PlayerPrefs.h"
 
 #include "game/core/AppController.h"
 
@@ -43,12 +46,41 @@ void AdaptQuality::Awake() {
 
 void AdaptQuality::Start() {
   if (instance.get() != &gameObject()) return;
-  if (!adaptive) {
+  if (adaptive) {
+    RestoreChosenLevel();
+  } else {
     Log::Info(fmt::format("AdaptQuality: the quality level is pinned at {}; adaptive quality off",
                           QualitySettings::GetQualityLevel()));
+  }
+  // The loop runs even while a level is pinned, so that "Auto" in the settings can hand the
+  // choice back to the frame rate.
+  StartCoroutine(Adapt());
+}
+
+void AdaptQuality::RestoreChosenLevel() {
+  const int chosen = PlayerPrefs::GetInt(kChosenLevelKey, -1);
+  if (chosen == -1) return;
+  if (chosen < 0 || chosen >= QualityLevelState::kLevelCount) {
+    Log::Error(fmt::format("AdaptQuality: stored quality level {} does not exist; the frame rate "
+                           "chooses the level",
+                           chosen));
     return;
   }
-  StartCoroutine(Adapt());
+  QualitySettings::SetQualityLevel(chosen, true);
+  adaptive = false;
+  Log::Info(fmt::format("AdaptQuality: the player's quality level {} ({}) holds; adaptive quality "
+                        "off",
+                        chosen, QualitySettings::names()[chosen]));
+}
+
+void AdaptQuality::Choose(std::optional<int> level) {
+  if (level) {
+    *level = std::clamp(*level, 0, QualityLevelState::kLevelCount - 1);
+    QualitySettings::SetQualityLevel(*level, true);
+  }
+  adaptive = !level;
+  PlayerPrefs::SetInt(kChosenLevelKey, level.value_or(-1));
+  PlayerPrefs::Save();
 }
 
 float AdaptQuality::UpdateCumulativeAverageFPS(float newFPS) {
@@ -61,32 +93,41 @@ float AdaptQuality::UpdateCumulativeAverageFPS(float newFPS) {
 void AdaptQuality::Update() {
   float dt = Time::unscaledDeltaTime();
   if (dt > 0) UpdateCumulativeAverageFPS(1.0f / dt);
+  if (!FPSText) return;
+  const ConfigFile* config = ConfigFile::Current();
+  if (!DebugFPS && !(config && config->values().fpsOverlay)) {
+    FPSText->SetText(std::string());
+    return;
+  }
+  // Right after a reset no frame has been counted yet: the counter keeps what it showed rather
+  // than reading 0.
+  if (numberOfDataPoints == 0) return;
+  FPSText->SetText(fmt::format("{} FPS", std::lround(currentAverageFps)));
 }
 
 void AdaptQuality::FixedUpdate() {
   if (DebugFPS) Log::Info(fmt::format("{} FPS", static_cast<int>(currentAverageFps)));
-  if (!FPSText) return;
-  const ConfigFile* config = ConfigFile::Current();
-  const bool shown = DebugFPS || (config && config->values().fpsOverlay);
-  FPSText->SetText(shown ? fmt::format("{} FPS", currentAverageFps) : std::string());
+}
+
+void AdaptQuality::Decide() const {
+  AppController* c = AppController::Instance.get();
+  if (!c) {
+    Log::Error("AdaptQuality needs a published AppController to pick quality levels");
+  } else if (currentAverageFps < static_cast<float>(MaxLowFPS)) {
+    QualitySettings::SetQualityLevel(c->LowIndex, true);
+  } else if (currentAverageFps < static_cast<float>(MaxMedFPS)) {
+    QualitySettings::SetQualityLevel(c->MedIndex, false);
+  } else {
+    QualitySettings::SetQualityLevel(c->HighIndex, true);
+  }
 }
 
 Sequence AdaptQuality::Adapt() {
   while (true) {
     co_await seconds(1);
-    // The player chose a level in the settings: it holds for the rest of the run.
-    if (!adaptive) co_return;
     if (DebugFPS) Log::Info(fmt::format("Current Average Framerate is: {}", currentAverageFps));
-    AppController* c = AppController::Instance.get();
-    if (!c) {
-      Log::Error("AdaptQuality needs a published AppController to pick quality levels");
-    } else if (currentAverageFps < static_cast<float>(MaxLowFPS)) {
-      QualitySettings::SetQualityLevel(c->LowIndex, true);
-    } else if (currentAverageFps < static_cast<float>(MaxMedFPS)) {
-      QualitySettings::SetQualityLevel(c->MedIndex, false);
-    } else {
-      QualitySettings::SetQualityLevel(c->HighIndex, true);
-    }
+    // A level chosen by the player or on the command line holds.
+    if (adaptive) Decide();
     // A wait always lasts at least a frame, so an interval of 1 s or less skips it: the next
     // decision then follows a second after this one, not a frame later.
     if (interval > 1) co_await seconds(interval - 1.0f);

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -18,12 +20,14 @@ class AdaptQuality : public Behaviour {
   /// Publishes the first controller's object (kept across scene loads); a later one destroys
   /// itself.
   void Awake() override;
-  /// Starts the adaptation loop, unless the run pins the quality level.
+  /// Restores the level the player chose in an earlier run (unless the command line pinned one)
+  /// and starts the adaptation loop, which decides only while `adaptive` is set.
   void Start() override;
-  /// Counts the last frame's rate into the average.
+  /// Counts the last frame's rate into the average and shows it on FPSText, as a whole number,
+  /// while the settings' frame-rate overlay is on (F10, the settings screen) or DebugFPS is set.
+  /// Every frame, so the counter goes on while the game is paused.
   void Update() override;
-  /// Shows the average on FPSText while the settings' frame-rate overlay is on (F10, the
-  /// settings screen) or DebugFPS is set; DebugFPS also logs it.
+  /// With DebugFPS, logs the average.
   void FixedUpdate() override;
   /// One step of the running mean of the per-frame rates; returns the new mean.
   float UpdateCumulativeAverageFPS(float newFPS);
@@ -49,8 +53,18 @@ class AdaptQuality : public Behaviour {
   /// takes no decision.
   static bool adaptive;
 
+  /// The store key of the level the player chose in the settings (0..5); -1 or absent: the frame
+  /// rate chooses.
+  static constexpr const char* kChosenLevelKey = "QualityLevel";
+  /// The player's choice in the settings, kept in the store: `level` holds from now on and at
+  /// every later start, no level (nullopt) gives the choice back to the frame rate.
+  static void Choose(std::optional<int> level);
+
  private:
   Sequence Adapt();
+  /// Switches to the level of the band the average falls in.
+  void Decide() const;
+  void RestoreChosenLevel();
 };
 
 }  // namespace rb

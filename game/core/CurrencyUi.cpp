@@ -31,7 +31,13 @@ void CurrencyUi::Register(TypeRegistry& r) {
       .Action("UpdateCurrnecyUi", &CurrencyUi::UpdateCurrnecyUi);
 }
 
-void CurrencyUi::OnEnable() { CurrencyManager::coinsChangedEvent.Add(HandlerOf(this)); }
+void CurrencyUi::OnEnable() {
+  CurrencyManager::coinsChangedEvent.Add(HandlerOf(this));
+  // Screens are kept between showings and the balance may have changed while this one was
+  // hidden (a payout, a purchase elsewhere, a write behind the wallet's back): a label shown
+  // again shows the balance now, not the one it had when it was hidden.
+  if (CurrencyManager::instance) UpdateCurrnecyUi(CurrencyManager::instance->_coinsPref);
+}
 
 void CurrencyUi::OnDisable() { CurrencyManager::coinsChangedEvent.Remove(HandlerOf(this)); }
 

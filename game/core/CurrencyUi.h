@@ -16,7 +16,8 @@ class CurrencyUi : public Behaviour {
   /// Registers the class, its fields and its refresh action.
   static void Register(TypeRegistry& registry);
 
-  /// Subscribes to the wallet's change event.
+  /// Subscribes to the wallet's change event and shows the balance as it is now (the label's
+  /// screen may have been hidden while it changed).
   void OnEnable() override;
   /// Fills the label from the wallet's key unless it has been filled already.
   void Start() override;

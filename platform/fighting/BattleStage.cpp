@@ -167,11 +167,10 @@ void BattleStage::TakeDown() {
     clips_[side].clear();
   }
   if (stage_) {
-    if (stageBuilt_) {
-      Destroy(*stage_);
-    } else {
-      stage_->SetActive(false);
-    }
+    // Off at once, not only at the end of the frame: the next screen's set, with its own sun,
+    // may already show in this frame.
+    stage_->SetActive(false);
+    if (stageBuilt_) Destroy(*stage_);
   }
   stage_ = nullptr;
   if (sparks) sparks->Clear();

@@ -107,7 +107,12 @@ void CharacterSelectionScreen::OnHide() {
     model = nullptr;
   }
   shownModel_ = {};
-  if (background_) Destroy(*background_);
+  if (background_) {
+    // Off at once, not only at the end of the frame: the next screen's set, with its own sun,
+    // may already show in this frame.
+    background_->SetActive(false);
+    Destroy(*background_);
+  }
   background_ = nullptr;
   SetFrameworkCamera(false);
   if (UiEventSystem* ui = UiEventSystem::Current()) ui->SetNavigation(true);

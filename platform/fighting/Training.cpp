@@ -219,6 +219,8 @@ const char* CpuTierName(CpuTier tier) {
 
 namespace {
 
+constexpr int kCpuTierCount = 4;
+
 // Steps an enum of `count` values by `step`, wrapping round.
 template <class Enum>
 Enum Cycle(Enum value, int step, int count) {
@@ -236,7 +238,9 @@ void TrainingMenu::Change(int step, TrainingOptions& options) const {
       options.action = Cycle(options.action, step, 4);
       break;
     case Row::CpuTier:
-      options.cpuTier = Cycle(options.cpuTier, step, 4);
+      // A scale, not a list: the arrows stop at its ends, as on the versus screen.
+      options.cpuTier = static_cast<fighting::CpuTier>(
+          std::clamp(static_cast<int>(options.cpuTier) + step, 0, kCpuTierCount - 1));
       break;
     case Row::Guard:
       options.guard = Cycle(options.guard, step, 4);
@@ -262,6 +266,10 @@ TrainingMenu::Request TrainingMenu::Confirm(TrainingOptions& options) const {
       return Request::Reset;
     case Row::Close:
       return Request::Close;
+    case Row::CpuTier:
+      // A press steps on and goes round, as the versus screen's button does.
+      options.cpuTier = Cycle(options.cpuTier, 1, kCpuTierCount);
+      return Request::None;
     default:
       Change(1, options);
       return Request::None;

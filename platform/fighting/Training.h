@@ -97,9 +97,10 @@ class TrainingMenu {
   enum class Request : uint8_t { None, Record, Reset, Close };
 
   void Move(int rows);
-  /// Left (-1) or right (+1) on the current row.
+  /// Left (-1) or right (+1) on the current row: lists go round, the CPU level stops at Easy and
+  /// Expert.
   void Change(int step, TrainingOptions& options) const;
-  /// Confirm on the current row.
+  /// Confirm on the current row (on an option, one step on, going round).
   Request Confirm(TrainingOptions& options) const;
   Row row() const { return static_cast<Row>(row_); }
   std::string Text(const TrainingOptions& options, DummyRecording::Mode recording) const;

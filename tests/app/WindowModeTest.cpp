@@ -177,9 +177,8 @@ TEST_F(WindowModeTest, AFullScreenAdIsAnOverlayThatWaitsForThePlayerToCloseIt) {
          "wait 1\n"
          "expect ad none appopen\n"
          "expect scene 1\n"
-         "click Canvas/MainMenu/SettingsButton\n"
-         "wait 0.6\n"
-         "click Canvas/SettingsScreen/AdsMenu/InterstitialButton\n"
+         "call Canvas/Developer DeveloperPanel.Toggle\n"
+         "click Canvas/Developer/Panel/InterstitialButton\n"
          "wait 1\n"
          "expect ad showing interstitial\n"
          "screenshot "
@@ -198,6 +197,60 @@ TEST_F(WindowModeTest, AFullScreenAdIsAnOverlayThatWaitsForThePlayerToCloseIt) {
   EXPECT_GT(header.r, header.b + 100);
   glm::u8vec4 dimmed = picture->Pixel(100, 360);
   EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 3 * 70);
+}
+
+// The press that closes a full-screen ad is the ad's: the menu beneath does not also take it
+// (Escape there would ask "Quit Ringbound?"), whether it comes from the keyboard or a gamepad.
+TEST_F(WindowModeTest, ThePressThatClosesAFullScreenAdDoesNotReachTheScreenBeneath) {
+  commandLine_.scene.reset();
+  commandLine_.scenario = dir_ / "close.scenario";
+  std::ofstream scenario(*commandLine_.scenario);
+  scenario << "ads appopen nofill\n"
+              "wait 3\n"
+              "expect scene 1\n";
+  for (const char* key : {"escape", "pad b"}) {
+    scenario << "call AdsManager AdsManager.ShowInterstitialAd\n"
+                "wait 0.5\n"
+                "expect ad showing interstitial\n"
+                "key tap " << key << "\n"
+                "wait 0.5\n"
+                "expect ad none interstitial\n"
+                "expect inactive Canvas/MainMenu/QuitQuestion\n"
+                "expect active Canvas/MainMenu\n"
+                "wait 1\n";
+  }
+  // With no ad on screen the same press reaches the menu.
+  scenario << "key tap escape\n"
+              "frames 2\n"
+              "expect active Canvas/MainMenu/QuitQuestion\n";
+  scenario.close();
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  ScenarioRunner runner(app);
+  EXPECT_EQ(runner.Run(*commandLine_.scenario), 0);
+}
+
+// Every 3D set (the menu's fighter stand, the fighter screen's stage, a battle's stage) has its own
+// sun. A set that leaves the screen takes its sun with it in that same frame, so no frame holds
+// two suns of which the renderer would draw one (going back from the fighter screen to the menu
+// did).
+TEST_F(WindowModeTest, ASetThatLeavesTheScreenTakesItsSunAlong) {
+  commandLine_.scene = "main";
+  commandLine_.scenario = dir_ / "suns.scenario";
+  std::ofstream(*commandLine_.scenario) << "frames 2\n"
+                                           "click Canvas/MainMenu/FightersButton\n"
+                                           "wait 1.2\n"
+                                           "expect active Canvas/CharacterSelection\n"
+                                           "key tap escape\n"
+                                           "wait 1.2\n"
+                                           "expect active Canvas/MainMenu\n"
+                                           "expect nolog \"only one directional light\"\n";
+  Application app(commandLine_);
+  ASSERT_TRUE(app.Start());
+  if (!app.hasWindow()) GTEST_SKIP() << "no offscreen GL window on this machine";
+  ScenarioRunner runner(app);
+  EXPECT_EQ(runner.Run(*commandLine_.scenario), 0);
 }
 
 TEST_F(WindowModeTest, ScenarioScreenshotCommandFailsHeadless) {

@@ -117,6 +117,32 @@ TEST(TrainingMenuTest, RowsWrapAndChangeTheirOptions) {
             std::string::npos);
 }
 
+// The CPU level is a scale, stepped as on the versus screen: the arrows stop at Easy and Expert,
+// a press (Enter) steps on and goes round from Expert to Easy.
+TEST(TrainingMenuTest, TheCpuLevelStopsAtItsEndsUnderTheArrowsAndAPressGoesRound) {
+  TrainingMenu menu;
+  menu.Move(1);
+  ASSERT_EQ(menu.row(), TrainingMenu::Row::CpuTier);
+  struct Case {
+    CpuTier from;
+    int step;  // an arrow, or 0 for a press
+    CpuTier to;
+  };
+  const Case cases[] = {{CpuTier::Expert, 1, CpuTier::Expert}, {CpuTier::Easy, -1, CpuTier::Easy},
+                        {CpuTier::Normal, 1, CpuTier::Hard},   {CpuTier::Normal, -1, CpuTier::Easy},
+                        {CpuTier::Hard, 0, CpuTier::Expert},   {CpuTier::Expert, 0, CpuTier::Easy}};
+  for (const Case& c : cases) {
+    TrainingOptions options;
+    options.cpuTier = c.from;
+    if (c.step == 0) {
+      EXPECT_EQ(menu.Confirm(options), TrainingMenu::Request::None);
+    } else {
+      menu.Change(c.step, options);
+    }
+    EXPECT_EQ(options.cpuTier, c.to) << CpuTierName(c.from) << " step " << c.step;
+  }
+}
+
 }  // namespace
 }  // namespace rb
 

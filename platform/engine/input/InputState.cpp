@@ -88,6 +88,12 @@ void InputState::BeginFrame() {
   pointerButtons_.Apply();
 }
 
+void InputState::ConsumeEdges() {
+  for (auto* edges : {&keys_.down, &keys_.up}) edges->clear();
+  for (auto* edges : {&buttons_.down, &buttons_.up}) edges->clear();
+  for (auto* edges : {&pointerButtons_.down, &pointerButtons_.up}) edges->clear();
+}
+
 bool InputState::GetKey(std::string_view k) const { return keys_.held.contains(k); }
 bool InputState::GetKeyDown(std::string_view k) const { return keys_.down.contains(k); }
 bool InputState::GetKeyUp(std::string_view k) const { return keys_.up.contains(k); }

@@ -40,6 +40,10 @@ class InputState {
 
   /// Applies queued changes and computes the edges for the new frame.
   void BeginFrame();
+  /// Uses up this frame's presses and releases: whatever reads the input later in the frame sees
+  /// none (something drawn above the game, such as a full-screen ad, took them). Held keys and
+  /// buttons stay held, so a press that goes on is no new press next frame either.
+  void ConsumeEdges();
 
   bool GetKey(std::string_view key) const;
   bool GetKeyDown(std::string_view key) const;

@@ -33,6 +33,29 @@ TEST(InputStateTest, EdgesLastOneFrameAndATapInOneFrameReportsBoth) {
   EXPECT_FALSE(input.GetKeyUp("a"));
 }
 
+TEST(InputStateTest, ConsumedEdgesAreGoneForTheRestOfTheFrameAndHeldInputStaysHeld) {
+  InputState input;
+  input.BindButton("Cancel", {"escape"});
+  input.QueueKey("escape", true);
+  input.QueuePointerButton(0, true);
+  input.QueuePointerButton(0, false);
+  input.BeginFrame();
+  ASSERT_TRUE(input.GetButtonDown("Cancel"));
+  input.ConsumeEdges();
+  EXPECT_FALSE(input.GetKeyDown("escape"));
+  EXPECT_FALSE(input.GetButtonDown("Cancel"));
+  EXPECT_FALSE(input.GetMouseButtonDown(0));
+  EXPECT_FALSE(input.GetMouseButtonUp(0));
+  EXPECT_TRUE(input.FirstKeyDown().empty());
+  EXPECT_TRUE(input.GetKey("escape"));
+  EXPECT_TRUE(input.GetButton("Cancel"));
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetButtonDown("Cancel")) << "the held key is no new press";
+  input.QueueKey("escape", false);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetButtonUp("Cancel")) << "a later release is the game's again";
+}
+
 TEST(InputStateTest, AxesKeepTheirValueUntilSetAgain) {
   InputState input;
   EXPECT_EQ(input.GetAxis("Horizontal"), 0);

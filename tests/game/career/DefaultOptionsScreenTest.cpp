@@ -131,9 +131,16 @@ TEST_F(DefaultOptionsScreenTest, TheQualitySelectorSetsNamesAndKeepsTheLevel) {
     screen_->SetQualityLevel(c.asked);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), c.level) << c.asked;
     EXPECT_EQ(store_->GetInt("Quality", 0), c.stored) << c.asked;
+    EXPECT_EQ(store_->GetInt(AdaptQuality::kChosenLevelKey, -9), c.level)
+        << c.asked << ": the level itself is kept for the next start";
     EXPECT_EQ(TextOf("Settings/Quality/QualityLabel"), c.label) << c.asked;
   }
   EXPECT_FALSE(AdaptQuality::adaptive) << "the frame rate must not undo the player's choice";
+  screen_->SetAutomaticQuality();
+  EXPECT_TRUE(AdaptQuality::adaptive);
+  EXPECT_EQ(store_->GetInt(AdaptQuality::kChosenLevelKey, -9), -1);
+  EXPECT_EQ(TextOf("Settings/Quality/QualityLabel"), "<  Auto: Very Low  >")
+      << "Auto names the level in force";
 }
 
 TEST_F(DefaultOptionsScreenTest, WithoutAWindowTheFullscreenToggleStaysOff) {

@@ -100,7 +100,7 @@ struct Display {
 class AdaptQualityDisplay : public AdaptQualityTest,
                             public ::testing::WithParamInterface<Display> {};
 
-TEST_P(AdaptQualityDisplay, LogsTheTruncatedAverageAndShowsTheFullOne) {
+TEST_P(AdaptQualityDisplay, LogsTheTruncatedAverageAndShowsItRounded) {
   ASSERT_TRUE(LoadSceneText(R"({"objects": [
     {"id": 1, "name": "App", "components": [{"type": "AppController"}]},
     {"id": 2, "name": "Q", "components": [{"type": "Text"},
@@ -120,10 +120,32 @@ TEST_P(AdaptQualityDisplay, LogsTheTruncatedAverageAndShowsTheFullOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AdaptQualityDisplay,
-    ::testing::Values(Display{57.8f, "57 FPS", "57.8 FPS", "Current Average Framerate is: 57.8"},
+    ::testing::Values(Display{57.8f, "57 FPS", "58 FPS", "Current Average Framerate is: 57.8"},
                       Display{50.0f, "50 FPS", "50 FPS", "Current Average Framerate is: 50"},
-                      Display{19.99f, "19 FPS", "19.99 FPS", "Current Average Framerate is: 19.99"},
-                      Display{0.5f, "0 FPS", "0.5 FPS", "Current Average Framerate is: 0.5"}));
+                      Display{19.99f, "19 FPS", "20 FPS", "Current Average Framerate is: 19.99"},
+                      Display{0.5f, "0 FPS", "1 FPS", "Current Average Framerate is: 0.5"}));
+
+// The counter shows every frame, paused or not, and the frame right after a reset (nothing
+// counted yet) does not read "0 FPS".
+TEST_F(AdaptQualityTest, TheCounterGoesOnWhilePausedAndNeverReadsZeroAtAReset) {
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [
+    {"id": 1, "name": "App", "components": [{"type": "AppController"}]},
+    {"id": 2, "name": "Q", "components": [{"type": "Text"},
+      {"type": "AdaptQuality", "interval": 5, "FPSText": 2, "DebugFPS": true}]}
+  ]})"));
+  auto shown = [&] { return Find("Q")->GetComponent<Text>()->text(); };
+  engine_->time().timeScale = 0;  // the pause
+  for (int i = 0; i < 30; ++i) engine_->Frame(0.02);
+  EXPECT_EQ(shown(), "50 FPS") << "paused";
+  engine_->time().timeScale = 1;
+  while (Controller().numberOfDataPoints != 0) {
+    engine_->Frame(0.02);
+    ASSERT_LT(engine_->time().gameTime, 6.0) << "no reset 5 s after the start";
+  }
+  EXPECT_EQ(shown(), "50 FPS") << "at the reset";
+  engine_->Frame(0.02);
+  EXPECT_EQ(shown(), "50 FPS") << "the frame after the reset";
+}
 
 TEST_F(AdaptQualityTest, QuietWithoutDebugFlag) {
   ASSERT_TRUE(LoadSceneText(kScene));  // has a label, no DebugFPS
@@ -151,6 +173,68 @@ TEST_F(AdaptQualityTest, PinnedRunKeepsItsLevel) {
   PlayerPrefs::SetInt("Quality", 1);
   Find("App")->GetComponent<AppController>()->LoadQuality();
   EXPECT_EQ(engine_->quality().level(), 1) << "the settings' quality still applies";
+}
+
+/// A start with a stored player's choice (or none, or a damaged one) and whether the run pins the
+/// level on its command line.
+struct StartCase {
+  const char* what;
+  int stored;  // "QualityLevel", or kNone
+  bool pinnedByCommandLine;
+  int expectedLevel;  // after 12 s of 20 fps frames, which alone choose level 3
+  const char* logged;  // or nullptr: the controller says nothing
+};
+constexpr int kNone = -100;
+
+class AdaptQualityStart : public AdaptQualityTest, public ::testing::WithParamInterface<StartCase> {
+ protected:
+  void TearDown() override {
+    AdaptQuality::adaptive = true;
+    AdaptQualityTest::TearDown();
+  }
+};
+
+TEST_P(AdaptQualityStart, RestoresThePlayersLevelUnlessTheCommandLinePinsOne) {
+  const StartCase& c = GetParam();
+  if (c.stored != kNone) store_->SetInt(AdaptQuality::kChosenLevelKey, c.stored);
+  AdaptQuality::adaptive = !c.pinnedByCommandLine;
+  engine_->quality().Set(2, true);  // the level a --quality 2 would have set
+  ASSERT_TRUE(LoadSceneText(kScene));
+  Run(12, [](double) { return 0.05; });
+  EXPECT_EQ(engine_->quality().level(), c.expectedLevel) << c.what;
+  if (c.logged) {
+    EXPECT_TRUE(log_.Contains(c.logged)) << c.what;
+  } else {
+    EXPECT_EQ(log_.Count("AdaptQuality"), 0) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, AdaptQualityStart,
+    ::testing::Values(
+        StartCase{"nothing chosen", kNone, false, 3, nullptr},
+        StartCase{"Auto chosen", -1, false, 3, nullptr},
+        StartCase{"Very High chosen", 4, false, 4,
+                  "AdaptQuality: the player's quality level 4 (Very High) holds"},
+        StartCase{"Very Low chosen", 0, false, 0, "quality level 0 (Very Low) holds"},
+        StartCase{"a level that does not exist", 9, false, 3,
+                  "AdaptQuality: stored quality level 9 does not exist; the frame rate chooses"},
+        StartCase{"pinned by the command line", 5, true, 2,
+                  "AdaptQuality: the quality level is pinned at 2"}));
+
+// Choosing in the settings: a level holds and is stored; Auto hands the choice back to the frame
+// rate at once, in the loop that already runs.
+TEST_F(AdaptQualityTest, AChosenLevelHoldsAndAutoGivesTheChoiceBack) {
+  ASSERT_TRUE(LoadSceneText(kScene));
+  AdaptQuality::Choose(5);
+  EXPECT_EQ(store_->GetInt(AdaptQuality::kChosenLevelKey, kNone), 5);
+  EXPECT_TRUE(Run(7, [](double) { return 0.05; }).empty());
+  EXPECT_EQ(engine_->quality().level(), 5);
+  AdaptQuality::Choose(std::nullopt);
+  EXPECT_TRUE(AdaptQuality::adaptive);
+  EXPECT_EQ(store_->GetInt(AdaptQuality::kChosenLevelKey, kNone), -1);
+  Run(12, [](double) { return 0.05; });
+  EXPECT_EQ(engine_->quality().level(), 3);
 }
 
 TEST_F(AdaptQualityTest, SecondControllerIsDestroyedAndTheFirstKeepsDecidingAfterALoad) {

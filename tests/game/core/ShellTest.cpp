@@ -39,9 +39,14 @@ TEST_F(ShellTest, WalletWritesDefaultAndLabelsFollowChanges) {
   wallet.AddCoins(30);
   Find("B")->SetActive(true);
   EXPECT_EQ(text("A"), "30");
-  EXPECT_EQ(text("B"), "0") << "a re-activated label keeps its old text until the next change";
+  EXPECT_EQ(text("B"), "30") << "a re-activated label shows the balance of now";
+  Find("B")->SetActive(false);
+  PlayerPrefs::SetInt("Coins", 45);  // written behind the wallet's back, raising nothing
+  Find("B")->SetActive(true);
+  EXPECT_EQ(text("B"), "45");
+  EXPECT_EQ(text("A"), "30") << "an active label waits for the change event";
   wallet.AddCoins(0);
-  EXPECT_EQ(text("B"), "30") << "adding 0 still raises the event";
+  EXPECT_EQ(text("A"), "45") << "adding 0 still raises the event";
 }
 
 TEST_F(ShellTest, SecondWalletDestroysItselfButStillWritesTheDefault) {
