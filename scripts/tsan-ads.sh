@@ -9,9 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build-tsan-ads
 mkdir -p "$dir"
-# Optimised, with line tables (-g1) for the race reports' stacks.
+# Optimised as far as the sanitizer needs (-O1) and no further, which compiles quicker, with line
+# tables (-g1) for the race reports' stacks.
+flags="-O1 -g1 -DNDEBUG"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_TSAN=ON -DRB_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" \
   > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 cmake --build "$dir" -j "$(nproc)" --target rb_ads_tests rb_game_ads_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
