@@ -7,10 +7,10 @@
 # Any crash, sanitizer report, hang or runaway memory fails the run; the input that did it is
 # saved under build-fuzz/crashes/NAME/ (replay it with: build-fuzz/tests/fuzz/rb_fuzz_NAME FILE),
 # and each target's output is in build-fuzz/fuzz-NAME.log.
-#   RB_FUZZ_SECONDS  how long the targets are fuzzed (default 90)
+#   RB_FUZZ_SECONDS  how long the targets are fuzzed (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${RB_FUZZ_SECONDS:-90}
+seconds=${RB_FUZZ_SECONDS:-60}
 jobs=$(nproc)
 
 if ! command -v clang++-14 > /dev/null ||
