@@ -10,7 +10,7 @@ namespace rb {
 ///   1. the folder named on the command line (--content DIR),
 ///   2. the folder named by the environment variable RINGBOUND_CONTENT_DIR,
 ///   3. content/ next to the executable, then the install layout's content folder seen from the
-///      executable's folder (../share/ringbound/content for the usual bin/ and share/), so an
+///      executable's folder (../share/ringbound/content from the install's games/), so an
 ///      installed prefix works wherever it is copied or moved,
 ///   4. the data folder of the install prefix the game was built for,
 ///   5. the source tree's content/, for developers running from the build folder.

@@ -1,10 +1,14 @@
-// Physics figures: ray casts against the village mesh, and the step cost of resting bodies at
-// two world sizes (the cost per body should stay flat: resting bodies sleep, and the dynamic
-// bounding-volume broadphase does not grow with the bodies that do not move).
+// Physics figures: ray casts against the village mesh, the step cost of resting bodies at two
+// world sizes (the cost per body should stay flat: resting bodies sleep, and the dynamic
+// bounding-volume broadphase does not grow with the bodies that do not move), and the heap use
+// of a fixed step that delivers contacts ("allocs_per_step", which should be 0: the frame loop
+// allocates nothing once it runs steadily).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -15,6 +19,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
 
+#include "bench/CountingAllocator.h"
 #include "bench/VillageMesh.h"
 
 namespace rb::bench {
@@ -89,6 +94,71 @@ void BM_PhysicsRestingBodiesStep(benchmark::State& state) {
       count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsRestingBodiesStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+/// Counts the contact hooks it hears.
+class ContactCounter : public Behaviour {
+ public:
+  long* events = nullptr;
+  void OnTriggerEnter(Collider&) override { ++*events; }
+  void OnTriggerStay(Collider&) override { ++*events; }
+  void OnTriggerExit(Collider&) override { ++*events; }
+  void OnCollisionEnter(const Collision&) override { ++*events; }
+  void OnCollisionExit(const Collision&) override { ++*events; }
+};
+
+/// A row of boxes on the ground, balls bouncing beside them and a kinematic trigger sliding to
+/// and fro over the boxes, every one with a behaviour that hears its contacts: each fixed step
+/// has touches that begin, last and end. Counts the heap allocations of the steps.
+void BM_PhysicsContactStepHeap(benchmark::State& state) {
+  PhysicsEngine game;
+  World& world = game.engine().world();
+  long events = 0;
+  auto listen = [&events](GameObject& go) { go.AddComponent<ContactCounter>().events = &events; };
+  GameObject& ground = world.CreateGameObject("Ground");
+  ground.transform().SetPosition(Vector3(0, -0.5f, 0));
+  auto& floor = ground.AddComponent<BoxCollider>();
+  floor.SetSize(Vector3(40, 1, 40));
+  floor.SetBounciness(1.0f);  // the bounces multiply: the balls keep bouncing
+  listen(ground);
+  for (int i = 0; i < 10; ++i) {
+    GameObject& box = world.CreateGameObject("Box");
+    box.transform().SetPosition(Vector3(-9.0f + 2.0f * i, 0.5f, 0));
+    box.AddComponent<BoxCollider>();
+    box.AddComponent<RigidBody>();
+    listen(box);
+    GameObject& ball = world.CreateGameObject("Ball");
+    // All from one height, so they bounce in step and the most touches at once come early.
+    ball.transform().SetPosition(Vector3(-9.0f + 2.0f * i, 1.0f, 3));
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.SetRadius(0.25f);
+    sphere.SetBounciness(1.0f);
+    ball.AddComponent<RigidBody>();
+    listen(ball);
+  }
+  GameObject& sweeper = world.CreateGameObject("Sweeper");
+  auto& volume = sweeper.AddComponent<BoxCollider>();
+  volume.SetSize(Vector3(3, 2, 3));
+  volume.SetTrigger(true);
+  sweeper.AddComponent<RigidBody>().SetKinematic(true);
+  listen(sweeper);
+  PhysicsWorld& physics = game.engine().physics();
+  long step = 0;
+  auto fixedStep = [&] {
+    sweeper.transform().SetPosition(Vector3(9.0f * std::sin(0.02f * step++), 0.5f, 0));
+    physics.OnPhysicsStep(0.02f);
+  };
+  for (int i = 0; i < 600; ++i) fixedStep();  // the contact lists have grown to their size
+  events = 0;
+  bench::StartCountingHeap();
+  for (auto _ : state) fixedStep();
+  const bench::HeapCount heap = bench::StopCountingHeap();
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["allocs_per_step"] = static_cast<double>(heap.allocations) / steps;
+  state.counters["contact_events_per_step"] = static_cast<double>(events) / steps;
+  // The frame loop's rule, so the benchmarks' run in the tests fails when it is broken.
+  if (heap.allocations > 0) state.SkipWithError("a fixed step with contacts allocated");
+}
+BENCHMARK(BM_PhysicsContactStepHeap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rb::bench

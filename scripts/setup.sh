@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need, when missing
-# (with the validators of the menu entry and metainfo, and rsvg-convert for scripts/make-icons.sh).
+# (with the validators of the menu entry, metainfo and Debian package, and rsvg-convert for
+# scripts/make-icons.sh).
 # Runs as root, or through sudo. Safe to run again: installed packages are skipped.
 set -euo pipefail
 
@@ -11,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libstb-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  desktop-file-utils appstream librsvg2-bin
+  desktop-file-utils appstream lintian librsvg2-bin
 )
 
 missing=()

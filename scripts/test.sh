@@ -4,7 +4,8 @@
 # installed prefix and packaged (scripts/test-install.sh); then the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer in a Debug build (where the engine's assertions
 # are on too), the ads tests under ThreadSanitizer, and last the fuzz targets for a bounded time.
-# Each build is made once, so a two-core machine gets through it well inside CI's limit.
+# Each build is made once and only of what it runs, so a two-core machine gets through it well
+# inside CI's limit.
 # Installs whatever the build needs first, so a fresh machine needs nothing by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,7 +40,17 @@ echo "benchmarks ran: $(grep -c '^BM_' "$smoke")"
 echo "== install and package (Release) =="
 bash scripts/test-install.sh build-release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
-build_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BENCH=OFF
+# Line tables (-g1) are all the sanitizers' reports need, and much less to compile and link than
+# full debug information.
+build_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+# ctest starts the longest tests first when it knows their times; on a first run the Release
+# build's times stand in, so the long tests do not trail at the end of the sanitizer run.
+costs=Testing/Temporary/CTestCostData.txt
+if [ -f "build-release/$costs" ] && [ ! -f "build-asan/$costs" ]; then
+  mkdir -p build-asan/Testing/Temporary
+  cp "build-release/$costs" "build-asan/$costs"
+fi
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The leak checker's tracer thread can itself crash at the exit of a process that had a window
 # with its driver threads ("Tracer caught signal 11"), now and then. The tests are deterministic,

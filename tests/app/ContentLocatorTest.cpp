@@ -32,7 +32,7 @@ class ContentLocatorTest : public ::testing::Test {
 
 TEST_F(ContentLocatorTest, TriesEachPlaceInOrder) {
   constexpr const char* kBuilt = "build/ringbound";
-  constexpr const char* kInstalled = "prefix/bin/ringbound";
+  constexpr const char* kInstalled = "prefix/games/ringbound";
   struct Case {
     const char* name;
     std::vector<std::string> present;  // content folders that exist

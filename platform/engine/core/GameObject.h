@@ -59,6 +59,16 @@ class GameObject : public Object {
     }
     return nullptr;
   }
+  /// The first component of type C on this object that `accept(const C&)` takes, or nullptr;
+  /// allocates nothing, so it serves the frame loop where GetComponents would not.
+  template <class C, class Accept>
+  C* FindComponent(Accept&& accept) const {
+    for (auto& c : components_) {
+      if (!c->destroyQueued_ && c->template Is<C>() && accept(*static_cast<const C*>(c.get())))
+        return static_cast<C*>(c.get());
+    }
+    return nullptr;
+  }
   /// Every component of type C on this object.
   template <class C>
   std::vector<C*> GetComponents() const {

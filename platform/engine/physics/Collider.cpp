@@ -71,10 +71,9 @@ void Collider::SetBounciness(float bounciness) {
 }
 
 RigidBody* Collider::attachedRigidbody() const {
-  for (RigidBody* rb : gameObject().GetComponents<RigidBody>()) {
-    if (rb->isActiveAndEnabled()) return rb;
-  }
-  return nullptr;
+  // Asked for every contact delivered, so it must not allocate.
+  return gameObject().FindComponent<RigidBody>(
+      [](const RigidBody& rb) { return rb.isActiveAndEnabled(); });
 }
 
 void Collider::OnEnable() {

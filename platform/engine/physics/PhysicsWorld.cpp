@@ -6,74 +6,27 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/DebugLines.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
+#include "engine/physics/BulletConversions.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderDrawing.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Mesh.h"
 
 namespace rb {
 
-/// The physics world's side of one collider: its Bullet body and shape, and the pose the
-/// transform had when the two were last in step.
-struct PhysicsBody {
-  enum class Kind { Static, Kinematic, Dynamic };
-  Collider* collider = nullptr;  // removed from the world in the collider's OnDisable
-  Ref<RigidBody> rigidbody;      // the body that simulates it (Dynamic or a kinematic body)
-  Kind kind = Kind::Static;
-  bool trigger = false;
-  bool upright = false;     // a character capsule: never turns, ignores scale
-  bool rebuild = false;     // shape or kind changed: rebuilt before the next step
-  std::uint64_t order = 0;  // the collider's instance id: pairs are delivered in this order
-  int layer = 0;            // the layer the broadphase last filtered with
-  Vector3 scale{1.0f};
-
-  std::vector<btScalar> vertices;
-  std::vector<int> indices;
-  std::unique_ptr<btTriangleIndexVertexArray> triangles;
-  std::unique_ptr<btCollisionShape> innerShape;  // the mesh under its scaled wrapper
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btRigidBody> body;
-
-  // The object's pose as physics last wrote or read it; a different transform was moved by code.
-  Vector3 position{0.0f};
-  Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  // Simulated poses before and after the last step, for interpolation.
-  Vector3 previousPosition{0.0f}, stepPosition{0.0f};
-  Quaternion previousRotation{1.0f, 0.0f, 0.0f, 0.0f}, stepRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  // Velocities at the start of the step, for the speed of a new contact.
-  btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0};
-};
-
 namespace {
 
 PhysicsWorld* current = nullptr;
-
-// Contacts closer than this count as touching; the library keeps points a little apart too.
-constexpr btScalar kTouchDistance = 0.01;
-// Longest ray or sweep; an infinite query stops here.
-constexpr float kFarthest = 100000.0f;
-
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 ToGlm(const btVector3& v) {
-  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
-}
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion ToGlm(const btQuaternion& q) {
-  return glm::normalize(Quaternion(static_cast<float>(q.w()), static_cast<float>(q.x()),
-                                   static_cast<float>(q.y()), static_cast<float>(q.z())));
-}
-
-PhysicsBody* BodyOf(const btCollisionObject* object) {
-  return object ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
-}
 
 Vector3 AbsScale(const Vector3& s) { return glm::abs(s); }
 
@@ -85,94 +38,6 @@ btTransform BodyTransform(const PhysicsBody& b, const Vector3& position,
   return btTransform(ToBt(rotation), ToBt(position + rotation * (center * b.scale)));
 }
 
-/// Which query results a filter lets through.
-struct QueryFilter {
-  int layerMask = Physics::kAllLayers;
-  QueryTriggers triggers = QueryTriggers::Hit;
-  const Collider* skip = nullptr;
-
-  bool Accepts(const btCollisionObject* object) const {
-    const PhysicsBody* b = BodyOf(object);
-    if (!b || b->collider == skip) return false;
-    if (triggers == QueryTriggers::Ignore && b->collider->isTrigger()) return false;
-    return (static_cast<unsigned>(layerMask) >> b->collider->gameObject().layer()) & 1u;
-  }
-};
-
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  QueryFilter filter;
-};
-
-struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
-  AllRays(const btVector3& from, const btVector3& to, QueryFilter f)
-      : AllHitsRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  QueryFilter filter;
-};
-
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-  ClosestSweep(const btVector3& from, const btVector3& to, QueryFilter f)
-      : ClosestConvexResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  QueryFilter filter;
-};
-
-/// A character's sweep: solid static and kinematic geometry on layers it collides with, and
-/// only surfaces it moves into (not those it is leaving).
-struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
-  CharacterSweep(const btVector3& from, const btVector3& to, const Collider& self, int mask)
-      : ClosestConvexResultCallback(from, to), self_(self), mask_(mask), motion_(to - from) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!b || b->collider == &self_ || b->collider->isTrigger() ||
-        b->kind == PhysicsBody::Kind::Dynamic)
-      return false;
-    return (static_cast<unsigned>(mask_) >> b->collider->gameObject().layer()) & 1u;
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
-                           bool normalInWorldSpace) override {
-    const btVector3 normal =
-        normalInWorldSpace
-            ? result.m_hitNormalLocal
-            : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    if (normal.dot(motion_) >= 0) return 1;
-    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
-  }
-  const Collider& self_;
-  int mask_;
-  btVector3 motion_;
-};
-
-/// Normalised direction and length of a query, clamped to kFarthest; false for a zero or
-/// non-finite direction.
-bool QueryLine(const Vector3& direction, float maxDistance, Vector3& unit, float& length) {
-  const float size = glm::length(direction);
-  if (!(size > 1e-12f) || !std::isfinite(size) || !(maxDistance >= 0)) return false;
-  unit = direction / size;
-  length = std::min(maxDistance, kFarthest);
-  return length > 0;
-}
-
-void FillHit(RaycastHit& hit, const btCollisionObject* object, const btVector3& point,
-             btVector3 normal, float distance, const Vector3& direction) {
-  const PhysicsBody* b = BodyOf(object);
-  if (normal.dot(ToBt(direction)) > 0) normal = -normal;  // the back of a mesh triangle
-  hit.collider = b->collider;
-  hit.rigidbody = b->collider->attachedRigidbody();
-  hit.point = ToGlm(point);
-  hit.normal = ToGlm(normal.normalized());
-  hit.distance = distance;
-}
-
 }  // namespace
 
 /// Accepts a broadphase pair only when the two can touch: never two colliders of one object,
@@ -181,8 +46,10 @@ void FillHit(RaycastHit& hit, const btCollisionObject* object, const btVector3& 
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(const PhysicsWorld& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const PhysicsBody* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-    const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    const PhysicsBody* a =
+        PhysicsBody::Of(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const PhysicsBody* b =
+        PhysicsBody::Of(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if (!a || !b || &a->collider->gameObject() == &b->collider->gameObject()) return false;
     using Kind = PhysicsBody::Kind;
     if (a->kind != Kind::Dynamic && b->kind != Kind::Dynamic) {
@@ -192,23 +59,6 @@ struct PairFilter : btOverlapFilterCallback {
     return !world.GetIgnoreLayerCollision(a->layer, b->layer);
   }
   const PhysicsWorld& world;
-};
-
-/// Two colliders touching, keyed by their creation order (first < second).
-struct ContactPair {
-  std::uint64_t first = 0, second = 0;
-  Ref<Collider> a, b;  // first, second
-  bool trigger = false;
-  bool touching = true;   // false: the touch ended in the last step; Exit is due
-  bool enteredA = false;  // a's behaviours have had Enter (so they get Stay and Exit)
-  bool enteredB = false;
-  Vector3 point{0.0f};
-  Vector3 normal{0.0f};  // from b towards a
-  float relativeSpeed = 0.0f;
-
-  bool operator<(const ContactPair& o) const {
-    return first != o.first ? first < o.first : second < o.second;
-  }
 };
 
 struct PhysicsWorld::Impl {
@@ -227,63 +77,13 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics;
   PairFilter filter;
+  PhysicsQueries queries{dynamics};
+  ContactTracker contacts;
   std::vector<std::unique_ptr<PhysicsBody>> bodies;  // joining order; removed ones leave null
   size_t holes = 0;
-  std::vector<ContactPair> pairs;       // sorted
   std::vector<Ref<Collider>> rebuilds;  // asked for since the last flush, in order
   bool matrixChanged = false;
 };
-
-namespace {
-
-enum class Event { Enter, Stay, Exit };
-
-/// Every enabled behaviour of the collider's object, gathered before any is called so that a
-/// handler adding or destroying components does not disturb the walk.
-std::vector<Ref<Behaviour>> Receivers(const Collider& collider) {
-  std::vector<Ref<Behaviour>> out;
-  for (const auto& c : collider.gameObject().components()) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled())
-      out.emplace_back(b);
-  }
-  return out;
-}
-
-/// Calls the hook on the behaviours of `self`'s object about `other`.
-void Notify(Event event, const ContactPair& pair, bool selfIsFirst) {
-  const Ref<Collider>& selfRef = selfIsFirst ? pair.a : pair.b;
-  const Ref<Collider>& otherRef = selfIsFirst ? pair.b : pair.a;
-  Collider* self = selfRef.get();
-  if (!self || !otherRef) return;
-  for (const Ref<Behaviour>& r : Receivers(*self)) {
-    Behaviour* behaviour = r.get();
-    Collider* other = otherRef.get();
-    if (!behaviour || !other || !behaviour->isActiveAndEnabled()) continue;
-    if (pair.trigger) {
-      if (event == Event::Enter) behaviour->OnTriggerEnter(*other);
-      if (event == Event::Stay) behaviour->OnTriggerStay(*other);
-      if (event == Event::Exit) behaviour->OnTriggerExit(*other);
-      continue;
-    }
-    Collision collision;
-    collision.collider = other;
-    collision.rigidbody = other->attachedRigidbody();
-    collision.gameObject = &other->gameObject();
-    collision.point = pair.point;
-    collision.normal = selfIsFirst ? pair.normal : -pair.normal;
-    collision.relativeSpeed = pair.relativeSpeed;
-    if (event == Event::Enter) behaviour->OnCollisionEnter(collision);
-    if (event == Event::Exit) behaviour->OnCollisionExit(collision);
-  }
-}
-
-/// Exit to each side that has had Enter.
-void DeliverExit(const ContactPair& pair) {
-  if (pair.enteredA) Notify(Event::Exit, pair, true);
-  if (pair.enteredB) Notify(Event::Exit, pair, false);
-}
-
-}  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world, const TimeState& time, const InputState& input,
                            DebugLines& lines)
@@ -533,19 +333,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   ++impl_->holes;
 
   // Its touches end now, while it is still there to be named: one Exit each, to both sides.
-  std::vector<ContactPair> ended;
-  auto& pairs = impl_->pairs;
-  const std::uint64_t id = collider.InstanceId();
-  for (auto p = pairs.begin(); p != pairs.end();) {
-    if (p->first == id || p->second == id) {
-      ended.push_back(*p);
-      p = pairs.erase(p);
-    } else {
-      ++p;
-    }
-  }
-  if (world_.tearingDown()) return;
-  for (const ContactPair& pair : ended) DeliverExit(pair);
+  impl_->contacts.EndTouchesOf(collider.InstanceId(), !world_.tearingDown());
 }
 
 // ---- the step
@@ -555,8 +343,8 @@ void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime) {
   // Exactly one step of the fixed length: no substeps of the library's own.
   impl_->dynamics.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
   WriteBack();
-  GatherContacts();
-  DeliverContacts();
+  impl_->contacts.Gather(impl_->dispatcher);
+  impl_->contacts.Deliver();
 }
 
 void PhysicsWorld::SyncBodies() {
@@ -650,107 +438,6 @@ void PhysicsWorld::WriteBack() {
   }
 }
 
-void PhysicsWorld::GatherContacts() {
-  Impl& impl = *impl_;
-  std::vector<ContactPair> fresh;
-  const int count = impl.dispatcher.getNumManifolds();
-  for (int i = 0; i < count; ++i) {
-    const btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
-    const btManifoldPoint* nearest = nullptr;
-    for (int p = 0; p < m->getNumContacts(); ++p) {
-      const btManifoldPoint& point = m->getContactPoint(p);
-      if (point.getDistance() < kTouchDistance &&
-          (!nearest || point.getDistance() < nearest->getDistance()))
-        nearest = &point;
-    }
-    PhysicsBody* a = BodyOf(m->getBody0());
-    PhysicsBody* b = BodyOf(m->getBody1());
-    if (!nearest || !a || !b) continue;
-    const bool aFirst = a->order < b->order;
-    ContactPair pair;
-    pair.first = aFirst ? a->order : b->order;
-    pair.second = aFirst ? b->order : a->order;
-    pair.a = aFirst ? a->collider : b->collider;
-    pair.b = aFirst ? b->collider : a->collider;
-    pair.trigger = a->trigger || b->trigger;
-    pair.point = ToGlm(nearest->getPositionWorldOnB());
-    // The library's normal points from body 1 towards body 0.
-    pair.normal = ToGlm(aFirst ? nearest->m_normalWorldOnB : -nearest->m_normalWorldOnB);
-    const btVector3 at = nearest->getPositionWorldOnB();
-    auto pointVelocity = [&at](const PhysicsBody& body) {
-      return body.linearBefore +
-             body.angularBefore.cross(at - body.body->getCenterOfMassPosition());
-    };
-    pair.relativeSpeed = static_cast<float>((pointVelocity(*a) - pointVelocity(*b)).length());
-    fresh.push_back(std::move(pair));
-  }
-  std::sort(fresh.begin(), fresh.end());
-  fresh.erase(std::unique(fresh.begin(), fresh.end(),
-                          [](const ContactPair& x, const ContactPair& y) {
-                            return x.first == y.first && x.second == y.second;
-                          }),
-              fresh.end());
-
-  // Merge with what touched before: kept pairs keep their entered flag, gone ones await Exit.
-  std::vector<ContactPair> merged;
-  merged.reserve(fresh.size() + impl.pairs.size());
-  auto old = impl.pairs.begin();
-  for (ContactPair& pair : fresh) {
-    while (old != impl.pairs.end() && *old < pair) {
-      old->touching = false;
-      merged.push_back(std::move(*old++));
-    }
-    if (old != impl.pairs.end() && !(pair < *old)) {
-      pair.enteredA = old->enteredA;
-      pair.enteredB = old->enteredB;
-      ++old;
-    }
-    merged.push_back(std::move(pair));
-  }
-  for (; old != impl.pairs.end(); ++old) {
-    old->touching = false;
-    merged.push_back(std::move(*old));
-  }
-  impl.pairs = std::move(merged);
-}
-
-void PhysicsWorld::DeliverContacts() {
-  // Handlers may destroy or disable colliders (whose touches then end at once, see Remove), so
-  // each pair is looked up again by its key before it is delivered.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> keys;
-  keys.reserve(impl_->pairs.size());
-  for (const ContactPair& p : impl_->pairs) keys.emplace_back(p.first, p.second);
-  auto find = [this](std::uint64_t first, std::uint64_t second) -> ContactPair* {
-    auto& pairs = impl_->pairs;
-    ContactPair probe;
-    probe.first = first;
-    probe.second = second;
-    auto it = std::lower_bound(pairs.begin(), pairs.end(), probe);
-    return it != pairs.end() && it->first == first && it->second == second ? &*it : nullptr;
-  };
-  for (const auto& [first, second] : keys) {
-    ContactPair* pair = find(first, second);
-    if (!pair) continue;
-    if (!pair->touching) {
-      const ContactPair ended = *pair;
-      impl_->pairs.erase(impl_->pairs.begin() + (pair - impl_->pairs.data()));
-      DeliverExit(ended);
-    } else if (!pair->enteredA && !pair->enteredB) {
-      // Each side is marked as it is told, so a handler that ends the touch at once (by
-      // removing a collider) sends Exit only to the sides that heard Enter.
-      pair->enteredA = true;
-      Notify(Event::Enter, ContactPair(*pair), true);
-      if ((pair = find(first, second))) {
-        pair->enteredB = true;
-        Notify(Event::Enter, ContactPair(*pair), false);
-      }
-    } else if (pair->trigger) {
-      Notify(Event::Stay, ContactPair(*pair), true);
-      if ((pair = find(first, second))) Notify(Event::Stay, ContactPair(*pair), false);
-    }
-  }
-}
-
 // ---- interpolation, pointer, drawing
 
 void PhysicsWorld::OnAnimate(float) {
@@ -787,72 +474,22 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
                            float maxDistance, int layerMask, QueryTriggers triggers,
                            const Collider* skip) {
   FlushRebuilds();
-  Vector3 unit;
-  float length = 0;
-  if (!QueryLine(direction, maxDistance, unit, length)) return false;
-  const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-  ClosestRay ray(from, to, QueryFilter{layerMask, triggers, skip});
-  impl_->dynamics.rayTest(from, to, ray);
-  if (!ray.hasHit()) return false;
-  FillHit(hit, ray.m_collisionObject, ray.m_hitPointWorld, ray.m_hitNormalWorld,
-          static_cast<float>(ray.m_closestHitFraction) * length, unit);
-  return true;
+  return impl_->queries.Raycast(origin, direction, hit, maxDistance, layerMask, triggers, skip);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance, int layerMask,
                                                  QueryTriggers triggers) {
   FlushRebuilds();
-  std::vector<RaycastHit> out;
-  Vector3 unit;
-  float length = 0;
-  if (!QueryLine(direction, maxDistance, unit, length)) return out;
-  const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-  AllRays rays(from, to, QueryFilter{layerMask, triggers, nullptr});
-  impl_->dynamics.rayTest(from, to, rays);
-  // A mesh reports every triangle it crosses: each collider keeps its nearest hit.
-  struct Found {
-    std::uint64_t order;
-    btScalar fraction;
-    int index;
-  };
-  std::vector<Found> found;
-  for (int i = 0; i < rays.m_collisionObjects.size(); ++i) {
-    found.push_back({BodyOf(rays.m_collisionObjects[i])->order, rays.m_hitFractions[i], i});
-  }
-  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
-    return x.order != y.order ? x.order < y.order : x.fraction < y.fraction;
-  });
-  found.erase(std::unique(found.begin(), found.end(),
-                          [](const Found& x, const Found& y) { return x.order == y.order; }),
-              found.end());
-  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
-    return x.fraction != y.fraction ? x.fraction < y.fraction : x.order < y.order;
-  });
-  for (const Found& f : found) {
-    RaycastHit& hit = out.emplace_back();
-    FillHit(hit, rays.m_collisionObjects[f.index], rays.m_hitPointWorld[f.index],
-            rays.m_hitNormalWorld[f.index], static_cast<float>(f.fraction) * length, unit);
-  }
-  return out;
+  return impl_->queries.RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                               RaycastHit& hit, float maxDistance, int layerMask,
                               QueryTriggers triggers) {
   FlushRebuilds();
-  Vector3 unit;
-  float length = 0;
-  if (!(radius > 0) || !QueryLine(direction, maxDistance, unit, length)) return false;
-  const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-  btSphereShape sphere(radius);
-  ClosestSweep sweep(from, to, QueryFilter{layerMask, triggers, nullptr});
-  impl_->dynamics.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                  btTransform(btQuaternion::getIdentity(), to), sweep);
-  if (!sweep.hasHit()) return false;
-  FillHit(hit, sweep.m_hitCollisionObject, sweep.m_hitPointWorld, sweep.m_hitNormalWorld,
-          static_cast<float>(sweep.m_closestHitFraction) * length, unit);
-  return true;
+  return impl_->queries.SphereCast(origin, radius, direction, hit, maxDistance, layerMask,
+                                   triggers);
 }
 
 bool PhysicsWorld::SweepCharacter(const CharacterController& character, const Vector3& from,
@@ -860,16 +497,8 @@ bool PhysicsWorld::SweepCharacter(const CharacterController& character, const Ve
   FlushRebuilds();
   const PhysicsBody* b = character.body_;
   if (!b || !b->shape || glm::length(to - from) < 1e-7f) return false;
-  const btVector3 start = ToBt(from), end = ToBt(to);
-  CharacterSweep sweep(start, end, character, CollisionMask(character.gameObject().layer()));
-  impl_->dynamics.convexSweepTest(static_cast<const btConvexShape*>(b->shape.get()),
-                                  btTransform(btQuaternion::getIdentity(), start),
-                                  btTransform(btQuaternion::getIdentity(), end), sweep);
-  if (!sweep.hasHit()) return false;
-  hit.distance = static_cast<float>(sweep.m_closestHitFraction) * glm::length(to - from);
-  hit.point = ToGlm(sweep.m_hitPointWorld);
-  hit.normal = ToGlm(sweep.m_hitNormalWorld.normalized());
-  return true;
+  return impl_->queries.SweepCharacter(*b, character, CollisionMask(character.gameObject().layer()),
+                                       from, to, hit);
 }
 
 void PhysicsWorld::PlaceCharacter(CharacterController& character) {

@@ -89,9 +89,6 @@ class PhysicsWorld : public EngineSystem {
   void SyncBodies();
   /// Writes the simulated poses and velocities back.
   void WriteBack();
-  /// Reads the touching pairs of the step and merges them with the previous step's.
-  void GatherContacts();
-  void DeliverContacts();
 
   World& world_;
   const TimeState& time_;
