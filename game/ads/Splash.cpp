@@ -1,4 +1,4 @@
-#include "game/core/Splash.h"
+#include "game/ads/Splash.h"
 
 #include <algorithm>
 #include <memory>
