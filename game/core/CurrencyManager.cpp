@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <fmt/format.h>
-#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -36,18 +35,6 @@ void CurrencyManager::Awake() {
   if (!PlayerPrefs::HasKey(_coinsPref)) PlayerPrefs::SetInt(_coinsPref, _coinsDefaultValue);
 }
 
-namespace {
-
-// The int stored under `key` (which must exist), or nullopt when it holds a string: an int reads
-// back the same whatever the default, a string reads back as the default given.
-std::optional<int> StoredInt(const std::string& key) {
-  const int value = PlayerPrefs::GetInt(key, 0);
-  if (value != 0 || PlayerPrefs::GetInt(key, 1) == 0) return value;
-  return std::nullopt;
-}
-
-}  // namespace
-
 bool CurrencyManager::AcceptsAmount(const char* action, int amount) const {
   if (amount >= 0) return true;
   Log::Error(fmt::format("CurrencyManager: {} of {} refused; an amount of coins is never negative",
@@ -74,15 +61,17 @@ bool CurrencyManager::SubtractCoins(int _coins) {
 }
 
 int CurrencyManager::GetCoins() const {
-  const std::optional<int> balance =
-      PlayerPrefs::HasKey(_coinsPref) ? StoredInt(_coinsPref) : _coinsDefaultValue;
-  if (balance && *balance >= 0) {
+  const PrefsStore::Kind kind = PlayerPrefs::KindOf(_coinsPref);
+  const bool isText = kind == PrefsStore::Kind::String;
+  const int balance =
+      kind == PrefsStore::Kind::Missing ? _coinsDefaultValue : PlayerPrefs::GetInt(_coinsPref);
+  if (!isText && balance >= 0) {
     reportedBadBalance_ = false;
-    return *balance;
+    return balance;
   }
   if (!reportedBadBalance_) {
-    const std::string shown = balance ? std::to_string(*balance)
-                                      : "the text \"" + PlayerPrefs::GetString(_coinsPref) + "\"";
+    const std::string shown = isText ? "the text \"" + PlayerPrefs::GetString(_coinsPref) + "\""
+                                     : std::to_string(balance);
     Log::Error(
         fmt::format("CurrencyManager: balance \"{}\" holds {}, not a count of coins; it "
                     "counts as 0",
