@@ -48,7 +48,8 @@ Sequence Splash::LoadMainScene() {
     } else {
       // Without an ads manager there is no app-open flow to wait for.
       if (!reportedNoManager) {
-        Log::Error("Splash: no AdsManager is live; the game starts without waiting for ads.");
+        Log::Error("ads",
+                   "Splash: no AdsManager is live; the game starts without waiting for ads.");
         reportedNoManager = true;
       }
       mayStart = true;

@@ -37,8 +37,8 @@ void CurrencyManager::Awake() {
 
 bool CurrencyManager::AcceptsAmount(const char* action, int amount) const {
   if (amount >= 0) return true;
-  Log::Error(fmt::format("CurrencyManager: {} of {} refused; an amount of coins is never negative",
-                         action, amount));
+  Log::Error("core", "CurrencyManager: {} of {} refused; an amount of coins is never negative",
+             action, amount);
   return false;
 }
 
@@ -52,7 +52,7 @@ bool CurrencyManager::SubtractCoins(int _coins) {
   if (!AcceptsAmount("SubtractCoins", _coins)) return false;
   long long balance = static_cast<long long>(GetCoins()) - _coins;
   if (balance < 0) {
-    Log::Info("'dont have enough coins");
+    Log::Info("core", "'dont have enough coins");
     return false;
   }
   Store(balance);
@@ -72,10 +72,10 @@ int CurrencyManager::GetCoins() const {
   if (!reportedBadBalance_) {
     const std::string shown = isText ? "the text \"" + PlayerPrefs::GetString(_coinsPref) + "\""
                                      : std::to_string(balance);
-    Log::Error(
-        fmt::format("CurrencyManager: balance \"{}\" holds {}, not a count of coins; it "
-                    "counts as 0",
-                    _coinsPref, shown));
+    Log::Error("core",
+               "CurrencyManager: balance \"{}\" holds {}, not a count of coins; it "
+               "counts as 0",
+               _coinsPref, shown);
     reportedBadBalance_ = true;
   }
   return 0;
@@ -85,8 +85,8 @@ void CurrencyManager::Store(long long balance) {
   // The balance is a 32-bit value: a sum past its range stays at the limit instead of wrapping
   // round to the other sign.
   if (balance > INT32_MAX) {
-    Log::Error(fmt::format("CurrencyManager: balance \"{}\" of {} is out of range; kept at {}",
-                           _coinsPref, balance, INT32_MAX));
+    Log::Error("core", "CurrencyManager: balance \"{}\" of {} is out of range; kept at {}",
+               _coinsPref, balance, INT32_MAX);
     balance = INT32_MAX;
   }
   PlayerPrefs::SetInt(_coinsPref, static_cast<int>(balance));
