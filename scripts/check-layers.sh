@@ -52,7 +52,6 @@ declare -A LAYER_PREFIXES=(
 layer_target() {
   case $1 in
     engine) echo rb_engine_runtime ;;
-    game) echo rb_game ;;
     game/*) echo "rb_game_${1#game/}" ;;
     *) echo "rb_$1" ;;
   esac
