@@ -40,12 +40,10 @@ void AddStoreCommands(ScenarioRunner& runner, Application& app) {
     if (w.size() != 4) return "usage: expect pref KEY VALUE|missing";
     PrefsStore& store = app.store();
     std::string actual;
-    if (!store.HasKey(w[2])) {
-      actual = "missing";
-    } else {
-      for (const auto& e : store.Entries()) {
-        if (e.key == w[2]) actual = e.isInt ? std::to_string(e.intValue) : e.stringValue;
-      }
+    switch (store.KindOf(w[2])) {
+      case PrefsStore::Kind::Missing: actual = "missing"; break;
+      case PrefsStore::Kind::Int: actual = std::to_string(store.GetInt(w[2])); break;
+      case PrefsStore::Kind::String: actual = store.GetString(w[2]); break;
     }
     if (actual != w[3]) return "pref " + w[2] + " is " + actual + ", expected " + w[3];
     return "";

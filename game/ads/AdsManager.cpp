@@ -74,7 +74,7 @@ void AdsManager::Start() {
   AdsHost* host = AdsHost::Current();
   if (!host) {
     // Without an SDK no app-open ad can come, so the splash must not wait for one.
-    Log::Error("AdsManager: no ads SDK is running; no ads will be shown.");
+    Log::Error("ads", "AdsManager: no ads SDK is running; no ads will be shown.");
     canStartGame = true;
     return;
   }
@@ -110,7 +110,7 @@ void AdsManager::RequestBanner() {
   if (GetRedDog()) return;
   AdsHost* host = AdsHost::Current();
   if (!host) {
-    Log::Error("AdsManager: no ads SDK is running; no banner.");
+    Log::Error("ads", "AdsManager: no ads SDK is running; no banner.");
     return;
   }
   if (_bannerView) _bannerView->Destroy();
@@ -118,16 +118,17 @@ void AdsManager::RequestBanner() {
       std::make_unique<BannerAd>(host->sdk(), AdUnit(testBannerAdId, BannerAdId),
                                  AdSize::AnchoredAdaptive(kBannerScreenWidth), BannerAdPosition);
   Ref<AdsManager> self(this);
-  _bannerView->OnLoaded(host->OnMainThread(self, [](AdsManager&) { Log::Info("Banner Shown"); }));
+  _bannerView->OnLoaded(
+      host->OnMainThread(self, [](AdsManager&) { Log::Info("ads", "Banner Shown"); }));
   _bannerView->OnLoadFailed(host->OnMainThread(self, [](AdsManager&, const AdError& error) {
-    Log::Error("Banner view failed to load an ad with error : " + error.ToString());
+    Log::Error("ads", "Banner view failed to load an ad with error : {}", error.ToString());
   }));
   _bannerView->Load(AdRequest{});
 }
 
 void AdsManager::CloseBannerAd() {
   if (!_bannerView) return;
-  Log::Info("Destroying banner view.");
+  Log::Info("ads", "Destroying banner view.");
   _bannerView->Destroy();
   _bannerView.reset();
 }
@@ -136,11 +137,11 @@ void AdsManager::LoadInterstitialAd() {
   if (GetRedDog()) return;
   AdsHost* host = AdsHost::Current();
   if (!host) {
-    Log::Error("AdsManager: no ads SDK is running; no interstitial.");
+    Log::Error("ads", "AdsManager: no ads SDK is running; no interstitial.");
     return;
   }
   if (_interstitialAd) DestroyInterAd();
-  Log::Info("Loading interstitial ad.");
+  Log::Info("ads", "Loading interstitial ad.");
   InterstitialAd::Load(
       host->sdk(), AdUnit(testInterstitialAdId, InterstitialAdId), AdRequest{},
       host->OnMainThread(Ref<AdsManager>(this), &AdsManager::OnInterstitialLoaded));
@@ -149,14 +150,15 @@ void AdsManager::LoadInterstitialAd() {
 void AdsManager::OnInterstitialLoaded(const std::shared_ptr<InterstitialAd>& ad,
                                       const std::optional<AdError>& error) {
   if (error) {
-    Log::Error("Interstitial ad failed to load an ad with error : " + error->ToString());
+    Log::Error("ads", "Interstitial ad failed to load an ad with error : {}", error->ToString());
     return;
   }
   if (!ad) {
-    Log::Error("Unexpected error: Interstitial load event fired with null ad and null error.");
+    Log::Error("ads",
+               "Unexpected error: Interstitial load event fired with null ad and null error.");
     return;
   }
-  Log::Info("Interstitial ad loaded with response : " + ad->ResponseInfo());
+  Log::Info("ads", "Interstitial ad loaded with response : {}", ad->ResponseInfo());
   _interstitialAd = ad;
   RegisterInterstitialHandlers(*ad);
 }
@@ -164,16 +166,16 @@ void AdsManager::OnInterstitialLoaded(const std::shared_ptr<InterstitialAd>& ad,
 void AdsManager::ShowInterstitialAd() {
   if (GetRedDog()) return;
   if (!_interstitialAd || !_interstitialAd->CanShow()) {
-    Log::Error("Interstitial ad is not ready yet.");
+    Log::Error("ads", "Interstitial ad is not ready yet.");
     return;
   }
-  Log::Info("Showing interstitial ad.");
+  Log::Info("ads", "Showing interstitial ad.");
   _interstitialAd->Show();
 }
 
 void AdsManager::DestroyInterAd() {
   if (!_interstitialAd) return;
-  Log::Info("Destroying interstitial ad.");
+  Log::Info("ads", "Destroying interstitial ad.");
   _interstitialAd->Destroy();
   _interstitialAd.reset();
 }
@@ -182,21 +184,21 @@ void AdsManager::RegisterInterstitialHandlers(InterstitialAd& ad) {
   AdsHost& host = *AdsHost::Current();
   Ref<AdsManager> self(this);
   ad.OnPaid(host.OnMainThread(self, [](AdsManager&, const AdValue& value) {
-    Log::Info(fmt::format("Interstitial ad paid {0} {1}.", value.value, value.currencyCode));
+    Log::Info("ads", "Interstitial ad paid {0} {1}.", value.value, value.currencyCode);
   }));
   ad.OnImpressionRecorded(host.OnMainThread(
-      self, [](AdsManager&) { Log::Info("Interstitial ad recorded an impression."); }));
-  ad.OnClicked(
-      host.OnMainThread(self, [](AdsManager&) { Log::Info("Interstitial ad was clicked."); }));
+      self, [](AdsManager&) { Log::Info("ads", "Interstitial ad recorded an impression."); }));
+  ad.OnClicked(host.OnMainThread(
+      self, [](AdsManager&) { Log::Info("ads", "Interstitial ad was clicked."); }));
   ad.OnFullScreenOpened(host.OnMainThread(
-      self, [](AdsManager&) { Log::Info("Interstitial ad full screen content opened."); }));
+      self, [](AdsManager&) { Log::Info("ads", "Interstitial ad full screen content opened."); }));
   ad.OnFullScreenClosed(host.OnMainThread(self, [](AdsManager& manager) {
-    Log::Info("Interstitial ad full screen content closed.");
+    Log::Info("ads", "Interstitial ad full screen content closed.");
     manager.LoadInterstitialAd();
   }));
   ad.OnFullScreenFailedToOpen(
       host.OnMainThread(self, [](AdsManager& manager, const AdError& error) {
-        Log::Error("Interstitial ad failed to open full screen content with error : " +
+        Log::Error("ads", "Interstitial ad failed to open full screen content with error : {}",
                    error.ToString());
         // A show that keeps failing reloads at most once per delayInSeconds of game time.
         if (Time::time() - manager.lastCalledTime > manager.delayInSeconds) {
@@ -214,11 +216,11 @@ void AdsManager::LoadAppOnenAd() {
   }
   AdsHost* host = AdsHost::Current();
   if (!host) {
-    Log::Error("AdsManager: no ads SDK is running; no app open ad.");
+    Log::Error("ads", "AdsManager: no ads SDK is running; no app open ad.");
     canStartGame = true;
     return;
   }
-  Log::Info("Loading app open ad.");
+  Log::Info("ads", "Loading app open ad.");
   AppOpenAd::Load(host->sdk(), AdUnit(testAppOpenAdId, AppOpenAdId), AdRequest{},
                   host->OnMainThread(Ref<AdsManager>(this), &AdsManager::OnAppOpenLoaded));
 }
@@ -227,15 +229,16 @@ void AdsManager::OnAppOpenLoaded(const std::shared_ptr<AppOpenAd>& ad,
                                  const std::optional<AdError>& error) {
   if (error) {
     canStartGame = true;
-    Log::Error("App open ad failed to load an ad with error : " + error->ToString());
+    Log::Error("ads", "App open ad failed to load an ad with error : {}", error->ToString());
     return;
   }
   if (!ad) {
     canStartGame = true;
-    Log::Error("Unexpected error: App open ad load event fired with  null ad and null error.");
+    Log::Error("ads",
+               "Unexpected error: App open ad load event fired with  null ad and null error.");
     return;
   }
-  Log::Info("App open ad loaded with response : ");
+  Log::Info("ads", "App open ad loaded with response : ");
   _appOpenAd = ad;
   _expireTime =
       EngineContext::Current().clock->Now().AddSeconds(static_cast<double>(TIMEOUT.count()));
@@ -253,16 +256,16 @@ void AdsManager::OnAppOpenLoaded(const std::shared_ptr<AppOpenAd>& ad,
 void AdsManager::ShowAppOpenAd() {
   if (GetRedDog()) return;
   if (_appOpenAd && _appOpenAd->CanShow() && EngineContext::Current().clock->Now() < _expireTime) {
-    Log::Info("Showing app open ad.");
+    Log::Info("ads", "Showing app open ad.");
     _appOpenAd->Show();
     return;
   }
-  Log::Error("App open ad is not ready yet.");
+  Log::Error("ads", "App open ad is not ready yet.");
 }
 
 void AdsManager::DestroyAppOpenAd() {
   if (!_appOpenAd) return;
-  Log::Info("Destroying app open ad.");
+  Log::Info("ads", "Destroying app open ad.");
   _appOpenAd->Destroy();
   _appOpenAd.reset();
 }
@@ -271,33 +274,35 @@ void AdsManager::RegisterAppOpenHandlers(AppOpenAd& ad) {
   AdsHost& host = *AdsHost::Current();
   Ref<AdsManager> self(this);
   ad.OnPaid(host.OnMainThread(self, [](AdsManager&, const AdValue& value) {
-    Log::Info(fmt::format("App open ad paid {0} {1}.", value.value, value.currencyCode));
+    Log::Info("ads", "App open ad paid {0} {1}.", value.value, value.currencyCode);
   }));
   ad.OnImpressionRecorded(host.OnMainThread(
-      self, [](AdsManager&) { Log::Info("App open ad recorded an impression."); }));
-  ad.OnClicked(host.OnMainThread(self, [](AdsManager&) { Log::Info("App open ad was clicked."); }));
+      self, [](AdsManager&) { Log::Info("ads", "App open ad recorded an impression."); }));
+  ad.OnClicked(
+      host.OnMainThread(self, [](AdsManager&) { Log::Info("ads", "App open ad was clicked."); }));
   ad.OnFullScreenOpened(host.OnMainThread(
-      self, [](AdsManager&) { Log::Info("App open ad full screen content opened."); }));
+      self, [](AdsManager&) { Log::Info("ads", "App open ad full screen content opened."); }));
   ad.OnFullScreenClosed(host.OnMainThread(self, [](AdsManager& manager) {
-    Log::Info("App open ad full screen content closed.");
+    Log::Info("ads", "App open ad full screen content closed.");
     manager.canStartGame = true;
     manager.LoadAppOnenAd();
   }));
   // A failed show is not reloaded: no further app-open ad is shown in this run.
-  ad.OnFullScreenFailedToOpen(host.OnMainThread(self, [](AdsManager& manager,
-                                                         const AdError& error) {
-    Log::Error("App open ad failed to open full screen content with error : " + error.ToString());
-    manager.canStartGame = true;
-  }));
+  ad.OnFullScreenFailedToOpen(
+      host.OnMainThread(self, [](AdsManager& manager, const AdError& error) {
+        Log::Error("ads", "App open ad failed to open full screen content with error : {}",
+                   error.ToString());
+        manager.canStartGame = true;
+      }));
 }
 
 void AdsManager::OnAppStateChanged(AppState state) {
-  Log::Info("App State changed to : " + std::string(AppStateName(state)));
+  Log::Info("ads", "App State changed to : {}", AppStateName(state));
   if (state == AppState::Foreground) Invoke("ShowAppOpenAd", 1.0f);
 }
 
 void AdsManager::LogResponseInfo() {
-  if (_interstitialAd) Log::Info(_interstitialAd->ResponseInfo());
+  if (_interstitialAd) Log::Info("ads", "{}", _interstitialAd->ResponseInfo());
 }
 
 }  // namespace rb

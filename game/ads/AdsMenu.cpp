@@ -13,7 +13,7 @@ namespace {
 
 AdsManager* LiveManager(const char* action) {
   if (!AdsManager::instance) {
-    Log::Error(std::string("AdsMenu: no AdsManager is live; ") + action + " ignored.");
+    Log::Error("ads", "AdsMenu: no AdsManager is live; {} ignored.", action);
   }
   return AdsManager::instance.get();
 }

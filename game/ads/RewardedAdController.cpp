@@ -47,7 +47,7 @@ void RewardedAdController::LoadAd() {
   if (_rewardedAd) DestroyAd();
   AdsHost* host = AdsHost::Current();
   if (!host) {
-    Log::Error("RewardedAdController: no ads SDK is running; no rewarded ad.");
+    Log::Error("ads", "RewardedAdController: no ads SDK is running; no rewarded ad.");
     return;
   }
   // The ads manager decides whether test ads are served.
@@ -56,13 +56,13 @@ void RewardedAdController::LoadAd() {
         "RewardedAdController: no AdsManager is live; loading from the production ad unit.";
     static bool toldOnChosenScene = false;
     if (!AdsManager::startedOnChosenScene) {
-      Log::Error(text);
+      Log::Error("ads", "{}", text);
     } else if (!std::exchange(toldOnChosenScene, true)) {
-      Log::Info(text);
+      Log::Info("ads", "{}", text);
     }
   }
   const bool test = AdsManager::instance && AdsManager::instance->showTestAds;
-  Log::Info("Loading rewarded ad.");
+  Log::Info("ads", "Loading rewarded ad.");
   RewardedAd::Load(
       host->sdk(), test ? testRewardedId : RewardedAdId, AdRequest{},
       host->OnMainThread(Ref<RewardedAdController>(this), &RewardedAdController::OnAdLoaded));
@@ -71,14 +71,14 @@ void RewardedAdController::LoadAd() {
 void RewardedAdController::OnAdLoaded(const std::shared_ptr<RewardedAd>& ad,
                                       const std::optional<AdError>& error) {
   if (error) {
-    Log::Error("Rewarded ad failed to load an ad with error : " + error->ToString());
+    Log::Error("ads", "Rewarded ad failed to load an ad with error : {}", error->ToString());
     return;
   }
   if (!ad) {
-    Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
+    Log::Error("ads", "Unexpected error: Rewarded load event fired with null ad and null error.");
     return;
   }
-  Log::Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
+  Log::Info("ads", "Rewarded ad loaded with response : {}", ad->ResponseInfo());
   _rewardedAd = ad;
   RegisterEventHandlers(*ad);
 }
@@ -89,14 +89,14 @@ void RewardedAdController::ShowAd() {
   CancelInvoke();
   AdsHost* host = AdsHost::Current();
   if (host && _rewardedAd && _rewardedAd->CanShow()) {
-    Log::Info("Showing rewarded ad.");
+    Log::Info("ads", "Showing rewarded ad.");
     _rewardedAd->Show(
         host->OnMainThread(Ref<RewardedAdController>(this), &RewardedAdController::OnRewardEarned));
     return;
   }
   if (AdNotAvailablePanel) AdNotAvailablePanel->SetActive(true);
   LoadAd();
-  Log::Error("Rewarded ad is not ready yet.");
+  Log::Error("ads", "Rewarded ad is not ready yet.");
 }
 
 void RewardedAdController::OnRewardEarned(const Reward& reward) {
@@ -108,12 +108,12 @@ void RewardedAdController::OnRewardEarned(const Reward& reward) {
 void RewardedAdController::PayReward(const Reward& reward) {
   // The SDK's amount and type are only logged; the listeners decide what is paid.
   OnReward.Invoke();
-  Log::Info(fmt::format("Rewarded ad granted a reward: {0} {1}", reward.amount, reward.type));
+  Log::Info("ads", "Rewarded ad granted a reward: {0} {1}", reward.amount, reward.type);
 }
 
 void RewardedAdController::DestroyAd() {
   if (!_rewardedAd) return;
-  Log::Info("Destroying rewarded ad.");
+  Log::Info("ads", "Destroying rewarded ad.");
   _rewardedAd->Destroy();
   _rewardedAd.reset();
 }
@@ -123,7 +123,7 @@ void RewardedAdController::CHECKSKIPPED() {
 }
 
 void RewardedAdController::LogResponseInfo() {
-  if (_rewardedAd) Log::Info(_rewardedAd->ResponseInfo());
+  if (_rewardedAd) Log::Info("ads", "{}", _rewardedAd->ResponseInfo());
 }
 
 void RewardedAdController::RegisterEventHandlers(RewardedAd& ad) {
@@ -131,16 +131,18 @@ void RewardedAdController::RegisterEventHandlers(RewardedAd& ad) {
   Ref<RewardedAdController> self(this);
   ad.OnPaid(host.OnMainThread(self, [](RewardedAdController& controller, const AdValue& value) {
     controller.userEarned = true;
-    Log::Info(fmt::format("Rewarded ad paid {0} {1}.", value.value, value.currencyCode));
+    Log::Info("ads", "Rewarded ad paid {0} {1}.", value.value, value.currencyCode);
   }));
-  ad.OnImpressionRecorded(host.OnMainThread(
-      self, [](RewardedAdController&) { Log::Info("Rewarded ad recorded an impression."); }));
+  ad.OnImpressionRecorded(host.OnMainThread(self, [](RewardedAdController&) {
+    Log::Info("ads", "Rewarded ad recorded an impression.");
+  }));
   ad.OnClicked(host.OnMainThread(
-      self, [](RewardedAdController&) { Log::Info("Rewarded ad was clicked."); }));
-  ad.OnFullScreenOpened(host.OnMainThread(
-      self, [](RewardedAdController&) { Log::Info("Rewarded ad full screen content opened."); }));
+      self, [](RewardedAdController&) { Log::Info("ads", "Rewarded ad was clicked."); }));
+  ad.OnFullScreenOpened(host.OnMainThread(self, [](RewardedAdController&) {
+    Log::Info("ads", "Rewarded ad full screen content opened.");
+  }));
   ad.OnFullScreenClosed(host.OnMainThread(self, [](RewardedAdController& controller) {
-    Log::Info("Rewarded ad full screen content closed.");
+    Log::Info("ads", "Rewarded ad full screen content closed.");
     if (controller.earned_) {
       const Reward reward = *controller.earned_;
       controller.earned_.reset();
@@ -149,12 +151,13 @@ void RewardedAdController::RegisterEventHandlers(RewardedAd& ad) {
     controller.Invoke("CHECKSKIPPED", 1.0f);
     controller.LoadAd();
   }));
-  ad.OnFullScreenFailedToOpen(host.OnMainThread(self, [](RewardedAdController& controller,
-                                                         const AdError& error) {
-    Log::Error("Rewarded ad failed to open full screen content with error : " + error.ToString());
-    controller.LoadAd();
-    controller.OnAdFailed.Invoke();
-  }));
+  ad.OnFullScreenFailedToOpen(
+      host.OnMainThread(self, [](RewardedAdController& controller, const AdError& error) {
+        Log::Error("ads", "Rewarded ad failed to open full screen content with error : {}",
+                   error.ToString());
+        controller.LoadAd();
+        controller.OnAdFailed.Invoke();
+      }));
 }
 
 }  // namespace rb

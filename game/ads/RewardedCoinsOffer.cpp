@@ -23,15 +23,16 @@ void RewardedCoinsOffer::ShowRewardedAd() {
   if (AdsDialog::AnyOpen()) return;
   RewardedAdController* controller = RewardedAdController::_instance.get();
   if (!controller) {
-    Log::Error("RewardedCoinsOffer: no rewarded-ad controller is live; no ad offered.");
+    Log::Error("ads", "RewardedCoinsOffer: no rewarded-ad controller is live; no ad offered.");
     return;
   }
   const int amount = coins;
   controller->OnReward.RemoveAllListeners();
   controller->OnReward.AddListener([amount] {
     if (!CurrencyManager::instance) {
-      Log::Error("RewardedCoinsOffer: no wallet is live; the reward of " + std::to_string(amount) +
-                 " coins was not paid.");
+      Log::Error("ads",
+                 "RewardedCoinsOffer: no wallet is live; the reward of {} coins was not paid.",
+                 amount);
       return;
     }
     CurrencyManager::instance->AddCoins(amount);

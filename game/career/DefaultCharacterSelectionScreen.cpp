@@ -42,17 +42,18 @@ void DefaultCharacterSelectionScreen::OnShow() {
   if (!config) return;
   const int roster = static_cast<int>(config->characters.size());
   if (LevelManager::Cid < 0 || LevelManager::Cid >= roster) {
-    Log::Error(fmt::format(
+    Log::Error(
+        "career",
         "DefaultCharacterSelectionScreen: opponent {} is not on the roster of {}; the first is "
         "preset.",
-        LevelManager::Cid, roster));
+        LevelManager::Cid, roster);
     LevelManager::Cid = 0;
   }
   config->player1Choice.clear();
   if (roster > 0) {
     config->player2Choice = config->characters[static_cast<size_t>(LevelManager::Cid)].name;
   }
-  Log::Info(std::to_string(LevelManager::Cid));
+  Log::Info("career", "{}", LevelManager::Cid);
   // Player 1 starts on the fighter chosen last (kept within the list by SetCursor), unless the
   // screen resumed on the fighter just dressed.
   if (!resumed()) SetCursor(0, PlayerPrefs::GetInt(customCharacterSelection::kLastSelectedKey, 0));
@@ -87,7 +88,7 @@ bool DefaultCharacterSelectionScreen::CanChoose(int position) {
   fighter.CopyStats(*record);
   fighter.chkcars();
   if (fighter.Locked) {
-    Log::Info("Locked");
+    Log::Info("career", "Locked");
     return false;
   }
   return true;

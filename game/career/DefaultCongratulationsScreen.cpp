@@ -26,7 +26,8 @@ namespace {
 const CharacterProperties* Player1Record() {
   const FightingConfig* config = FightingConfig::Current();
   if (!config) {
-    Log::Error("DefaultCongratulationsScreen: no FightingConfig is live; no experience is added.");
+    Log::Error("career",
+               "DefaultCongratulationsScreen: no FightingConfig is live; no experience is added.");
     return nullptr;
   }
   for (size_t i = 0; i < config->characters.size(); ++i) {
@@ -34,9 +35,9 @@ const CharacterProperties* Player1Record() {
       return FighterRecords::Find(static_cast<int>(i));
     }
   }
-  Log::Error(fmt::format(
-      "DefaultCongratulationsScreen: '{}' is not on the roster; no experience is added.",
-      config->player1Choice));
+  Log::Error("career",
+             "DefaultCongratulationsScreen: '{}' is not on the roster; no experience is added.",
+             config->player1Choice);
   return nullptr;
 }
 
@@ -81,7 +82,8 @@ int DefaultCongratulationsScreen::StarsFor(float remainingTime) {
 void DefaultCongratulationsScreen::OnShow() {
   CongratulationsScreen::OnShow();
   const FightingConfig* config = FightingConfig::Current();
-  if (!config) Log::Error("DefaultCongratulationsScreen: no FightingConfig is live; 0 s left.");
+  if (!config)
+    Log::Error("career", "DefaultCongratulationsScreen: no FightingConfig is live; 0 s left.");
   Pay(config ? config->lastRoundTimeLeft : 0);
 }
 
@@ -96,11 +98,12 @@ void DefaultCongratulationsScreen::Pay(float remainingTime) {
   if (CurrencyManager::instance) {
     CurrencyManager::instance->AddCoins(RewardCoins);
   } else {
-    Log::Error(fmt::format(
-        "DefaultCongratulationsScreen: no wallet is live; {} coins were not added.", RewardCoins));
+    Log::Error("career",
+               "DefaultCongratulationsScreen: no wallet is live; {} coins were not added.",
+               RewardCoins);
   }
   AddXp(xp);
-  Log::Info(fmt::format("Remaining time{}", remainingTime));
+  Log::Info("career", "Remaining time{}", remainingTime);
   const int stars = StarsFor(remainingTime);
   RecordLevel(level, stars);
   for (size_t i = 0; i < Stars.size(); ++i) {
@@ -158,7 +161,8 @@ void DefaultCongratulationsScreen::Next() {
 
 void DefaultCongratulationsScreen::Reward2x() {
   if (doublePaid_) {
-    Log::Error("DefaultCongratulationsScreen: the doubled reward of this battle is already paid.");
+    Log::Error("career",
+               "DefaultCongratulationsScreen: the doubled reward of this battle is already paid.");
     return;
   }
   doublePaid_ = true;
@@ -172,8 +176,9 @@ Sequence DefaultCongratulationsScreen::PayDoubleAfterWait() {
     CurrencyManager::instance->AddCoins(RewardCoins);
     PlayerPrefs::Save();
   } else {
-    Log::Error(fmt::format(
-        "DefaultCongratulationsScreen: no wallet is live; {} coins were not added.", RewardCoins));
+    Log::Error("career",
+               "DefaultCongratulationsScreen: no wallet is live; {} coins were not added.",
+               RewardCoins);
   }
   ShowCoins(TotalCoins);
 }

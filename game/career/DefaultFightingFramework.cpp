@@ -36,10 +36,11 @@ int RosterId(const FightingConfig& config, const std::string& name) {
 const CharacterProperties* RecordOf(const FightingConfig& config, const std::string& name) {
   const int id = RosterId(config, name);
   if (id < 0) {
-    Log::Error(fmt::format(
+    Log::Error(
+        "career",
         "DefaultFightingFramework: '{}' is not on the roster; its side keeps the framework's "
         "strength.",
-        name));
+        name);
     return nullptr;
   }
   return FighterRecords::Find(id);
@@ -69,7 +70,8 @@ void DefaultFightingFramework::Register(TypeRegistry& r) {
 void DefaultFightingFramework::StartStoryMode() {
   FightingConfig* config = FightingConfig::Current();
   if (!config) {
-    Log::Error("DefaultFightingFramework: no FightingConfig is live; the career does not start.");
+    Log::Error("career",
+               "DefaultFightingFramework: no FightingConfig is live; the career does not start.");
     return;
   }
   config->player2IsCpu = true;

@@ -52,9 +52,10 @@ void DefaultMainMenuScreen::RequestBanner() {
     if (!AdsManager::instance->_bannerView) AdsManager::instance->RequestBanner();
   } else if (AdsManager::startedOnChosenScene) {
     Log::Info(
+        "career",
         "DefaultMainMenuScreen: no AdsManager in a run started on a chosen scene; no banner.");
   } else {
-    Log::Error("DefaultMainMenuScreen: no AdsManager is live; RequestBanner ignored.");
+    Log::Error("career", "DefaultMainMenuScreen: no AdsManager is live; RequestBanner ignored.");
   }
 }
 
@@ -97,7 +98,7 @@ void DefaultMainMenuScreen::GoToFightersScreen() {
 
 void DefaultMainMenuScreen::GoToVersusModeScreen() {
   customLevelSelection::mode = customLevelSelection::kVersus;
-  Log::Info("haksjdhksa");
+  Log::Info("career", "haksjdhksa");
   SetUpMatch(kVersusReward);
   MainMenuScreen::GoToVersusModeScreen();
 }
@@ -125,8 +126,8 @@ Sequence DefaultMainMenuScreen::AddCashSequence(int value) {
     CurrencyManager::instance->AddCoins(value);
     PlayerPrefs::Save();
   } else {
-    Log::Error(
-        fmt::format("DefaultMainMenuScreen: no wallet is live; {} coins were not added.", value));
+    Log::Error("career", "DefaultMainMenuScreen: no wallet is live; {} coins were not added.",
+               value);
   }
   if (cashAdded) cashAdded->SetActive(true);
   co_await seconds(0.3);

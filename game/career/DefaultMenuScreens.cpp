@@ -26,7 +26,7 @@ void DefaultVersusModeScreen::Register(TypeRegistry& r) {
 
 void DefaultVersusModeScreen::PlayerVsCpu() {
   customLevelSelection::mode = customLevelSelection::kVersus;
-  Log::Info("haksjdhksa");
+  Log::Info("career", "haksjdhksa");
   DefaultMainMenuScreen::SetUpMatch(DefaultMainMenuScreen::kVersusReward);
   const FightingConfig* config = FightingConfig::Current();
   const int roster = config ? static_cast<int>(config->characters.size()) : 0;
@@ -98,10 +98,10 @@ void DefaultStoryModeOpeningScreen::OnShow() {
     if (storyText) storyText->SetText(level->story);
     return;
   }
-  Log::Error(
-      fmt::format("DefaultStoryModeOpeningScreen: no level {} on the map; its card keeps "
-                  "the scene's text.",
-                  number));
+  Log::Error("career",
+             "DefaultStoryModeOpeningScreen: no level {} on the map; its card keeps "
+             "the scene's text.",
+             number);
 }
 
 void DefaultStoryModeOpeningScreen::GoToNext() {

@@ -43,9 +43,9 @@ void DefaultVersusModeAfterBattleScreen::OnShow() {
       // The screen says VICTORY from now on, so the coins are made durable at once.
       PlayerPrefs::Save();
     } else {
-      Log::Error(fmt::format(
-          "DefaultVersusModeAfterBattleScreen: no wallet is live; {} coins were not added.",
-          kWinReward));
+      Log::Error("career",
+                 "DefaultVersusModeAfterBattleScreen: no wallet is live; {} coins were not added.",
+                 kWinReward);
     }
     if (rewardText) rewardText->SetText(std::to_string(kWinReward));
     if (TitleText) TitleText->SetText("VICTORY");

@@ -17,9 +17,9 @@ AdsManager* Manager(const char* what) {
   const std::string line = fmt::format("no AdsManager is live; {} skipped.", what);
   // A run started on a chosen scene may have skipped the splash that carries the manager.
   if (AdsManager::startedOnChosenScene) {
-    Log::Info(line);
+    Log::Info("career", "{}", line);
   } else {
-    Log::Error(line);
+    Log::Error("career", "{}", line);
   }
   return nullptr;
 }

@@ -40,10 +40,10 @@ void SetInteractable(const Behaviour& behaviour, bool interactable) {
 int WithinList(int wanted, int count, const char* what, int levelId) {
   if (wanted >= 0 && wanted < count) return wanted;
   const int used = count > 0 ? std::clamp(wanted, 0, count - 1) : 0;
-  Log::Error(
-      fmt::format("LevelManager: level {} names {} {}, but the list holds {}; {} {} is "
-                  "used instead.",
-                  levelId, what, wanted, count, what, used));
+  Log::Error("career",
+             "LevelManager: level {} names {} {}, but the list holds {}; {} {} is "
+             "used instead.",
+             levelId, what, wanted, count, what, used);
   return used;
 }
 
@@ -81,8 +81,8 @@ void LevelManager::ShowWorld() {
   for (const Ref<GameObject>& world : _worlds) SetActive(world, false);
   if (ContinentId < 0 || ContinentId >= static_cast<int>(_worlds.size()) ||
       !_worlds[static_cast<size_t>(ContinentId)]) {
-    Log::Error(
-        fmt::format("LevelManager: continent {} has no level panel; none is shown.", ContinentId));
+    Log::Error("career", "LevelManager: continent {} has no level panel; none is shown.",
+               ContinentId);
     return;
   }
   GameObject& world = *_worlds[static_cast<size_t>(ContinentId)];
@@ -117,7 +117,7 @@ int LevelManager::CpuTier(int levelIndex) {
 void LevelManager::SelectLevel(const Level& level) {
   FightingConfig* config = FightingConfig::Current();
   if (!config) {
-    Log::Error("LevelManager: no FightingConfig is live; the level is not set up.");
+    Log::Error("career", "LevelManager: no FightingConfig is live; the level is not set up.");
     return;
   }
   SelectedLevel = level.LeveLId - 1;
@@ -137,7 +137,8 @@ void LevelManager::next() {
   }
   FightingFramework* framework = FightingFramework::Current();
   if (!framework) {
-    Log::Error("LevelManager: no FightingFramework is live; the character selection stays shut.");
+    Log::Error("career",
+               "LevelManager: no FightingFramework is live; the character selection stays shut.");
     return;
   }
   framework->FadeToScreen(framework->characterSelectionScreen.get(), kToSelectionFade);
@@ -283,7 +284,7 @@ void Level::SetNumberAnimation(bool on) {
 
 void Level::Choose() {
   if (Locked) {
-    Log::Error(fmt::format("Level {}: it is locked; nothing is set up.", LeveLId));
+    Log::Error("career", "Level {}: it is locked; nothing is set up.", LeveLId);
     return;
   }
   for (Transform* t = transform().parent(); t; t = t->parent()) {
@@ -292,8 +293,7 @@ void Level::Choose() {
       return;
     }
   }
-  Log::Error(
-      fmt::format("Level {}: no LevelManager above its button; nothing is set up.", LeveLId));
+  Log::Error("career", "Level {}: no LevelManager above its button; nothing is set up.", LeveLId);
 }
 
 void customLevelSelection::Register(TypeRegistry& r) {

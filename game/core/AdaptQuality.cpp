@@ -49,8 +49,8 @@ void AdaptQuality::Start() {
   if (adaptive) {
     RestoreChosenLevel();
   } else {
-    Log::Info(fmt::format("AdaptQuality: the quality level is pinned at {}; adaptive quality off",
-                          QualitySettings::GetQualityLevel()));
+    Log::Info("core", "AdaptQuality: the quality level is pinned at {}; adaptive quality off",
+              QualitySettings::GetQualityLevel());
   }
   // The loop runs even while a level is pinned, so that "Auto" in the settings can hand the
   // choice back to the frame rate.
@@ -61,16 +61,18 @@ void AdaptQuality::RestoreChosenLevel() {
   const int chosen = PlayerPrefs::GetInt(kChosenLevelKey, -1);
   if (chosen == -1) return;
   if (chosen < 0 || chosen >= QualityLevelState::kLevelCount) {
-    Log::Error(fmt::format("AdaptQuality: stored quality level {} does not exist; the frame rate "
-                           "chooses the level",
-                           chosen));
+    Log::Error("core",
+               "AdaptQuality: stored quality level {} does not exist; the frame rate "
+               "chooses the level",
+               chosen);
     return;
   }
   QualitySettings::SetQualityLevel(chosen, true);
   adaptive = false;
-  Log::Info(fmt::format("AdaptQuality: the player's quality level {} ({}) holds; adaptive quality "
-                        "off",
-                        chosen, QualitySettings::names()[chosen]));
+  Log::Info("core",
+            "AdaptQuality: the player's quality level {} ({}) holds; adaptive quality "
+            "off",
+            chosen, QualitySettings::names()[chosen]);
 }
 
 void AdaptQuality::Choose(std::optional<int> level) {
@@ -106,13 +108,13 @@ void AdaptQuality::Update() {
 }
 
 void AdaptQuality::FixedUpdate() {
-  if (DebugFPS) Log::Info(fmt::format("{} FPS", static_cast<int>(currentAverageFps)));
+  if (DebugFPS) Log::Info("core", "{} FPS", static_cast<int>(currentAverageFps));
 }
 
 void AdaptQuality::Decide() const {
   AppController* c = AppController::Instance.get();
   if (!c) {
-    Log::Error("AdaptQuality needs a published AppController to pick quality levels");
+    Log::Error("core", "AdaptQuality needs a published AppController to pick quality levels");
   } else if (currentAverageFps < static_cast<float>(MaxLowFPS)) {
     QualitySettings::SetQualityLevel(c->LowIndex, true);
   } else if (currentAverageFps < static_cast<float>(MaxMedFPS)) {
@@ -125,7 +127,7 @@ void AdaptQuality::Decide() const {
 Sequence AdaptQuality::Adapt() {
   while (true) {
     co_await seconds(1);
-    if (DebugFPS) Log::Info(fmt::format("Current Average Framerate is: {}", currentAverageFps));
+    if (DebugFPS) Log::Info("core", "Current Average Framerate is: {}", currentAverageFps);
     // A level chosen by the player or on the command line holds.
     if (adaptive) Decide();
     // A wait always lasts at least a frame, so an interval of 1 s or less skips it: the next

@@ -136,7 +136,7 @@ void AppController::ApplyVolumes() {
 void AppController::LoadQuality() {
   if (!Instance) {
     // Without a published controller there are no indices to switch to.
-    Log::Error("LoadQuality needs a published AppController");
+    Log::Error("core", "LoadQuality needs a published AppController");
     return;
   }
   int q = Read("Quality", 3, quality);

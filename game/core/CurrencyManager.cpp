@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <fmt/format.h>
-#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -36,22 +35,10 @@ void CurrencyManager::Awake() {
   if (!PlayerPrefs::HasKey(_coinsPref)) PlayerPrefs::SetInt(_coinsPref, _coinsDefaultValue);
 }
 
-namespace {
-
-// The int stored under `key` (which must exist), or nullopt when it holds a string: an int reads
-// back the same whatever the default, a string reads back as the default given.
-std::optional<int> StoredInt(const std::string& key) {
-  const int value = PlayerPrefs::GetInt(key, 0);
-  if (value != 0 || PlayerPrefs::GetInt(key, 1) == 0) return value;
-  return std::nullopt;
-}
-
-}  // namespace
-
 bool CurrencyManager::AcceptsAmount(const char* action, int amount) const {
   if (amount >= 0) return true;
-  Log::Error(fmt::format("CurrencyManager: {} of {} refused; an amount of coins is never negative",
-                         action, amount));
+  Log::Error("core", "CurrencyManager: {} of {} refused; an amount of coins is never negative",
+             action, amount);
   return false;
 }
 
@@ -65,7 +52,7 @@ bool CurrencyManager::SubtractCoins(int _coins) {
   if (!AcceptsAmount("SubtractCoins", _coins)) return false;
   long long balance = static_cast<long long>(GetCoins()) - _coins;
   if (balance < 0) {
-    Log::Info("'dont have enough coins");
+    Log::Info("core", "'dont have enough coins");
     return false;
   }
   Store(balance);
@@ -74,19 +61,21 @@ bool CurrencyManager::SubtractCoins(int _coins) {
 }
 
 int CurrencyManager::GetCoins() const {
-  const std::optional<int> balance =
-      PlayerPrefs::HasKey(_coinsPref) ? StoredInt(_coinsPref) : _coinsDefaultValue;
-  if (balance && *balance >= 0) {
+  const PrefsStore::Kind kind = PlayerPrefs::KindOf(_coinsPref);
+  const bool isText = kind == PrefsStore::Kind::String;
+  const int balance =
+      kind == PrefsStore::Kind::Missing ? _coinsDefaultValue : PlayerPrefs::GetInt(_coinsPref);
+  if (!isText && balance >= 0) {
     reportedBadBalance_ = false;
-    return *balance;
+    return balance;
   }
   if (!reportedBadBalance_) {
-    const std::string shown = balance ? std::to_string(*balance)
-                                      : "the text \"" + PlayerPrefs::GetString(_coinsPref) + "\"";
-    Log::Error(
-        fmt::format("CurrencyManager: balance \"{}\" holds {}, not a count of coins; it "
-                    "counts as 0",
-                    _coinsPref, shown));
+    const std::string shown = isText ? "the text \"" + PlayerPrefs::GetString(_coinsPref) + "\""
+                                     : std::to_string(balance);
+    Log::Error("core",
+               "CurrencyManager: balance \"{}\" holds {}, not a count of coins; it "
+               "counts as 0",
+               _coinsPref, shown);
     reportedBadBalance_ = true;
   }
   return 0;
@@ -96,8 +85,8 @@ void CurrencyManager::Store(long long balance) {
   // The balance is a 32-bit value: a sum past its range stays at the limit instead of wrapping
   // round to the other sign.
   if (balance > INT32_MAX) {
-    Log::Error(fmt::format("CurrencyManager: balance \"{}\" of {} is out of range; kept at {}",
-                           _coinsPref, balance, INT32_MAX));
+    Log::Error("core", "CurrencyManager: balance \"{}\" of {} is out of range; kept at {}",
+               _coinsPref, balance, INT32_MAX);
     balance = INT32_MAX;
   }
   PlayerPrefs::SetInt(_coinsPref, static_cast<int>(balance));

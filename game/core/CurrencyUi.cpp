@@ -43,12 +43,13 @@ void CurrencyUi::OnDisable() { CurrencyManager::coinsChangedEvent.Remove(Handler
 
 void CurrencyUi::Start() {
   if (!_currencyText) {
-    Log::Error("CurrencyUi on '" + gameObject().name() + "' has no _currencyText");
+    Log::Error("core", "CurrencyUi on '{}' has no _currencyText", gameObject().name());
   }
   if (_updatedOnce) return;
   if (!CurrencyManager::instance) {
     // The wallet must exist before the first label starts; say so instead of crashing.
-    Log::Error("CurrencyUi on '" + gameObject().name() + "' started before any CurrencyManager");
+    Log::Error("core", "CurrencyUi on '{}' started before any CurrencyManager",
+               gameObject().name());
     return;
   }
   UpdateCurrnecyUi(CurrencyManager::instance->_coinsPref);

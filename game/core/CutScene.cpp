@@ -24,7 +24,7 @@ namespace rb {
 
 void CutScene::OnTriggerEnter(Collider& other) {
   if (other.gameObject().CompareTag("Player"))
-    Log::Debug("CutScene", "the player entered '{}'; nothing is played", gameObject().name());
+    Log::Debug("core", "CutScene: the player entered '{}'; nothing is played", gameObject().name());
 }
 
 }  // namespace rb

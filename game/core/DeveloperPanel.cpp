@@ -24,11 +24,11 @@ void DeveloperPanel::Update() {
 void DeveloperPanel::Toggle() {
   GameObject* shown = panel.get();
   if (!shown) {
-    Log::Error("DeveloperPanel on '" + gameObject().name() + "' has no panel");
+    Log::Error("core", "DeveloperPanel on '{}' has no panel", gameObject().name());
     return;
   }
   shown->SetActive(!shown->activeSelf());
-  Log::Info(shown->activeSelf() ? "developer panel shown" : "developer panel hidden");
+  Log::Info("core", "{}", shown->activeSelf() ? "developer panel shown" : "developer panel hidden");
 }
 
 }  // namespace rb

@@ -16,7 +16,8 @@ EventManager* EventManager::instance() {
   if (eventManager) return eventManager.get();
   eventManager = FindObjectOfType<EventManager>();
   if (!eventManager) {
-    Log::Error("There needs to be one active EventManger script on a GameObject in your scene.");
+    Log::Error("core",
+               "There needs to be one active EventManger script on a GameObject in your scene.");
     return nullptr;
   }
   eventManager->Init();

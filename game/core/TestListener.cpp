@@ -22,6 +22,6 @@ void TestListener::OnDisable() {
   EventManager::StopListening("Test", EventManager::Event::Bind(this, &TestListener::SomeFunction));
 }
 
-void TestListener::SomeFunction() { Log::Info("SomeFunction has been called"); }
+void TestListener::SomeFunction() { Log::Info("core", "SomeFunction has been called"); }
 
 }  // namespace rb

@@ -22,7 +22,7 @@ void TestSpawner::Register(TypeRegistry& r) {
 
 GameObject* TestSpawner::Spawn() {
   if (!SpawnObj) {
-    Log::Error("TestSpawner on '" + gameObject().name() + "' has no SpawnObj");
+    Log::Error("core", "TestSpawner on '{}' has no SpawnObj", gameObject().name());
     return nullptr;
   }
   if (count == 0) pos = StartPos;

@@ -19,11 +19,11 @@ void AnimateTextOnChange::Start() {
   if (t) {
     lastText = t->text();
   } else {
-    Log::Error("AnimateTextOnChange on '" + gameObject().name() + "' has no Text to watch");
+    Log::Error("effects", "AnimateTextOnChange on '{}' has no Text to watch", gameObject().name());
   }
   if (!GetComponent<Animator>()) {
-    Log::Error("AnimateTextOnChange on '" + gameObject().name() +
-               "' has no Animator to fire \"Go\" on");
+    Log::Error("effects", "AnimateTextOnChange on '{}' has no Animator to fire \"Go\" on",
+               gameObject().name());
   }
 }
 

@@ -30,7 +30,7 @@ void Lighting::Register(TypeRegistry& r) {
 void Lighting::Start() {
   lightPower = GetComponent<Light>();
   if (!lightPower) {
-    Log::Error("Lighting on '" + gameObject().name() + "' has no Light on its object");
+    Log::Error("effects", "Lighting on '{}' has no Light on its object", gameObject().name());
     return;
   }
   StartCoroutine(Blink());

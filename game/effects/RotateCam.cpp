@@ -18,8 +18,8 @@ void RotateCam::Register(TypeRegistry& r) {
 
 void RotateCam::Start() {
   if (!target) {
-    Log::Error("RotateCam on '" + gameObject().name() +
-               "' has no target; orbiting its start point");
+    Log::Error("effects", "RotateCam on '{}' has no target; orbiting its start point",
+               gameObject().name());
     point = transform().position() + transform().forward();
   } else {
     point = target->transform().position();

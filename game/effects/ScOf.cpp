@@ -18,8 +18,10 @@ void ScOf::OnDisable() {
   if (!camera) {
     // When the scene or the run ends, the camera may simply have gone first: not a fault.
     if (gameObject().world().tearingDown()) return;
-    Log::Error("ScOf on \"" + gameObject().name() +
-               "\": no active object is tagged MainCamera, so no camera driver was removed");
+    Log::Error(
+        "effects",
+        "ScOf on \"{}\": no active object is tagged MainCamera, so no camera driver was removed",
+        gameObject().name());
     return;
   }
   if (CameraDriver* driver = camera->GetComponent<CameraDriver>()) Destroy(*driver);

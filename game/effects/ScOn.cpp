@@ -15,8 +15,10 @@ void ScOn::Register(TypeRegistry& r) { r.Register<ScOn>("ScOn"); }
 void ScOn::Start() {
   GameObject* camera = FindWithTag("MainCamera");
   if (!camera) {
-    Log::Error("ScOn on \"" + gameObject().name() +
-               "\": no active object is tagged MainCamera, so no camera driver was added");
+    Log::Error(
+        "effects",
+        "ScOn on \"{}\": no active object is tagged MainCamera, so no camera driver was added",
+        gameObject().name());
     return;
   }
   // A second driver would fight the first over the same transform.

@@ -55,8 +55,8 @@ Sequence UVAnimation::Animate() {
   co_await seconds(Random::Range(minStartDelay, maxStartDelay));
   if (textureMatrix.x < 1 || textureMatrix.y < 1) {
     // A grid without rows or columns would spin without ever waiting; stop instead.
-    Log::Error("UVAnimation on '" + gameObject().name() +
-               "' needs a textureMatrix of at least 1 x 1");
+    Log::Error("effects", "UVAnimation on '{}' needs a textureMatrix of at least 1 x 1",
+               gameObject().name());
     co_return;
   }
   while (true) {

@@ -16,7 +16,7 @@ void changeColor::Register(TypeRegistry& r) {
 
 void changeColor::Start() {
   m = GetComponent<MeshRenderer>();
-  if (!m) Log::Error("changeColor on '" + gameObject().name() + "' has no MeshRenderer");
+  if (!m) Log::Error("effects", "changeColor on '{}' has no MeshRenderer", gameObject().name());
   tempy = transform().position().y;
 }
 

@@ -24,7 +24,7 @@ void freeephy::freezphy() {
   }
   // The camera reads its freeze flag from the live config every frame.
   config->freezeCamera = !config->freezeCamera;
-  Log::Info(camera->gameObject().name());
+  Log::Info("effects", "{}", camera->gameObject().name());
 }
 
 }  // namespace rb

@@ -17,7 +17,8 @@ void onenable::OnEnable() {
   if (btn) {
     btn->SetActive(true);
   } else {
-    Log::Error("onenable on '" + gameObject().name() + "' found no object tagged Rage to activate");
+    Log::Error("effects", "onenable on '{}' found no object tagged Rage to activate",
+               gameObject().name());
   }
 }
 

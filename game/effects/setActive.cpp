@@ -13,11 +13,11 @@ void setActive::Register(TypeRegistry& r) {
 }
 
 void setActive::Awake() {
-  Log::Info("haha");
+  Log::Info("effects", "haha");
   if (btnn) {
     btnn->SetActive(true);
   } else {
-    Log::Error("setActive on '" + gameObject().name() + "' has no btnn to activate");
+    Log::Error("effects", "setActive on '{}' has no btnn to activate", gameObject().name());
   }
 }
 

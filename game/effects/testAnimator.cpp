@@ -27,9 +27,9 @@ void testAnimator::Register(TypeRegistry& r) {
 void testAnimator::Start() {
   T.clear();
   for (Transform* t : gameObject().GetComponentsInChildren<Transform>()) T.emplace_back(t);
-  Log::Info(fmt::format("{}", T.size()));
+  Log::Info("effects", "{}", T.size());
   if (T.size() < 2) {
-    Log::Error(fmt::format("testAnimator on '{}' has no blocks below it", gameObject().name()));
+    Log::Error("effects", "testAnimator on '{}' has no blocks below it", gameObject().name());
     return;
   }
   tempy = T[1]->position().y;

@@ -14,8 +14,8 @@ void vossel::Register(TypeRegistry& r) {
 
 void vossel::Start() {
   if (!img) {
-    Log::Error("vossel on '" + gameObject().name() +
-               "' has no img; the Rage button is left as it is");
+    Log::Error("effects", "vossel on '{}' has no img; the Rage button is left as it is",
+               gameObject().name());
   }
   btn = FindWithTag("Rage");
 }

@@ -133,10 +133,11 @@ void CharacterProperties::ShowPiece(int item, int index) {
     if (onlyBottomMats.empty()) return;
     MeshRenderer* renderer = onlyBottom ? onlyBottom->GetComponent<MeshRenderer>() : nullptr;
     if (!renderer) {
-      Log::Error(fmt::format(
+      Log::Error(
+          "fighters",
           "CharacterProperties: fighter {} shows its bottoms on one mesh but onlyBottom has no "
           "MeshRenderer.",
-          CharacterId));
+          CharacterId);
       return;
     }
     const int last = static_cast<int>(onlyBottomMats.size()) - 1;
@@ -215,7 +216,7 @@ int CharacterProperties::UnlockItem(int item) {
   if (checkStatus(item) != 0) return 1;
   CurrencyManager* wallet = CurrencyManager::instance.get();
   if (!wallet) {
-    Log::Error("CharacterProperties: no wallet is live; the piece was not bought.");
+    Log::Error("fighters", "CharacterProperties: no wallet is live; the piece was not bought.");
     return 0;
   }
   const int price = getPrice(item);

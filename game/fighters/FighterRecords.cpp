@@ -24,10 +24,10 @@ void ReadNumber(const nlohmann::json& fields, const char* key, T& out, const std
   if (!fields.contains(key)) return;
   const nlohmann::json& value = fields[key];
   if (!value.is_number() || (std::is_integral_v<T> && !value.is_number_integer())) {
-    Log::Error(
-        fmt::format("FighterRecords: template '{}' gives {} as {}, not a number; it "
-                    "stays {}.",
-                    model, key, value.dump(), out));
+    Log::Error("fighters",
+               "FighterRecords: template '{}' gives {} as {}, not a number; it "
+               "stays {}.",
+               model, key, value.dump(), out);
     return;
   }
   out = value.get<T>();
@@ -74,34 +74,33 @@ const CharacterProperties* RecordOf(const std::shared_ptr<Template>& model) {
 const CharacterProperties* FighterRecords::Find(int characterId) {
   const FightingConfig* config = FightingConfig::Current();
   if (!config) {
-    Log::Error(fmt::format("FighterRecords: no FightingConfig is live; fighter {} has no record.",
-                           characterId));
+    Log::Error("fighters", "FighterRecords: no FightingConfig is live; fighter {} has no record.",
+               characterId);
     return nullptr;
   }
   if (characterId < 0 || static_cast<size_t>(characterId) >= config->characters.size()) {
-    Log::Error("FighterRecords: no fighter record has CharacterId " + std::to_string(characterId) +
-               ".");
+    Log::Error("fighters", "FighterRecords: no fighter record has CharacterId {}.", characterId);
     return nullptr;
   }
   const CharacterEntry& entry = config->characters[static_cast<size_t>(characterId)];
   if (!entry.model) {
-    Log::Error(fmt::format("FighterRecords: fighter '{}' has no model template, so no record.",
-                           entry.name));
+    Log::Error("fighters", "FighterRecords: fighter '{}' has no model template, so no record.",
+               entry.name);
     return nullptr;
   }
   const CharacterProperties* record = RecordOf(entry.model);
   if (!record) {
-    Log::Error(
-        fmt::format("FighterRecords: the root of template '{}' carries no "
-                    "CharacterProperties.",
-                    entry.model->name()));
+    Log::Error("fighters",
+               "FighterRecords: the root of template '{}' carries no "
+               "CharacterProperties.",
+               entry.model->name());
     return nullptr;
   }
   if (record->CharacterId != characterId) {
-    Log::Error(
-        fmt::format("FighterRecords: template '{}' gives CharacterId {}, but '{}' is "
-                    "roster position {}; its record is not used.",
-                    entry.model->name(), record->CharacterId, entry.name, characterId));
+    Log::Error("fighters",
+               "FighterRecords: template '{}' gives CharacterId {}, but '{}' is "
+               "roster position {}; its record is not used.",
+               entry.model->name(), record->CharacterId, entry.name, characterId);
     return nullptr;
   }
   return record;

@@ -25,8 +25,8 @@ void SetText(Text* label, const std::string& text) {
 // A bar's fill for `value` of `max`; a max that is not positive fills nothing (and says so).
 float Fill(float value, float max, const char* bar) {
   if (!(max > 0)) {
-    Log::Error(
-        fmt::format("PlayerStatsDisplay: the {} bar's maximum {} is not positive.", bar, max));
+    Log::Error("fighters", "PlayerStatsDisplay: the {} bar's maximum {} is not positive.", bar,
+               max);
     return 0;
   }
   return value / max;

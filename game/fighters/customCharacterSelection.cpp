@@ -34,7 +34,7 @@ int Coins() { return CurrencyManager::instance ? CurrencyManager::instance->GetC
 
 bool Spend(int coins) {
   if (!CurrencyManager::instance) {
-    Log::Error("customCharacterSelection: no wallet is live; nothing is bought.");
+    Log::Error("fighters", "customCharacterSelection: no wallet is live; nothing is bought.");
     return false;
   }
   return CurrencyManager::instance->SubtractCoins(coins);
@@ -101,9 +101,9 @@ void customCharacterSelection::OnDestroy() {
 
 CharacterSelectionScreen* customCharacterSelection::Screen(const char* what) const {
   if (!DC) {
-    Log::Error(fmt::format(
-        "customCharacterSelection: no character selection screen on '{}'; {} does nothing.",
-        gameObject().name(), what));
+    Log::Error("fighters",
+               "customCharacterSelection: no character selection screen on '{}'; {} does nothing.",
+               gameObject().name(), what);
   }
   return DC;
 }
@@ -288,7 +288,7 @@ void customCharacterSelection::UpgradePower() { UpgradeStats(1); }
 
 void customCharacterSelection::UpgradeStats(int type) {
   if (type < 0 || type > 2) {
-    Log::Error(fmt::format("customCharacterSelection: no stat {} to upgrade.", type));
+    Log::Error("fighters", "customCharacterSelection: no stat {} to upgrade.", type);
     return;
   }
   if (!LoadRecord(id)) return;
@@ -343,7 +343,8 @@ void customCharacterSelection::SelectBtnFUnc() {
 
 void customCharacterSelection::Customize() {
   if (!customizePanel) {
-    Log::Error("customCharacterSelection: no customization panel is set; Customize does nothing.");
+    Log::Error("fighters",
+               "customCharacterSelection: no customization panel is set; Customize does nothing.");
     return;
   }
   customizePanel->transform().SetParent(nullptr);
@@ -379,8 +380,8 @@ Sequence customCharacterSelection::AddCashSequence(int value) {
     CurrencyManager::instance->AddCoins(value);
     PlayerPrefs::Save();
   } else {
-    Log::Error(fmt::format("customCharacterSelection: no wallet is live; {} coins were not added.",
-                           value));
+    Log::Error("fighters", "customCharacterSelection: no wallet is live; {} coins were not added.",
+               value);
   }
   SetActive(cashAdded, true);
   co_await seconds(0.3);

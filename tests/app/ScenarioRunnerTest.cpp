@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown component type", nullptr, true},
         BinaryRun{"main scene without the splash", nullptr,
                   "--scene main --frames 120 --data-dir {dir}/data", "{dir}", 0,
-                  "[info] RewardedAdController: no AdsManager is live", "[error]", false}),
+                  "[info] [ads] RewardedAdController: no AdsManager is live", "[error]", false}),
     [](const auto& info) {
       std::string name = info.param.label;
       for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

@@ -42,6 +42,10 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
 
 bool PlayerPrefs::HasKey(const std::string& key) { return g_store && g_store->HasKey(key); }
 
+PrefsStore::Kind PlayerPrefs::KindOf(const std::string& key) {
+  return g_store ? g_store->KindOf(key) : PrefsStore::Kind::Missing;
+}
+
 void PlayerPrefs::Save() {
   if (g_store) {
     g_store->Save();

@@ -27,6 +27,8 @@ class PlayerPrefs {
   static void SetString(const std::string& key, const std::string& value);
   /// True when `key` holds a value; false when no store is in use.
   static bool HasKey(const std::string& key);
+  /// The kind of value under `key`; Missing when no store is in use.
+  static PrefsStore::Kind KindOf(const std::string& key);
   /// Commits the pending writes; logs an error when no store is in use.
   static void Save();
 };

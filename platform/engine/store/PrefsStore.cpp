@@ -442,6 +442,12 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) { W
 
 bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+PrefsStore::Kind PrefsStore::KindOf(const std::string& key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return Kind::Missing;
+  return std::holds_alternative<int>(it->second.value) ? Kind::Int : Kind::String;
+}
+
 void PrefsStore::Write(const std::string& key, Value value) {
   Slot& slot = values_[key];
   slot.value = std::move(value);

@@ -24,6 +24,9 @@ class PrefsStore {
     bool operator==(const Entry&) const = default;
   };
 
+  /// What a key holds: nothing, an int or a string.
+  enum class Kind { Missing, Int, String };
+
   /// How long a save waits for another connection's write lock before it fails.
   static constexpr int kLockWaitMilliseconds = 1000;
 
@@ -52,6 +55,8 @@ class PrefsStore {
   void SetString(const std::string& key, const std::string& value);
   /// True when `key` holds a value of either kind.
   bool HasKey(const std::string& key) const;
+  /// The kind of value under `key`, so a caller reads it with the matching Get.
+  Kind KindOf(const std::string& key) const;
   /// Commits every pending write in one transaction; false when that fails (a full disk, a lock
   /// held too long), and the writes stay pending for the next save. The first failure is logged;
   /// the failures after it are not, and the save that works again says how many there were.

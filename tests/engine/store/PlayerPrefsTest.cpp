@@ -26,9 +26,12 @@ TEST_F(PlayerPrefsTest, ForwardsToTheStoreInUse) {
   EXPECT_EQ(PlayerPrefs::GetString("name", "d"), "Ryu");
   EXPECT_EQ(PlayerPrefs::GetString("coins", "d"), "d");
   EXPECT_TRUE(PlayerPrefs::HasKey("name"));
+  EXPECT_EQ(PlayerPrefs::KindOf("coins"), PrefsStore::Kind::Int);
+  EXPECT_EQ(PlayerPrefs::KindOf("name"), PrefsStore::Kind::String);
 
   PlayerPrefs::Use(second.get());
   EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+  EXPECT_EQ(PlayerPrefs::KindOf("coins"), PrefsStore::Kind::Missing);
   EXPECT_EQ(PlayerPrefs::GetInt("coins", 1), 1);
 }
 
@@ -43,6 +46,7 @@ TEST_F(PlayerPrefsTest, WithNoStoreReadsGiveDefaultsAndWritesLogOneErrorEach) {
   EXPECT_EQ(PlayerPrefs::GetInt("coins", 7), 7);
   EXPECT_EQ(PlayerPrefs::GetString("name", "d"), "d");
   EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+  EXPECT_EQ(PlayerPrefs::KindOf("coins"), PrefsStore::Kind::Missing);
   EXPECT_TRUE(log.Lines().empty());
 
   PlayerPrefs::SetInt("coins", 1);

@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <utility>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -118,6 +119,13 @@ TEST_P(PrefsSemantics, ReadsWritesKindsAndDefaults) {
   EXPECT_TRUE(store->HasKey("zero"));
   EXPECT_FALSE(store->HasKey("COINS"));
   EXPECT_FALSE(store->HasKey("missing"));
+  using Kind = PrefsStore::Kind;
+  for (const auto& [key, kind] : std::vector<std::pair<std::string, Kind>>{
+           {"coins", Kind::Int},     {"name", Kind::String},   {"swap", Kind::Int},
+           {"flip", Kind::String},   {"zero", Kind::Int},      {"empty", Kind::String},
+           {"min", Kind::Int},       {"COINS", Kind::Missing}, {"missing", Kind::Missing}}) {
+    EXPECT_EQ(store->KindOf(key), kind) << key;
+  }
 
   // Upper case sorts before lower case in byte order.
   const std::vector<Entry> expected = {{"Coins", true, 7, ""},     {"coins", true, 250, ""},

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 
 #include "engine/store/PlayerPrefs.h"
@@ -335,7 +338,11 @@ TEST_F(AdsManagerTest, InterstitialIsShownOnceAndReloadedWhenClosed) {
   sdk().SetFill(AdFormat::AppOpen, false);
   AdsManager& ads = LoadManager();
   ads.ShowInterstitialAd();
-  EXPECT_TRUE(log_.Contains("Interstitial ad is not ready yet."));
+  const std::vector<CaptureLogSink::Line> lines = log_.Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const CaptureLogSink::Line& line) {
+    return line.level == LogLevel::Error && line.tag == "ads" &&
+           line.text == "Interstitial ad is not ready yet.";
+  })) << "the exact line, tagged as the game's ads";
   EXPECT_EQ(log_.Count("Loading interstitial ad."), 0) << "a show never starts a load";
   RunFor(1.0);
   ASSERT_TRUE(ads._interstitialAd);

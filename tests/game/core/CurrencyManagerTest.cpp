@@ -92,6 +92,7 @@ TEST_F(CurrencyManagerTest, ChangesWriteTheBalanceAndRaiseTheEventOrRefuse) {
     EXPECT_EQ(log_.Lines().size(), c.logged ? 1u : 0u) << what;
     if (c.logged) {
       EXPECT_TRUE(log_.Contains(c.logged)) << what;
+      EXPECT_EQ(log_.Lines().front().tag, "core") << what << ": the game's lines carry its tag";
     }
     if (c.raised) {
       EXPECT_EQ(Text("A"), std::to_string(c.expected)) << what;

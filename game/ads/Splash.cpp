@@ -1,4 +1,4 @@
-#include "game/core/Splash.h"
+#include "game/ads/Splash.h"
 
 #include <algorithm>
 #include <memory>
@@ -48,7 +48,8 @@ Sequence Splash::LoadMainScene() {
     } else {
       // Without an ads manager there is no app-open flow to wait for.
       if (!reportedNoManager) {
-        Log::Error("Splash: no AdsManager is live; the game starts without waiting for ads.");
+        Log::Error("ads",
+                   "Splash: no AdsManager is live; the game starts without waiting for ads.");
         reportedNoManager = true;
       }
       mayStart = true;
