@@ -234,12 +234,12 @@ PlayerInput CpuPlayer::ConsiderCancel() {
   for (const CancelRule& rule : own_.moves[self_.move].cancels) {
     bool fits = self_.connect == Connect::Hit ? rule.onHit : rule.onBlock;
     if (!fits) continue;
-    // On hit the biggest affordable follow-up (a super when there is gauge); on block the safest:
-    // the one with the least recovery.
+    // On hit the biggest affordable follow-up (a super when there is gauge); on block the one
+    // with the least recovery, if the opponent cannot punish it.
     int chosen = -1;
     for (int16_t index : rule.into) {
       const MoveContent& next = own_.moves[index];
-      if (!Usable(next)) continue;
+      if (!Usable(next) || (self_.connect == Connect::Block && !SafeOnBlock(next, Distance(Seen(0))))) continue;
       if (chosen < 0) {
         chosen = index;
       } else if (self_.connect == Connect::Hit) {
@@ -253,12 +253,35 @@ PlayerInput CpuPlayer::ConsiderCancel() {
   return 0;
 }
 
-int CpuPlayer::BestHitting(const Observation& seen, int maxStartup, bool quickest) const {
+bool CpuPlayer::SafeOnBlock(const MoveContent& move, int32_t distance) const {
+  // Blocked on its first active frame, the move leaves this many frames to the opponent...
+  const int minus = move.active - 1 + move.recovery - move.blockstun;
+  if (minus <= 0) return true;
+  // ...who has slid back by the block's pushback meanwhile.
+  int32_t slide = 0;
+  for (int frame = 0; frame < move.blockstun; ++frame) {
+    slide += std::max(0, move.pushback - frame * scope_.Rules().friction);
+  }
+  const int32_t front = own_.standHurt.x + own_.standHurt.w;
+  for (const MoveContent& theirs : theirs_.moves) {
+    bool punisher = theirs.input.stance != Stance::Air && theirs.guard != Guard::Throw &&
+                    !theirs.hasProjectile && theirs.gaugeCost == 0;
+    // A punisher may walk in first with the frames it has to spare.
+    int32_t walk = theirs_.walkForward * (minus - theirs.startup);
+    if (punisher && theirs.startup < minus && theirs.reach + front + walk >= distance + slide) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int CpuPlayer::BestHitting(const Observation& seen, int maxStartup, bool quickest,
+                           bool safe) const {
   int chosen = -1;
   for (size_t i = 0; i < own_.moves.size(); ++i) {
     const MoveContent& move = own_.moves[i];
     if (!Usable(move) || move.input.stance == Stance::Air || move.startup > maxStartup) continue;
-    if (move.hasProjectile || move.guard == Guard::Throw) continue;
+    if (move.hasProjectile || move.guard == Guard::Throw || (safe && !SafeOnBlock(move, Distance(seen)))) continue;
     if (chosen >= 0) {
       const MoveContent& best = own_.moves[chosen];
       bool better = quickest ? move.startup < best.startup : move.damage > best.damage;
@@ -279,7 +302,7 @@ PlayerInput CpuPlayer::Punish(const Observation& seen) {
   if (Threatens(seen)) return 0;
   const bool fires = seen.move >= 0 && theirs_.moves[seen.move].hasProjectile;
   if (fires || (seen.flags & kSeenProjectile)) return 0;
-  int chosen = BestHitting(seen, busy - 1, false);
+  int chosen = BestHitting(seen, busy - 1, false, false);
   if (chosen < 0) {
     // Too far for anything that fits: close the gap while the opening lasts.
     bool worthIt = busy > 12 && Distance(seen) < ThreatRange() + 2 * distances_.spacing +
@@ -347,7 +370,7 @@ PlayerInput CpuPlayer::CloseRange(const Observation& seen) {
   // A free opponent walking in is after a throw or a close hit: strike it on the way in.
   const bool walkingIn = opponentFree && (seen.x < self_.x ? seen.vx > 0 : seen.vx < 0);
   if (walkingIn && random.Chance(traits_.pokePercent)) {
-    int quick = BestHitting(seen, 8, true);
+    int quick = BestHitting(seen, 8, true, true);
     if (quick >= 0) return Perform(quick);
   }
   uint32_t roll = random.Below(100);
@@ -356,7 +379,7 @@ PlayerInput CpuPlayer::CloseRange(const Observation& seen) {
     return Perform(throwMove);
   }
   if (static_cast<int>(roll) < throwChance + traits_.pokePercent / 2) {
-    int quick = BestHitting(seen, 8, true);
+    int quick = BestHitting(seen, 8, true, true);
     if (quick >= 0) return Perform(quick);
   }
   // Inside the opponent's reach and out of its own: guard first, and step in between.
@@ -375,7 +398,7 @@ PlayerInput CpuPlayer::Neutral(const Observation& seen) {
   if (distance <= threat + distances_.threatMargin) return CloseRange(seen);
   // Outside the opponent's reach: poke where a walk brings them, fire, jump in, or space.
   if (random.Chance(traits_.pokePercent / 3)) {
-    int poke = BestHitting(seen, 14, false);
+    int poke = BestHitting(seen, 14, false, true);
     if (poke >= 0) return Perform(poke);
   }
   for (size_t i = 0; i < own_.moves.size(); ++i) {

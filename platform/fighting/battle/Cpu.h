@@ -46,8 +46,11 @@ class CpuPlayer {
   PlayerInput AntiAir(const Observation& seen);
   PlayerInput Reversal();
   PlayerInput AirAttack(const Observation& seen);
-  /// The best move for the moment: the most damage among those that hit, or the quickest.
-  int BestHitting(const Observation& seen, int maxStartup, bool quickest) const;
+  /// Whether no move of the opponent's can punish `move` once it is blocked from `distance`.
+  bool SafeOnBlock(const MoveContent& move, int32_t distance) const;
+  /// The best move for the moment that hits where the opponent will be: the most damage, or
+  /// the quickest; with `safe`, only moves that are safe if blocked.
+  int BestHitting(const Observation& seen, int maxStartup, bool quickest, bool safe) const;
   PlayerInput CloseRange(const Observation& seen);
   PlayerInput Neutral(const Observation& seen);
 
