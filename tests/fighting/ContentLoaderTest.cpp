@@ -89,6 +89,13 @@ TEST(ContentLoaderTest, BadDataGivesOneLineNamingFileAndField) {
        "battle.json: stage.start: wider than the stage"},
       {"battle", [](json& j) { j["juggleLimit"] = true; },
        "battle.json: juggleLimit: expected a whole number"},
+      {"battle", [](json& j) { j["cpu"]["tiers"].erase(3); },
+       "battle.json: cpu.tiers: expected 4 tiers, Easy to Expert"},
+      {"battle", [](json& j) { j["cpu"]["tiers"][3]["delayFrames"] = 31; },
+       "battle.json: cpu.tiers[3].delayFrames: expected a whole number from 0 to 30"},
+      {"battle", [](json& j) { j["cpu"]["tiers"][0]["guard"] = 101; },
+       "battle.json: cpu.tiers[0].guard: expected a whole number from 0 to 100"},
+      {"battle", [](json& j) { j.erase("cpu"); }, "battle.json: cpu: missing"},
   };
   for (const Case& test : cases) {
     ContentSources sources{{"battle.json", ReadContent("battle.json")},
@@ -104,6 +111,27 @@ TEST(ContentLoaderTest, BadDataGivesOneLineNamingFileAndField) {
     EXPECT_EQ(error.rfind(test.error, 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
   }
+}
+
+TEST(ContentLoaderTest, TheCpuTableIsReadAndCountsInTheFingerprint) {
+  ContentSources sources{{"battle.json", ReadContent("battle.json")},
+                         {{{"fighters/kaede.json", ReadContent("fighters/kaede.json")},
+                           {"fighters/brann.json", ReadContent("fighters/brann.json")}}}};
+  std::string error;
+  auto shipped = ParseBattleContent(sources, error);
+  ASSERT_TRUE(shipped) << error;
+  nlohmann::json battle = nlohmann::json::parse(sources.battle.text);
+  const CpuTraits& expert = shipped->cpu.tiers[3];
+  EXPECT_EQ(expert.delayFrames, battle["cpu"]["tiers"][3]["delayFrames"].get<int>());
+  EXPECT_EQ(expert.guardPercent, battle["cpu"]["tiers"][3]["guard"].get<int>());
+  EXPECT_EQ(shipped->cpu.distances.spacing,
+            battle["cpu"]["distances"]["spacing"].get<int>() * kSubUnits);
+  // A replay made with another tier table is another game's replay.
+  battle["cpu"]["tiers"][3]["delayFrames"] = expert.delayFrames + 1;
+  sources.battle.text = battle.dump();
+  auto changed = ParseBattleContent(sources, error);
+  ASSERT_TRUE(changed) << error;
+  EXPECT_NE(changed->fingerprint, shipped->fingerprint);
 }
 
 TEST(ContentLoaderTest, UnreadableOrBrokenFilesAreOneLineErrors) {

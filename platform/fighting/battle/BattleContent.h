@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fighting/battle/CpuContent.h"
 #include "fighting/battle/PlayerInput.h"
 
 namespace rb::fighting {
@@ -140,11 +141,13 @@ struct BattleRules {
 };
 
 /// Everything a fight reads and never writes: both fighters (the same one twice for a mirror
-/// match), the stage, the rules, and a fingerprint of the parsed files for replays.
+/// match), the stage, the rules, the CPU's tier table, and a fingerprint of the parsed files for
+/// replays.
 struct BattleContent {
   std::array<FighterContent, 2> fighters;
   StageContent stage;
   BattleRules rules;
+  CpuContent cpu;
   uint64_t fingerprint = 0;
 };
 

@@ -55,18 +55,30 @@ struct InputHistory {
 
 /// What a CPU opponent saw of its opponent on one frame; it acts on these a few frames late.
 struct Observation {
-  int32_t x = 0, y = 0;
+  int32_t x = 0, y = 0, vx = 0, vy = 0;
   int32_t projectileX = 0;
   int16_t move = -1, moveFrame = 0;
   uint16_t flags = 0;  // kSeen* bits
   int16_t stun = 0;    // hitstun + blockstun + knockdown frames left
+  int16_t hitstop = 0;
+  uint16_t reserved = 0;  // keeps the block free of padding bytes for the hash
 };
 inline constexpr uint16_t kSeenAirborne = 1 << 0;
 inline constexpr uint16_t kSeenProjectile = 1 << 1;
 inline constexpr uint16_t kSeenValid = 1 << 2;
 inline constexpr uint16_t kSeenCrouching = 1 << 3;
+inline constexpr uint16_t kSeenThrown = 1 << 4;   // held in a throw, or holding one
+inline constexpr uint16_t kSeenKnocked = 1 << 5;  // juggled or knocked down
+inline constexpr uint16_t kSeenBlocking = 1 << 6; // in block stun
 
-enum class CpuPlan : uint8_t { Idle, Approach, Retreat, CrouchGuard, Wait, JumpIn };
+enum class CpuPlan : uint8_t { Idle, Approach, Retreat, Guard, Wait, JumpIn };
+
+/// Reactions a CPU opponent decides once per thing its opponent does (a move, a jump): whether it
+/// tried each, and whether the roll said yes.
+inline constexpr uint8_t kReactPunish = 1 << 0;
+inline constexpr uint8_t kReactAntiAir = 1 << 1;
+inline constexpr uint8_t kReactGuard = 1 << 2;
+inline constexpr uint8_t kReactReversal = 1 << 3;
 
 /// A CPU opponent's memory: the delay line of observations and what it is doing now.
 struct CpuMemory {
@@ -74,10 +86,14 @@ struct CpuMemory {
   std::array<Observation, kDelayLine> seen{};
   int16_t planFrames = 0;
   CpuPlan plan = CpuPlan::Idle;
-  uint8_t willBlock = 0;                 // whether it blocks the threat it is seeing
+  uint8_t freeFrames = 0;                // frames it has been able to act (up to 255)
   std::array<PlayerInput, 12> script{};  // inputs queued for the coming frames (a motion)
   uint8_t scriptLength = 0, scriptPos = 0;
   int16_t cancelFrom = -1;  // the move whose cancel it already decided on
+  uint8_t rolled = 0;       // kReact* bits rolled for it
+  uint8_t accepted = 0;     // kReact* bits whose roll said yes
+  uint8_t guardHeight = 0;  // 1 (down-back) or 4 (back): how it guards the current plan
+  uint8_t reserved = 0;     // keeps the block free of padding bytes for the hash
 };
 
 struct ProjectileState {

@@ -11,6 +11,7 @@
 
 #include "engine/core/FileReader.h"
 
+#include "fighting/battle/BattleState.h"
 #include "fighting/battle/Fnv1a.h"
 
 namespace rb::fighting {
@@ -385,6 +386,42 @@ void ReadBattle(const std::string& file, const json& document, StageContent& sta
   rules.defaultRoundSeconds = frames("roundSeconds", 1, 999, rules.defaultRoundSeconds);
 }
 
+/// The CPU's tiers, Easy to Expert, and the distances they share.
+CpuContent ReadCpu(const Fields& fields) {
+  CpuContent cpu;
+  Fields distances = fields.Object("distances");
+  CpuDistances& d = cpu.distances;
+  d.threatMargin = distances.Pixels("threatMargin", 0, 1000);
+  d.projectileThreat = distances.Pixels("projectileThreat", 0, 10000);
+  d.zoningDistance = distances.Pixels("zoning", 0, 10000);
+  d.jumpInNear = distances.Pixels("jumpInNear", 0, 10000);
+  d.jumpInFar = distances.Pixels("jumpInFar", 0, 10000);
+  d.spacing = distances.Pixels("spacing", 0, 1000);
+  if (fields.Array("tiers").size() != cpu.tiers.size()) {
+    fields.Fail("tiers", fmt::format("expected {} tiers, Easy to Expert", cpu.tiers.size()));
+  }
+  for (size_t i = 0; i < cpu.tiers.size(); ++i) {
+    Fields tier = fields.Element("tiers", i);
+    CpuTraits& t = cpu.tiers[i];
+    auto percent = [&](std::string_view key) { return static_cast<int16_t>(tier.Int(key, 0, 100)); };
+    // The delay line in the battle state holds this many frames and the one before them.
+    t.delayFrames = static_cast<int16_t>(tier.Int("delayFrames", 0, CpuMemory::kDelayLine - 2));
+    t.guardPercent = percent("guard");
+    t.punishPercent = percent("punish");
+    t.antiAirPercent = percent("antiAir");
+    t.throwPercent = percent("throw");
+    t.throwEscapePercent = percent("throwEscape");
+    t.jumpInPercent = percent("jumpIn");
+    t.reversalPercent = percent("reversal");
+    t.backdashPercent = percent("backdash");
+    t.pokePercent = percent("poke");
+    t.cancelsOnHit = tier.Bool("cancelsOnHit", false);
+    t.cancelsOnBlock = tier.Bool("cancelsOnBlock", false);
+    t.spendsGauge = tier.Bool("spendsGauge", false);
+  }
+  return cpu;
+}
+
 }  // namespace
 
 int FighterContent::FindMove(std::string_view moveName) const {
@@ -400,6 +437,7 @@ std::optional<BattleContent> ParseBattleContent(const ContentSources& sources, s
     Fnv1a fingerprint;
     json battle = ParseJson(sources.battle);
     ReadBattle(sources.battle.file, battle, content.stage, content.rules);
+    content.cpu = ReadCpu(Fields(sources.battle.file, battle, "").Object("cpu"));
     fingerprint.Add(battle.dump());
     for (size_t side = 0; side < 2; ++side) {
       json fighter = ParseJson(sources.fighters[side]);

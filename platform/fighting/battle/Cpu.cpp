@@ -3,39 +3,41 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "fighting/battle/Boxes.h"
+
 namespace rb::fighting {
 namespace {
 
-constexpr std::array<CpuTraits, 4> kTiers{{
-    // delay, block, punish, anti-air, throw, throw escape, jump-in %; cancels on hit / block; gauge
-    {30, 25, 0, 10, 5, 0, 4, false, false, false},     // Easy: single hits, late, rarely blocks
-    {20, 50, 35, 35, 10, 15, 8, false, false, false},  // Normal
-    {15, 75, 70, 60, 15, 35, 12, true, false, true},   // Hard: cancels hits into specials
-    {10, 92, 95, 85, 20, 60, 12, true, true, true},    // Expert: cancels hits and blocks
-}};
-static_assert(std::all_of(kTiers.begin(), kTiers.end(),
-                          [](const CpuTraits& t) {
-                            return static_cast<uint32_t>(t.delayFrames) + 1 < CpuMemory::kDelayLine;
-                          }),
-              "the delay line must hold every tier's delay and the frame before it");
 static_assert(CpuMemory{}.script.size() > MoveInput{}.motion.size(),
               "a script holds the longest motion and the release after it");
 
-constexpr int32_t kThreatMargin = 40 * kSubUnits;
-constexpr int32_t kProjectileThreat = 260 * kSubUnits;
-constexpr int32_t kAntiAirRange = 140 * kSubUnits;
-constexpr int32_t kZoningDistance = 320 * kSubUnits;
-constexpr int32_t kJumpInNear = 150 * kSubUnits;
-constexpr int32_t kJumpInFar = 260 * kSubUnits;
+bool Valid(const Observation& seen) { return seen.flags & kSeenValid; }
+bool Jumping(const Observation& seen) { return (seen.flags & kSeenAirborne) && seen.move < 0; }
+
+/// Frames until a jump at height `y` rising at `vy` lands under `gravity`.
+int FramesToLand(int32_t y, int32_t vy, int32_t gravity) {
+  int frames = 0;
+  while (y > 0 && frames < 120) {
+    vy -= gravity;
+    y += vy;
+    ++frames;
+  }
+  return frames;
+}
+
+/// Whether `now` shows the opponent doing what `before`, a frame earlier, showed.
+bool Continues(const Observation& now, const Observation& before) {
+  if (now.move >= 0) return before.move == now.move && before.moveFrame <= now.moveFrame;
+  return before.move < 0 && Jumping(now) == Jumping(before);
+}
 
 }  // namespace
-
-const CpuTraits& TraitsOf(CpuTier tier) { return kTiers[static_cast<size_t>(tier)]; }
 
 CpuPlayer::CpuPlayer(StepScope& scope, int side)
     : scope_(scope),
       side_(side),
-      traits_(TraitsOf(scope.state.setup.sides[side].tier)),
+      traits_(scope.content.cpu.tiers[static_cast<size_t>(scope.state.setup.sides[side].tier)]),
+      distances_(scope.content.cpu.distances),
       memory_(scope.state.cpu[side]),
       self_(scope.Fighter(side)),
       own_(scope.Content(side)),
@@ -46,13 +48,20 @@ void CpuPlayer::Observe() {
   Observation seen;
   seen.x = other.x;
   seen.y = other.y;
+  seen.vx = other.vx;
+  seen.vy = other.vy;
   seen.projectileX = other.projectile.x;
   seen.move = other.move;
   seen.moveFrame = other.moveFrame;
-  seen.flags = kSeenValid | (other.airborne && !other.airHit ? kSeenAirborne : 0) |
-               (other.projectile.move >= 0 ? kSeenProjectile : 0) |
-               (other.crouching && !other.airborne ? kSeenCrouching : 0);
+  seen.flags = static_cast<uint16_t>(
+      kSeenValid | (other.airborne && !other.airHit ? kSeenAirborne : 0) |
+      (other.projectile.move >= 0 ? kSeenProjectile : 0) |
+      (other.crouching && !other.airborne ? kSeenCrouching : 0) |
+      (other.thrownFrames > 0 || other.throwingFrames > 0 ? kSeenThrown : 0) |
+      (other.airHit || other.knockdown > 0 ? kSeenKnocked : 0) |
+      (other.blockstun > 0 ? kSeenBlocking : 0));
   seen.stun = static_cast<int16_t>(other.hitstun + other.blockstun + other.knockdown);
+  seen.hitstop = other.hitstop;
   memory_.seen[scope_.state.frame % CpuMemory::kDelayLine] = seen;
 }
 
@@ -65,34 +74,85 @@ Observation CpuPlayer::Seen(int framesBack) const {
 
 int32_t CpuPlayer::Distance(const Observation& seen) const { return std::abs(seen.x - self_.x); }
 
+bool CpuPlayer::Decide(uint8_t bit, int percent) {
+  if (!(memory_.rolled & bit)) {
+    memory_.rolled |= bit;
+    if (scope_.state.random.Chance(percent)) memory_.accepted |= bit;
+  }
+  return memory_.accepted & bit;
+}
+
+int CpuPlayer::OpponentBusy(const Observation& seen) const {
+  int busy = seen.stun + seen.hitstop;
+  if (seen.move >= 0) busy += theirs_.moves[seen.move].Total() - seen.moveFrame;
+  if (seen.flags & kSeenAirborne) {
+    busy = std::max(busy, FramesToLand(seen.y, seen.vy, theirs_.gravity));
+  }
+  // The view is of the frame before the one it was taken on.
+  return busy - traits_.delayFrames - 1;
+}
+
+bool CpuPlayer::WouldHit(int index, const Observation& seen) const {
+  const MoveContent& move = own_.moves[index];
+  if (seen.flags & (kSeenKnocked | kSeenThrown)) return false;
+  const StageContent& stage = scope_.content.stage;
+  const bool airborne = seen.flags & kSeenAirborne;
+  const Box& hurtShape = (seen.flags & kSeenCrouching) ? theirs_.crouchHurt : theirs_.standHurt;
+  const int facing = seen.x >= self_.x ? 1 : -1;  // this fighter's, toward the opponent
+  if (move.guard == Guard::Throw) {
+    int32_t drift = seen.vx * (traits_.delayFrames + move.startup);
+    return !airborne && std::abs(seen.x + drift - self_.x) <= move.throwRange;
+  }
+  int32_t x = seen.x, y = seen.y, vy = seen.vy;
+  int32_t advance = 0;
+  for (int frame = 1 - traits_.delayFrames; frame <= move.LastActive(); ++frame) {
+    // The opponent carries on as seen: a jump falls, a walk or slide keeps its speed.
+    x = std::clamp(x + seen.vx, stage.left, stage.right);
+    if (airborne && y > 0) {
+      vy -= theirs_.gravity;
+      y = std::max(0, y + vy);
+    }
+    if (frame < 1) continue;
+    for (const Advance& step : move.advances) {
+      if (frame >= step.from && frame <= step.to) advance += step.speed;
+    }
+    if (frame < move.FirstActive()) continue;
+    Box hurt = ToWorld(hurtShape, x, y, -facing);
+    for (const FrameBox& box : move.hitBoxes) {
+      if (frame < box.from || frame > box.to) continue;
+      if (Overlaps(ToWorld(box.box, self_.x + advance * facing, self_.y, facing), hurt)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+int32_t CpuPlayer::ThreatRange() const {
+  int32_t reach = 0;
+  for (const MoveContent& move : theirs_.moves) {
+    if (move.guard != Guard::Throw && !move.hasProjectile && move.input.stance != Stance::Air) {
+      reach = std::max(reach, move.reach);
+    }
+  }
+  return reach + own_.standHurt.x + own_.standHurt.w;
+}
+
 bool CpuPlayer::Threatens(const Observation& seen) const {
-  if (!(seen.flags & kSeenValid)) return false;
-  if ((seen.flags & kSeenProjectile) && std::abs(seen.projectileX - self_.x) < kProjectileThreat) {
+  if (!Valid(seen)) return false;
+  if ((seen.flags & kSeenProjectile) &&
+      std::abs(seen.projectileX - self_.x) < distances_.projectileThreat) {
     return true;
   }
   if (seen.move < 0) return false;
   const MoveContent& move = theirs_.moves[seen.move];
+  int32_t front = own_.standHurt.x + own_.standHurt.w;
   return move.guard != Guard::Throw && !move.hasProjectile && seen.moveFrame <= move.LastActive() &&
-         move.reach + kThreatMargin >= Distance(seen);
-}
-
-bool CpuPlayer::Recovering(const Observation& seen) const {
-  if (!(seen.flags & kSeenValid) || seen.move < 0) return false;
-  return seen.moveFrame > theirs_.moves[seen.move].LastActive();
-}
-
-bool CpuPlayer::NewlyTrue(bool (CpuPlayer::*test)(const Observation&) const) const {
-  return (this->*test)(Seen(0)) && !(this->*test)(Seen(1));
-}
-
-PlayerInput CpuPlayer::BlockInput(const Observation& seen) const {
-  int toward = seen.x >= self_.x ? 1 : -1;
-  bool low = seen.move >= 0 && theirs_.moves[seen.move].guard == Guard::Low;
-  return FromNumpad(low ? 1 : 4, toward);
+         move.reach + front + distances_.threatMargin >= Distance(seen);
 }
 
 bool CpuPlayer::Usable(const MoveContent& move) const {
-  if (move.input.stance == Stance::Air || self_.gauge < move.gaugeCost) return false;
+  if (self_.gauge < move.gaugeCost) return false;
   if (move.gaugeCost > 0 && !traits_.spendsGauge) return false;
   return !move.hasProjectile || self_.projectile.move < 0;
 }
@@ -101,6 +161,7 @@ PlayerInput CpuPlayer::Perform(int moveIndex) {
   const MoveInput& input = own_.moves[moveIndex].input;
   memory_.scriptLength = 0;
   memory_.scriptPos = 0;
+  memory_.planFrames = 0;
   auto queue = [&](PlayerInput bits) { memory_.script[memory_.scriptLength++] = bits; };
   PlayerInput hold = input.stance == Stance::Crouch ? kInputDown : 0;
   PlayerInput buttons = input.anyButton ? (input.buttons & (kInputLP | kInputLK)) : input.buttons;
@@ -112,6 +173,53 @@ PlayerInput CpuPlayer::Perform(int moveIndex) {
   if (steps == 0) queue(hold | buttons);
   queue(0);  // let go, so the next press is a new one
   return memory_.script[memory_.scriptPos++];
+}
+
+PlayerInput CpuPlayer::Backdash() {
+  memory_.scriptLength = 0;
+  memory_.scriptPos = 0;
+  memory_.planFrames = 0;
+  PlayerInput back = FromNumpad(4, self_.facing);
+  for (PlayerInput bits : {back, PlayerInput{0}, back, PlayerInput{0}}) {
+    memory_.script[memory_.scriptLength++] = bits;
+  }
+  return memory_.script[memory_.scriptPos++];
+}
+
+PlayerInput CpuPlayer::Plan(CpuPlan plan, int frames) {
+  memory_.plan = plan;
+  memory_.planFrames = static_cast<int16_t>(frames);
+  return FollowPlan();
+}
+
+PlayerInput CpuPlayer::GuardFor(const Observation& seen, int frames) {
+  // Down-back stops mids and lows; only a jump or a high move is guarded standing.
+  bool high = (seen.flags & kSeenAirborne) ||
+              (seen.move >= 0 && theirs_.moves[seen.move].guard == Guard::High);
+  memory_.guardHeight = high ? 4 : 1;
+  return Plan(CpuPlan::Guard, frames);
+}
+
+PlayerInput CpuPlayer::FollowPlan() {
+  if (memory_.planFrames <= 0) return 0;
+  --memory_.planFrames;
+  switch (memory_.plan) {
+    case CpuPlan::Approach:
+      // A walk stops at the edge of the opponent's reach, to think again there.
+      if (Distance(Seen(0)) <= ThreatRange() + distances_.threatMargin) {
+        memory_.planFrames = std::min<int16_t>(memory_.planFrames, 2);
+      }
+      return FromNumpad(6, self_.facing);
+    case CpuPlan::Retreat:
+      return FromNumpad(4, self_.facing);  // guards too
+    case CpuPlan::Guard:
+      return FromNumpad(memory_.guardHeight, self_.facing);
+    case CpuPlan::Idle:
+    case CpuPlan::Wait:
+    case CpuPlan::JumpIn:
+      break;
+  }
+  return 0;
 }
 
 PlayerInput CpuPlayer::ConsiderCancel() {
@@ -126,56 +234,116 @@ PlayerInput CpuPlayer::ConsiderCancel() {
   for (const CancelRule& rule : own_.moves[self_.move].cancels) {
     bool fits = self_.connect == Connect::Hit ? rule.onHit : rule.onBlock;
     if (!fits) continue;
-    // The biggest affordable follow-up: a super when there is gauge, else the first special.
+    // On hit the biggest affordable follow-up (a super when there is gauge); on block the one
+    // with the least recovery, if the opponent cannot punish it.
     int chosen = -1;
     for (int16_t index : rule.into) {
       const MoveContent& next = own_.moves[index];
-      if (!Usable(next)) continue;
-      if (chosen < 0 || next.gaugeCost > own_.moves[chosen].gaugeCost) chosen = index;
+      if (!Usable(next) || (self_.connect == Connect::Block && !SafeOnBlock(next, Distance(Seen(0))))) continue;
+      if (chosen < 0) {
+        chosen = index;
+      } else if (self_.connect == Connect::Hit) {
+        if (next.gaugeCost > own_.moves[chosen].gaugeCost) chosen = index;
+      } else if (next.recovery < own_.moves[chosen].recovery) {
+        chosen = index;
+      }
     }
     if (chosen >= 0) return Perform(chosen);
   }
   return 0;
 }
 
-PlayerInput CpuPlayer::Punish(const Observation& seen) {
-  const MoveContent& theirMove = theirs_.moves[seen.move];
-  int framesLeft = theirMove.Total() - seen.moveFrame;
+bool CpuPlayer::SafeOnBlock(const MoveContent& move, int32_t distance) const {
+  // Blocked on its first active frame, the move leaves this many frames to the opponent...
+  const int minus = move.active - 1 + move.recovery - move.blockstun;
+  if (minus <= 0) return true;
+  // ...who has slid back by the block's pushback meanwhile.
+  int32_t slide = 0;
+  for (int frame = 0; frame < move.blockstun; ++frame) {
+    slide += std::max(0, move.pushback - frame * scope_.Rules().friction);
+  }
+  const int32_t front = own_.standHurt.x + own_.standHurt.w;
+  for (const MoveContent& theirs : theirs_.moves) {
+    bool punisher = theirs.input.stance != Stance::Air && theirs.guard != Guard::Throw &&
+                    !theirs.hasProjectile && theirs.gaugeCost == 0;
+    // A punisher may walk in first with the frames it has to spare.
+    int32_t walk = theirs_.walkForward * (minus - theirs.startup);
+    if (punisher && theirs.startup < minus && theirs.reach + front + walk >= distance + slide) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int CpuPlayer::BestHitting(const Observation& seen, int maxStartup, bool quickest,
+                           bool safe) const {
   int chosen = -1;
   for (size_t i = 0; i < own_.moves.size(); ++i) {
     const MoveContent& move = own_.moves[i];
-    if (!Usable(move) || move.guard == Guard::Throw || move.input.stance == Stance::Crouch)
-      continue;
-    if (move.startup >= framesLeft || move.reach < Distance(seen)) continue;
-    if (chosen < 0 || move.damage > own_.moves[chosen].damage) chosen = static_cast<int>(i);
+    if (!Usable(move) || move.input.stance == Stance::Air || move.startup > maxStartup) continue;
+    if (move.hasProjectile || move.guard == Guard::Throw || (safe && !SafeOnBlock(move, Distance(seen)))) continue;
+    if (chosen >= 0) {
+      const MoveContent& best = own_.moves[chosen];
+      bool better = quickest ? move.startup < best.startup : move.damage > best.damage;
+      if (!better) continue;
+    }
+    if (WouldHit(static_cast<int>(i), seen)) chosen = static_cast<int>(i);
   }
-  if (chosen < 0 || !scope_.state.random.Chance(traits_.punishPercent)) return 0;
+  return chosen;
+}
+
+PlayerInput CpuPlayer::Punish(const Observation& seen) {
+  int busy = OpponentBusy(seen);
+  // Block stun is no opening: the opponent guards again as it ends.
+  const uint16_t closed = kSeenKnocked | kSeenThrown | kSeenBlocking;
+  if (busy <= 1 || Jumping(seen) || (seen.flags & closed)) return 0;
+  // A move still to come out is guarded, not punished, unless it cannot reach; a projectile's
+  // opening is not taken through its shot.
+  if (Threatens(seen)) return 0;
+  const bool fires = seen.move >= 0 && theirs_.moves[seen.move].hasProjectile;
+  if (fires || (seen.flags & kSeenProjectile)) return 0;
+  int chosen = BestHitting(seen, busy - 1, false, false);
+  if (chosen < 0) {
+    // Too far for anything that fits: close the gap while the opening lasts.
+    bool worthIt = busy > 12 && Distance(seen) < ThreatRange() + 2 * distances_.spacing +
+                                                     own_.walkForward * busy;
+    if (worthIt && Decide(kReactPunish, traits_.punishPercent)) {
+      return Plan(CpuPlan::Approach, std::min(busy, 8));
+    }
+    return 0;
+  }
+  if (!Decide(kReactPunish, traits_.punishPercent)) return 0;
   return Perform(chosen);
 }
 
 PlayerInput CpuPlayer::AntiAir(const Observation& seen) {
-  if (Distance(seen) > kAntiAirRange) return 0;
+  if (!Jumping(seen)) return 0;
   for (size_t i = 0; i < own_.moves.size(); ++i) {
-    if (own_.moves[i].antiAir && Usable(own_.moves[i])) {
-      return scope_.state.random.Chance(traits_.antiAirPercent) ? Perform(static_cast<int>(i)) : 0;
-    }
+    const MoveContent& move = own_.moves[i];
+    if (!move.antiAir || !Usable(move) || !WouldHit(static_cast<int>(i), seen)) continue;
+    if (!Decide(kReactAntiAir, traits_.antiAirPercent)) return 0;
+    return Perform(static_cast<int>(i));
   }
   return 0;
 }
 
-int32_t CpuPlayer::OpponentReach() const {
-  int32_t reach = 0;
-  for (const MoveContent& move : theirs_.moves) {
-    if (move.guard != Guard::Throw && !move.hasProjectile) reach = std::max(reach, move.reach);
+PlayerInput CpuPlayer::Reversal() {
+  int chosen = -1;
+  for (size_t i = 0; i < own_.moves.size(); ++i) {
+    const MoveContent& move = own_.moves[i];
+    bool invincibleAtOnce = move.invulnerableFrom <= 1 && move.invulnerableTo >= move.startup;
+    if (!invincibleAtOnce || !Usable(move) || move.input.stance == Stance::Air) continue;
+    if (chosen < 0 || move.damage > own_.moves[chosen].damage) chosen = static_cast<int>(i);
   }
-  return reach;
+  if (chosen < 0 || !Decide(kReactReversal, traits_.reversalPercent)) return 0;
+  return Perform(chosen);
 }
 
 PlayerInput CpuPlayer::AirAttack(const Observation& seen) {
   if (memory_.plan != CpuPlan::JumpIn || self_.vy > 0 || self_.airMoveUsed) return 0;
   for (size_t i = 0; i < own_.moves.size(); ++i) {
     const MoveContent& move = own_.moves[i];
-    if (move.input.stance == Stance::Air && move.reach + kThreatMargin >= Distance(seen)) {
+    if (move.input.stance == Stance::Air && move.reach + distances_.threatMargin >= Distance(seen)) {
       memory_.plan = CpuPlan::Idle;
       return Perform(static_cast<int>(i));
     }
@@ -183,61 +351,79 @@ PlayerInput CpuPlayer::AirAttack(const Observation& seen) {
   return 0;
 }
 
-PlayerInput CpuPlayer::Neutral(const Observation& seen) {
+PlayerInput CpuPlayer::CloseRange(const Observation& seen) {
   Pcg32& random = scope_.state.random;
-  if (memory_.planFrames > 0) {
-    --memory_.planFrames;
-    if (memory_.plan == CpuPlan::Approach) return FromNumpad(6, self_.facing);
-    if (memory_.plan == CpuPlan::Retreat) return FromNumpad(4, self_.facing);  // guards too
-    if (memory_.plan == CpuPlan::CrouchGuard) return FromNumpad(1, self_.facing);
-    return 0;
+  const bool opponentFree = OpponentBusy(seen) <= 0 && seen.move < 0;
+  // Just out of block or hit stun, the opponent acts first: guard, or get out.
+  if (memory_.freeFrames < 4 && !opponentFree) {
+    if (random.Chance(traits_.guardPercent)) {
+      return GuardFor(seen, static_cast<int>(8 + random.Below(8)));
+    }
+    if (random.Chance(traits_.backdashPercent)) return Backdash();
   }
-  int32_t distance = Distance(seen);
-  std::array<int, 32> inRange{};
-  int inRangeCount = 0;
-  int throwMove = -1, projectileMove = -1;
+  int throwMove = -1;
   for (size_t i = 0; i < own_.moves.size(); ++i) {
-    const MoveContent& move = own_.moves[i];
-    if (!Usable(move)) continue;
-    if (move.guard == Guard::Throw) {
-      if (move.throwRange >= distance) throwMove = static_cast<int>(i);
-    } else if (move.hasProjectile) {
-      projectileMove = static_cast<int>(i);
-    } else if (move.input.motionLength == 0 && move.gaugeCost == 0 && move.reach >= distance &&
-               inRangeCount < 32) {
-      inRange[inRangeCount++] = static_cast<int>(i);
+    if (own_.moves[i].guard == Guard::Throw && Usable(own_.moves[i])) {
+      throwMove = static_cast<int>(i);
     }
   }
-  bool opponentDown = seen.stun > 0;
-  if (!opponentDown && distance <= OpponentReach() + kThreatMargin &&
-      random.Chance(traits_.blockPercent / 3)) {
-    // Close in, it sometimes backs off guarding instead of pressing, low against a crouching
-    // opponent.
-    memory_.plan = (seen.flags & kSeenCrouching) ? CpuPlan::CrouchGuard : CpuPlan::Retreat;
-    memory_.planFrames = static_cast<int16_t>(10 + random.Below(11));
-    return 0;
+  // A free opponent walking in is after a throw or a close hit: strike it on the way in.
+  const bool walkingIn = opponentFree && (seen.x < self_.x ? seen.vx > 0 : seen.vx < 0);
+  if (walkingIn && random.Chance(traits_.pokePercent)) {
+    int quick = BestHitting(seen, 8, true, true);
+    if (quick >= 0) return Perform(quick);
   }
   uint32_t roll = random.Below(100);
-  if (!opponentDown && throwMove >= 0 && static_cast<int>(roll) < traits_.throwPercent) {
+  int throwChance = traits_.throwPercent * (opponentFree ? 2 : 1);
+  if (throwMove >= 0 && static_cast<int>(roll) < throwChance && WouldHit(throwMove, seen)) {
     return Perform(throwMove);
   }
-  if (!opponentDown && inRangeCount > 0 && roll < 70) {
-    return Perform(inRange[random.Below(static_cast<uint32_t>(inRangeCount))]);
+  if (static_cast<int>(roll) < throwChance + traits_.pokePercent / 2) {
+    int quick = BestHitting(seen, 8, true, true);
+    if (quick >= 0) return Perform(quick);
   }
-  if (projectileMove >= 0 && distance > kZoningDistance && roll < 50) {
-    return Perform(projectileMove);
+  // Inside the opponent's reach and out of its own: guard first, and step in between.
+  if (random.Chance(traits_.guardPercent)) {
+    return GuardFor(seen, static_cast<int>(6 + random.Below(12)));
   }
-  if (distance > kJumpInNear && distance < kJumpInFar && random.Chance(traits_.jumpInPercent)) {
+  if (random.Chance(traits_.backdashPercent)) return Backdash();
+  return Plan(random.Chance(60) ? CpuPlan::Approach : CpuPlan::Retreat,
+              static_cast<int>(2 + random.Below(4)));
+}
+
+PlayerInput CpuPlayer::Neutral(const Observation& seen) {
+  Pcg32& random = scope_.state.random;
+  const int32_t distance = Distance(seen);
+  const int32_t threat = ThreatRange();
+  if (distance <= threat + distances_.threatMargin) return CloseRange(seen);
+  // Outside the opponent's reach: poke where a walk brings them, fire, jump in, or space.
+  if (random.Chance(traits_.pokePercent / 3)) {
+    int poke = BestHitting(seen, 14, false, true);
+    if (poke >= 0) return Perform(poke);
+  }
+  for (size_t i = 0; i < own_.moves.size(); ++i) {
+    const MoveContent& move = own_.moves[i];
+    if (move.hasProjectile && Usable(move) && distance > distances_.zoningDistance &&
+        random.Chance(20)) {
+      return Perform(static_cast<int>(i));
+    }
+  }
+  if (distance > distances_.jumpInNear && distance < distances_.jumpInFar &&
+      random.Chance(traits_.jumpInPercent)) {
     memory_.plan = CpuPlan::JumpIn;
     memory_.planFrames = 0;
     return FromNumpad(9, self_.facing);
   }
-  uint32_t planRoll = random.Below(100);
-  memory_.plan = planRoll < 60   ? CpuPlan::Approach
-                 : planRoll < 75 ? CpuPlan::Retreat
-                                 : CpuPlan::Wait;
-  memory_.planFrames = static_cast<int16_t>(8 + random.Below(13));
-  return 0;
+  // Hover about the edge of the opponent's reach, stepping in and out so a poke whiffs.
+  const int32_t edge = threat + distances_.spacing;
+  uint32_t roll = random.Below(100);
+  if (distance > edge + distances_.spacing) {
+    return Plan(roll < 80 ? CpuPlan::Approach : CpuPlan::Wait, static_cast<int>(6 + random.Below(10)));
+  }
+  return Plan(roll < 35   ? CpuPlan::Approach
+              : roll < 70 ? CpuPlan::Retreat
+                          : CpuPlan::Wait,
+              4 + random.Below(8));
 }
 
 PlayerInput CpuPlayer::Think() {
@@ -249,28 +435,40 @@ PlayerInput CpuPlayer::Think() {
   }
   if (memory_.scriptPos < memory_.scriptLength) return memory_.script[memory_.scriptPos++];
   Observation seen = Seen(0);
-  if (!(seen.flags & kSeenValid)) return 0;
+  if (!Valid(seen)) return 0;
+  // Each new move or jump of the opponent's gets its own rolls.
+  if (!Continues(seen, Seen(1))) memory_.rolled = memory_.accepted = 0;
   if (self_.thrownFrames > 0) {
     bool justGrabbed = self_.thrownFrames == scope_.Rules().throwEscapeFrames;
     bool escape = justGrabbed && scope_.state.random.Chance(traits_.throwEscapePercent);
     return escape ? kInputThrow : 0;
   }
-  if (self_.move >= 0) return ConsiderCancel();
-  if (NewlyTrue(&CpuPlayer::Threatens)) {
-    memory_.willBlock = scope_.state.random.Chance(traits_.blockPercent) ? 1 : 0;
+  if (self_.move >= 0 && self_.moveFrame < own_.moves[self_.move].Total()) {
+    memory_.freeFrames = 0;
+    return ConsiderCancel();
   }
-  bool threatened = Threatens(seen);
-  if ((threatened || self_.blockstun > 0) && memory_.willBlock) return BlockInput(seen);
+  bool stunned = self_.hitstun > 0 || self_.knockdown > 0 || self_.blockstun > 0 ||
+                 self_.airHit || self_.hitstop > 0;
+  if (stunned) {
+    memory_.freeFrames = 0;
+    memory_.planFrames = 0;
+    // Holding guard through block stun keeps the next hit of a string blocked.
+    if (self_.blockstun > 0 || Decide(kReactGuard, traits_.guardPercent)) {
+      return FromNumpad(memory_.guardHeight ? memory_.guardHeight : 1, self_.facing);
+    }
+    return 0;
+  }
   if (self_.airborne) return AirAttack(seen);
-  if (self_.hitstun > 0 || self_.knockdown > 0 || self_.blockstun > 0) return 0;
-  if (threatened) return 0;
-  if (NewlyTrue(&CpuPlayer::Recovering)) {
-    if (PlayerInput punish = Punish(seen)) return punish;
+  if (memory_.freeFrames < 255) ++memory_.freeFrames;
+  if (PlayerInput punish = Punish(seen)) return punish;
+  if (PlayerInput antiAir = AntiAir(seen)) return antiAir;
+  if (Threatens(seen) || (Jumping(seen) && Distance(seen) < ThreatRange() * 2)) {
+    if (memory_.freeFrames < 3 && Threatens(seen)) {
+      if (PlayerInput reversal = Reversal()) return reversal;
+    }
+    if (Decide(kReactGuard, traits_.guardPercent)) return GuardFor(seen, static_cast<int>(10));
   }
-  bool jumpingIn = (seen.flags & kSeenAirborne) && !(Seen(1).flags & kSeenAirborne);
-  if (jumpingIn) {
-    if (PlayerInput antiAir = AntiAir(seen)) return antiAir;
-  }
+  if (memory_.planFrames > 0) return FollowPlan();
   return Neutral(seen);
 }
 
