@@ -14,6 +14,7 @@
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/GameAds.h"
 #include "game/career/LevelManager.h"
 #include "game/fighters/CharacterProperties.h"
@@ -46,7 +47,7 @@ void DefaultCharacterSelectionScreen::OnShow() {
         "DefaultCharacterSelectionScreen: opponent {} is not on the roster of {}; the first is "
         "preset.",
         LevelManager::Cid, roster));
-    LevelManager::Cid = 0;
+    CareerRun::Get().SetOpponent(0);
   }
   config->player1Choice.clear();
   if (roster > 0) {
@@ -61,15 +62,14 @@ void DefaultCharacterSelectionScreen::OnShow() {
   const bool opponentShown = !customCharacterSelection::shopOnly;
   if (player2Name) player2Name->gameObject().SetActive(opponentShown);
   if (player2Stand) player2Stand->gameObject().SetActive(opponentShown);
-  if (Transform* plinth = background() ? background()->transform().Find("Player2Plinth") : nullptr) {
+  if (Transform* plinth =
+          background() ? background()->transform().Find("Player2Plinth") : nullptr) {
     plinth->gameObject().SetActive(opponentShown);
   }
   if (Text* text = title.get()) text->SetText(opponentShown ? fightTitle : shopTitle);
   if (menuHint) menuHint->SetActive(!TwoPlayers());
   if (auto* shop = GetComponent<customCharacterSelection>()) {
-    const bool career = customLevelSelection::mode == customLevelSelection::kCareer;
-    shop->StartScreen(LevelManager::Cid,
-                      career ? std::optional<int>(LevelManager::SelectedLevel) : std::nullopt);
+    shop->StartScreen(LevelManager::Cid, CareerRun::Get().CareerLevel());
     // The shop browses from where player 1's cursor stands.
     shop->ShowFighter(cursor(0));
   }
@@ -114,7 +114,7 @@ void DefaultCharacterSelectionScreen::OnModelShown(int player, GameObject& model
 }
 
 void DefaultCharacterSelectionScreen::GoToNext() {
-  if (customLevelSelection::mode != customLevelSelection::kCareer) {
+  if (CareerRun::Mode() != CareerRun::kCareer) {
     CharacterSelectionScreen::GoToNext();
     return;
   }
@@ -125,7 +125,7 @@ void DefaultCharacterSelectionScreen::GoToNext() {
 }
 
 void DefaultCharacterSelectionScreen::GoBack() {
-  if (customLevelSelection::mode == customLevelSelection::kVersus) {
+  if (CareerRun::Mode() == CareerRun::kVersus) {
     CharacterSelectionScreen::GoBack();
     return;
   }

@@ -13,6 +13,7 @@
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/GameAds.h"
 #include "game/career/LevelManager.h"
 #include "game/core/CurrencyManager.h"
@@ -80,9 +81,8 @@ int DefaultCongratulationsScreen::StarsFor(float remainingTime) {
 
 void DefaultCongratulationsScreen::OnShow() {
   CongratulationsScreen::OnShow();
-  const FightingConfig* config = FightingConfig::Current();
-  if (!config) Log::Error("DefaultCongratulationsScreen: no FightingConfig is live; 0 s left.");
-  Pay(config ? config->lastRoundTimeLeft : 0);
+  const FightingFramework* framework = Framework("paying the battle");
+  Pay(framework ? framework->lastResult().timeLeft : 0);
 }
 
 void DefaultCongratulationsScreen::Pay(float remainingTime) {
@@ -149,7 +149,7 @@ void DefaultCongratulationsScreen::Restart() {
 }
 
 void DefaultCongratulationsScreen::Next() {
-  LevelManager::SelectedLevel += 1;
+  CareerRun::Get().NextLevel();
   // Player 1's fighter stays the config's choice of the battle just won.
   if (FightingFramework* f = Framework("going on to the level map")) {
     f->FadeToScreen(f->stageSelectionScreen.get(), kFade);
