@@ -62,8 +62,7 @@ void DefaultCharacterSelectionScreen::OnShow() {
   const bool opponentShown = !customCharacterSelection::shopOnly;
   if (player2Name) player2Name->gameObject().SetActive(opponentShown);
   if (player2Stand) player2Stand->gameObject().SetActive(opponentShown);
-  if (Transform* plinth =
-          background() ? background()->transform().Find("Player2Plinth") : nullptr) {
+  if (Transform* plinth = background() ? background()->transform().Find("Player2Plinth") : nullptr) {
     plinth->gameObject().SetActive(opponentShown);
   }
   if (Text* text = title.get()) text->SetText(opponentShown ? fightTitle : shopTitle);

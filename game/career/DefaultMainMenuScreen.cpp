@@ -85,8 +85,6 @@ void DefaultMainMenuScreen::OnShow() {
     buttonBluetooth->interactable = online && FightingFramework::IsMobilePlatform();
 }
 
-void DefaultMainMenuScreen::GoToStoryModeScreen() { MainMenuScreen::GoToStoryModeScreen(); }
-
 void DefaultMainMenuScreen::GoToFightersScreen() {
   customCharacterSelection::shopOnly = true;
   GoToStoryModeScreen();

@@ -52,11 +52,16 @@ class LevelManager : public Behaviour {
   /// else the furthest unlocked one, kept within the panel.
   static int FocusLevel(int first, int last);
 
-  /// CareerRun's opponent(), stage(), level(), reward() and continent().
+  // Views of CareerRun's values.
+  /// Roster position of the opponent (CareerRun::opponent).
   static const int32_t& Cid;
+  /// Index of the battle's stage (CareerRun::stage).
   static const int32_t& Stageid;
+  /// Index of the chosen level, from 0 (CareerRun::level).
   static const int32_t& SelectedLevel;
+  /// Base coin reward of the coming battle (CareerRun::reward).
   static const int32_t& LevelReward;
+  /// The continent whose levels the map shows (CareerRun::continent).
   static const int32_t& ContinentId;
 
   static constexpr int32_t kMapReward = 500;
@@ -145,8 +150,8 @@ class Level : public Behaviour {
 };
 
 /// Switches the stage selection between the career's level map and the framework's stage list
-/// by the game mode (CareerRun::Mode, which `mode` shows). On the screen's root object, so it runs
-/// before anything under the map wakes up.
+/// by the game mode (CareerRun::Mode, shown to scenarios as its static `mode`). On the screen's
+/// root object, so it runs before anything under the map wakes up.
 class customLevelSelection : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
