@@ -81,7 +81,10 @@ int DefaultCongratulationsScreen::StarsFor(float remainingTime) {
 
 void DefaultCongratulationsScreen::OnShow() {
   CongratulationsScreen::OnShow();
-  const FightingFramework* framework = Framework("paying the battle");
+  const FightingFramework* framework = FightingFramework::Current();
+  if (!framework) {
+    Log::Error("DefaultCongratulationsScreen: no FightingFramework is live; 0 s left.");
+  }
   Pay(framework ? framework->lastResult().timeLeft : 0);
 }
 
