@@ -14,6 +14,7 @@
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/GameAds.h"
 #include "game/career/LevelManager.h"
 #include "game/fighters/CharacterProperties.h"
@@ -47,7 +48,7 @@ void DefaultCharacterSelectionScreen::OnShow() {
         "DefaultCharacterSelectionScreen: opponent {} is not on the roster of {}; the first is "
         "preset.",
         LevelManager::Cid, roster);
-    LevelManager::Cid = 0;
+    CareerRun::Get().SetOpponent(0);
   }
   config->player1Choice.clear();
   if (roster > 0) {
@@ -68,9 +69,7 @@ void DefaultCharacterSelectionScreen::OnShow() {
   if (Text* text = title.get()) text->SetText(opponentShown ? fightTitle : shopTitle);
   if (menuHint) menuHint->SetActive(!TwoPlayers());
   if (auto* shop = GetComponent<customCharacterSelection>()) {
-    const bool career = customLevelSelection::mode == customLevelSelection::kCareer;
-    shop->StartScreen(LevelManager::Cid,
-                      career ? std::optional<int>(LevelManager::SelectedLevel) : std::nullopt);
+    shop->StartScreen(LevelManager::Cid, CareerRun::Get().CareerLevel());
     // The shop browses from where player 1's cursor stands.
     shop->ShowFighter(cursor(0));
   }
@@ -115,7 +114,7 @@ void DefaultCharacterSelectionScreen::OnModelShown(int player, GameObject& model
 }
 
 void DefaultCharacterSelectionScreen::GoToNext() {
-  if (customLevelSelection::mode != customLevelSelection::kCareer) {
+  if (CareerRun::Mode() != CareerRun::kCareer) {
     CharacterSelectionScreen::GoToNext();
     return;
   }
@@ -126,7 +125,7 @@ void DefaultCharacterSelectionScreen::GoToNext() {
 }
 
 void DefaultCharacterSelectionScreen::GoBack() {
-  if (customLevelSelection::mode == customLevelSelection::kVersus) {
+  if (CareerRun::Mode() == CareerRun::kVersus) {
     CharacterSelectionScreen::GoBack();
     return;
   }

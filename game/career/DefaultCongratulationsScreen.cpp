@@ -13,6 +13,7 @@
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/GameAds.h"
 #include "game/career/LevelManager.h"
 #include "game/core/CurrencyManager.h"
@@ -81,10 +82,11 @@ int DefaultCongratulationsScreen::StarsFor(float remainingTime) {
 
 void DefaultCongratulationsScreen::OnShow() {
   CongratulationsScreen::OnShow();
-  const FightingConfig* config = FightingConfig::Current();
-  if (!config)
-    Log::Error("career", "DefaultCongratulationsScreen: no FightingConfig is live; 0 s left.");
-  Pay(config ? config->lastRoundTimeLeft : 0);
+  const FightingFramework* framework = FightingFramework::Current();
+  if (!framework) {
+    Log::Error("career", "DefaultCongratulationsScreen: no FightingFramework is live; 0 s left.");
+  }
+  Pay(framework ? framework->lastResult().timeLeft : 0);
 }
 
 void DefaultCongratulationsScreen::Pay(float remainingTime) {
@@ -152,7 +154,7 @@ void DefaultCongratulationsScreen::Restart() {
 }
 
 void DefaultCongratulationsScreen::Next() {
-  LevelManager::SelectedLevel += 1;
+  CareerRun::Get().NextLevel();
   // Player 1's fighter stays the config's choice of the battle just won.
   if (FightingFramework* f = Framework("going on to the level map")) {
     f->FadeToScreen(f->stageSelectionScreen.get(), kFade);

@@ -14,6 +14,7 @@
 #include "fighting/FightingConfig.h"
 #include "fighting/battle/BattleState.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/DefaultVersusModeAfterBattleScreen.h"
 #include "game/career/GameAds.h"
 #include "game/career/LevelManager.h"
@@ -75,8 +76,7 @@ void DefaultFightingFramework::StartStoryMode() {
     return;
   }
   config->player2IsCpu = true;
-  config->player1Won = false;
-  config->mode = FightingMode::Versus;
+  config->mode = FightingMode::Story;
   // The main menu's Fighters entry opens the shop on the selection screen, not the level map.
   ShowScreen(customCharacterSelection::shopOnly ? characterSelectionScreen.get()
                                                 : stageSelectionScreen.get(),
@@ -94,20 +94,10 @@ void DefaultFightingFramework::StartBattle() {
   FightingFramework::StartBattle();
 }
 
-void DefaultFightingFramework::AfterVersusBattle(bool player1Won) {
-  if (customLevelSelection::mode == customLevelSelection::kCareer) {
-    AfterStoryBattle(player1Won);
-  } else {
-    FightingFramework::AfterVersusBattle(player1Won);
-  }
-}
-
 void DefaultFightingFramework::ConfigureMatch(const FightingConfig& config,
                                               fighting::MatchSetup& setup) {
   if (config.mode == FightingMode::Training) return;
-  const std::optional<int> careerLevel = customLevelSelection::mode == customLevelSelection::kCareer
-                                             ? std::optional<int>(LevelManager::SelectedLevel)
-                                             : std::nullopt;
+  const std::optional<int> careerLevel = CareerRun::Get().CareerLevel();
   if (const CharacterProperties* player = RecordOf(config, config.player1Choice)) {
     setup.sides[0].life = LifePoints(BattleStrength::PlayerLife(*player));
     setup.sides[0].damagePercent = DamagePercent(BattleStrength::PlayerPower(*player));

@@ -6,23 +6,21 @@ namespace rb {
 class TypeRegistry;
 
 /// Ringbound's flow on the fighting framework: the career start, the fighters' strength in
-/// battle, the versus payout's decision, the routing after a battle by game mode and the ads at
-/// screen changes. Each step does the game's part, then hands on to the framework.
+/// battle, the versus payout's decision and the ads at screen changes. Each step does the game's
+/// part, then hands on to the framework.
 class DefaultFightingFramework : public FightingFramework {
  public:
   static void Register(TypeRegistry& registry);
 
-  /// The career: player 1 human against the computer, battles run as the framework's versus
-  /// mode (so AfterVersusBattle routes them), then the stage selection, which shows the level
-  /// map in the career; for the main menu's Fighters entry, the selection screen as a shop.
+  /// The career, the framework's story mode: player 1 human against the computer, then the
+  /// stage selection, which shows the level map in the career; for the main menu's Fighters
+  /// entry, the selection screen as a shop. (The framework's story routing after a battle is the
+  /// career's: the victory screen on a win, the game over screen on a loss.)
   void StartStoryMode() override;
   /// Outside the career: an interstitial, then the stage selection.
   void OnCharactersChosen() override;
   /// Forgets the last match's payout decision and closes the banner, then the framework's start.
   void StartBattle() override;
-  /// Career: the framework's story routing (congratulations on a win, game over on a loss);
-  /// otherwise the versus result screen.
-  void AfterVersusBattle(bool player1Won) override;
   /// Outside training: both sides' life and damage from their fighter records; in the career the
   /// computer plays at the level's tier.
   void ConfigureMatch(const FightingConfig& config, fighting::MatchSetup& setup) override;

@@ -13,8 +13,8 @@
 #include "fighting/FightingFramework.h"
 
 #include "game/ads/AdsManager.h"
+#include "game/career/CareerRun.h"
 #include "game/career/GameAds.h"
-#include "game/career/LevelManager.h"
 #include "game/career/ScreenMusic.h"
 #include "game/core/CurrencyManager.h"
 #include "game/fighters/customCharacterSelection.h"
@@ -86,31 +86,24 @@ void DefaultMainMenuScreen::OnShow() {
     buttonBluetooth->interactable = online && FightingFramework::IsMobilePlatform();
 }
 
-void DefaultMainMenuScreen::GoToStoryModeScreen() {
-  customLevelSelection::mode = customLevelSelection::kCareer;
-  MainMenuScreen::GoToStoryModeScreen();
-}
-
 void DefaultMainMenuScreen::GoToFightersScreen() {
   customCharacterSelection::shopOnly = true;
   GoToStoryModeScreen();
 }
 
 void DefaultMainMenuScreen::GoToVersusModeScreen() {
-  customLevelSelection::mode = customLevelSelection::kVersus;
   Log::Info("career", "haksjdhksa");
   SetUpMatch(kVersusReward);
   MainMenuScreen::GoToVersusModeScreen();
 }
 
 void DefaultMainMenuScreen::GoToTrainingModeScreen() {
-  customLevelSelection::mode = customLevelSelection::kTraining;
   SetUpMatch(0);
   MainMenuScreen::GoToTrainingModeScreen();
 }
 
 void DefaultMainMenuScreen::SetUpMatch(int reward) {
-  LevelManager::LevelReward = reward;
+  CareerRun::Get().SetReward(reward);
   if (FightingConfig* config = FightingConfig::Current()) {
     config->roundTimer = kRoundSeconds;
     config->totalRounds = kRounds;

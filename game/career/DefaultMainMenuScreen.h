@@ -30,16 +30,14 @@ class DefaultMainMenuScreen : public MainMenuScreen {
   /// (earlier effects stopped first when asked), the online buttons' state.
   void OnShow() override;
 
-  /// Career: the game mode becomes career, then the framework's story mode starts.
-  void GoToStoryModeScreen() override;
   /// Fighters: the fighter shop, which is the career's character selection without its start
   /// control (buy, upgrade, customize, then back to the menu).
   void GoToFightersScreen();
-  /// Versus: the versus mode and its match (reward base 200, rounds of 60 s, 3 rounds), then the
-  /// framework's versus screen.
+  /// Versus: its match (reward base 200, rounds of 60 s, 3 rounds), then the framework's versus
+  /// mode and screen.
   void GoToVersusModeScreen() override;
-  /// Training: the training mode and its match (no reward, rounds of 60 s, 3 rounds), then the
-  /// framework's training mode.
+  /// Training: its match (no reward, rounds of 60 s, 3 rounds), then the framework's training
+  /// mode.
   void GoToTrainingModeScreen() override;
 
   /// The match versus and training set up: reward base `reward`, kRounds rounds of kRoundSeconds.

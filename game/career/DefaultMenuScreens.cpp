@@ -13,6 +13,7 @@
 #include "fighting/FightingConfig.h"
 #include "fighting/FightingFramework.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/DefaultMainMenuScreen.h"
 #include "game/career/GameAds.h"
 #include "game/career/LevelManager.h"
@@ -25,12 +26,11 @@ void DefaultVersusModeScreen::Register(TypeRegistry& r) {
 }
 
 void DefaultVersusModeScreen::PlayerVsCpu() {
-  customLevelSelection::mode = customLevelSelection::kVersus;
   Log::Info("career", "haksjdhksa");
   DefaultMainMenuScreen::SetUpMatch(DefaultMainMenuScreen::kVersusReward);
   const FightingConfig* config = FightingConfig::Current();
   const int roster = config ? static_cast<int>(config->characters.size()) : 0;
-  LevelManager::Cid = roster > 0 ? Random::Range(0, roster) : 0;
+  CareerRun::Get().SetOpponent(roster > 0 ? Random::Range(0, roster) : 0);
   VersusModeScreen::PlayerVsCpu();
 }
 
@@ -90,7 +90,7 @@ void DefaultStoryModeOpeningScreen::Register(TypeRegistry& r) {
 
 void DefaultStoryModeOpeningScreen::OnShow() {
   StoryModeOpeningScreen::OnShow();
-  if (customLevelSelection::mode != customLevelSelection::kCareer) return;
+  if (CareerRun::Mode() != CareerRun::kCareer) return;
   const int number = LevelManager::SelectedLevel + 1;
   for (const Level* level : FindObjectsOfType<Level>(true)) {
     if (level->LeveLId != number) continue;
@@ -105,7 +105,7 @@ void DefaultStoryModeOpeningScreen::OnShow() {
 }
 
 void DefaultStoryModeOpeningScreen::GoToNext() {
-  if (customLevelSelection::mode != customLevelSelection::kCareer) {
+  if (CareerRun::Mode() != CareerRun::kCareer) {
     StoryModeOpeningScreen::GoToNext();
     return;
   }

@@ -19,6 +19,7 @@
 #include "fighting/FightingFramework.h"
 #include "fighting/FightingScreen.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/GameAds.h"
 
 namespace rb {
@@ -49,13 +50,11 @@ int WithinList(int wanted, int count, const char* what, int levelId) {
 
 }  // namespace
 
-int32_t LevelManager::Cid = 0;
-int32_t LevelManager::Stageid = 0;
-int32_t LevelManager::SelectedLevel = 0;
-int32_t LevelManager::LevelReward = 0;
-int32_t LevelManager::ContinentId = 0;
-
-int32_t customLevelSelection::mode = customLevelSelection::kTraining;
+const int32_t& LevelManager::Cid = CareerRun::Get().opponent();
+const int32_t& LevelManager::Stageid = CareerRun::Get().stage();
+const int32_t& LevelManager::SelectedLevel = CareerRun::Get().level();
+const int32_t& LevelManager::LevelReward = CareerRun::Get().reward();
+const int32_t& LevelManager::ContinentId = CareerRun::Get().continent();
 
 void LevelManager::Register(TypeRegistry& r) {
   r.Register<LevelManager>("LevelManager")
@@ -71,9 +70,7 @@ void LevelManager::Register(TypeRegistry& r) {
 }
 
 void LevelManager::OnEnable() {
-  Cid = 0;
-  Stageid = 0;
-  LevelReward = kMapReward;
+  CareerRun::Get().SetUpBattle(0, 0, kMapReward);
   ShowWorld();
 }
 
@@ -120,13 +117,12 @@ void LevelManager::SelectLevel(const Level& level) {
     Log::Error("career", "LevelManager: no FightingConfig is live; the level is not set up.");
     return;
   }
-  SelectedLevel = level.LeveLId - 1;
-  Cid = WithinList(level.CharacterId, static_cast<int>(config->characters.size()), "opponent",
-                   level.LeveLId);
-  Stageid =
+  const int opponent = WithinList(level.CharacterId, static_cast<int>(config->characters.size()),
+                                  "opponent", level.LeveLId);
+  const int stage =
       WithinList(level.StageId, static_cast<int>(config->stages.size()), "stage", level.LeveLId);
+  CareerRun::Get().ChooseLevel(level.LeveLId - 1, opponent, stage, level.levelReward);
   config->roundTimer = static_cast<float>(level.levelTime);
-  LevelReward = level.levelReward;
   next();
 }
 
@@ -206,7 +202,7 @@ void Continent::SetHighlight(bool outlineOn, bool animationOn) {
 
 void Continent::SelectContinent() {
   ShowInterstitial();
-  LevelManager::ContinentId = id;
+  CareerRun::Get().ShowContinent(id);
   SetActive(_levelsBox, true);
 }
 
@@ -300,11 +296,11 @@ void customLevelSelection::Register(TypeRegistry& r) {
   r.Register<customLevelSelection>("customLevelSelection")
       .Field("customSelection", &customLevelSelection::customSelection)
       .Field("oldSelection", &customLevelSelection::oldSelection)
-      .Static("mode", &customLevelSelection::mode);
+      .Static("mode", &CareerRun::Mode);
 }
 
 void customLevelSelection::OnEnable() {
-  const bool career = mode == kCareer;
+  const bool career = CareerRun::Mode() == CareerRun::kCareer;
   SetActive(customSelection, career);
   SetActive(oldSelection, !career);
 }

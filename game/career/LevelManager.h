@@ -16,10 +16,10 @@ class GameObject;
 class Level;
 class TypeRegistry;
 
-/// The career's level map, on the object that holds one level panel per continent. It holds
-/// the set-up of the coming battle for the whole run (never stored): the level map, the mode
-/// buttons and the versus screen write it; the character selection, the battle and the result
-/// screens read it.
+/// The career's level map, on the object that holds one level panel per continent. The set-up
+/// of the coming battle is CareerRun's: the map writes it when a level is chosen, and its statics
+/// below are read-only views of it (the names the character selection, the battle and the result
+/// screens know it by).
 ///
 /// The screens' objects are kept between showings, so every opening of the map counts as its
 /// start: the battle state goes back to the map's defaults and the chosen continent's panel
@@ -52,16 +52,17 @@ class LevelManager : public Behaviour {
   /// else the furthest unlocked one, kept within the panel.
   static int FocusLevel(int first, int last);
 
-  /// Roster position of the opponent (an index into the framework's characters).
-  static int32_t Cid;
-  /// Index of the battle's stage in the framework's stages.
-  static int32_t Stageid;
-  /// Index of the chosen level, from 0 (the level's number less one).
-  static int32_t SelectedLevel;
-  /// Base coin reward of the coming battle.
-  static int32_t LevelReward;
-  /// The continent whose levels the map shows.
-  static int32_t ContinentId;
+  // Views of CareerRun's values.
+  /// Roster position of the opponent (CareerRun::opponent).
+  static const int32_t& Cid;
+  /// Index of the battle's stage (CareerRun::stage).
+  static const int32_t& Stageid;
+  /// Index of the chosen level, from 0 (CareerRun::level).
+  static const int32_t& SelectedLevel;
+  /// Base coin reward of the coming battle (CareerRun::reward).
+  static const int32_t& LevelReward;
+  /// The continent whose levels the map shows (CareerRun::continent).
+  static const int32_t& ContinentId;
 
   static constexpr int32_t kMapReward = 500;
   static constexpr int kCareerRounds = 3;
@@ -149,19 +150,13 @@ class Level : public Behaviour {
 };
 
 /// Switches the stage selection between the career's level map and the framework's stage list
-/// by the game mode, which it holds for the run. On the screen's root object, so it runs before
-/// anything under the map wakes up.
+/// by the game mode (CareerRun::Mode, shown to scenarios as its static `mode`). On the screen's
+/// root object, so it runs before anything under the map wakes up.
 class customLevelSelection : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
   /// Career: customSelection shown, oldSelection hidden; any other mode the reverse.
   void OnEnable() override;
-
-  static constexpr int32_t kTraining = 0;
-  static constexpr int32_t kCareer = 1;
-  static constexpr int32_t kVersus = 2;
-  /// The current game mode: kTraining (also at launch), kCareer or kVersus.
-  static int32_t mode;
 
   Ref<GameObject> customSelection;
   Ref<GameObject> oldSelection;

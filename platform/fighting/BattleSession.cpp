@@ -70,7 +70,8 @@ void BattleSession::Register(TypeRegistry& r) {
       .Property("player2Gauge", [](BattleSession& s) { return s.view().fighters[1].gauge; });
 }
 
-bool BattleSession::Begin(const FightingConfig& config, bool training) {
+bool BattleSession::Begin(FightingFramework& framework, const FightingConfig& config,
+                          bool training) {
   std::string error;
   std::optional<BattleContent> loaded =
       LoadBattleContent(AssetCache::Current().contentDir(), ContentName(config.player1Choice),
@@ -81,6 +82,7 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
     return false;
   }
   content_ = std::move(loaded);
+  framework_ = &framework;
   humanOpponent_ = !config.player2IsCpu;
   MatchSetup setup = MakeSetup(
       *content_, static_cast<uint64_t>(Random::Range(0, std::numeric_limits<int>::max())));
@@ -101,14 +103,10 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
   }
   setup.totalRounds = std::max(config.totalRounds, 1);
   setup.roundFrames = std::max(static_cast<int32_t>(config.roundTimer * kStepRate), 1);
-  FightingFramework* framework = FightingFramework::Current();
-  if (framework) framework->ConfigureMatch(config, setup);
+  framework.ConfigureMatch(config, setup);
   for (size_t side = 0; side < 2; ++side) {
     maxGauge_[side] = std::max(
-        framework
-            ? framework->MaxGaugePoints(config, setup, static_cast<int>(side), entryGauge[side])
-            : entryGauge[side],
-        1);
+        framework.MaxGaugePoints(config, setup, static_cast<int>(side), entryGauge[side]), 1);
   }
   state_ = NewBattle(*content_, setup);
   previous_ = state_;
@@ -158,8 +156,7 @@ std::string BattleSession::Player1FrameData() const {
 void BattleSession::Update() {
   recentEvents_.clear();
   if (!content_ || reported_) return;
-  if (const FightingFramework* framework = FightingFramework::Current();
-      framework && framework->IsCovered()) {
+  if (framework_ && framework_->IsCovered()) {
     // Nothing of the fight runs under a full-screen ad, and what is held there stays out of it.
     covered_ = true;
     return;
@@ -212,7 +209,7 @@ bool BattleSession::EndMatch(int winner, float timeLeft) {
   state_.matchWinner = static_cast<int8_t>(winner);
   previous_ = state_;
   recorder_.reset();
-  if (FightingFramework* framework = FightingFramework::Current()) framework->OnRoundEnd(state_);
+  if (framework_) framework_->OnRoundEnd(state_);
   Report(timeLeft);
   RefreshView();
   return true;
@@ -220,9 +217,9 @@ bool BattleSession::EndMatch(int winner, float timeLeft) {
 
 void BattleSession::Report(float timeLeft) {
   reported_ = true;
-  if (FightingConfig* config = FightingConfig::Current()) config->lastRoundTimeLeft = timeLeft;
-  if (FightingFramework* framework = FightingFramework::Current()) {
-    framework->EndBattle(state_.matchWinner == 0, state_.roundsWon[0], state_.roundsWon[1]);
+  if (framework_) {
+    framework_->EndBattle(
+        MatchResult{state_.matchWinner, {state_.roundsWon[0], state_.roundsWon[1]}, timeLeft});
   }
 }
 
@@ -236,7 +233,7 @@ void BattleSession::StepOnce(const std::array<PlayerInput, 2>& controls) {
   if (recorder_) recorder_->Add(inputs[0], inputs[1], state_);
   for (const BattleEvent& event : events) {
     if (event.type != BattleEventType::RoundEnd) continue;
-    if (FightingFramework* framework = FightingFramework::Current()) framework->OnRoundEnd(state_);
+    if (framework_) framework_->OnRoundEnd(state_);
   }
 }
 

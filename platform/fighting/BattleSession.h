@@ -19,12 +19,13 @@ namespace rb {
 
 class BattleInterface;
 class FightingConfig;
+class FightingFramework;
 class TypeRegistry;
 
 /// Runs one match of the battle simulation while the battle interface shows: steps it at 60 Hz
 /// on game time (so a pause, which stops game time, stops the fight), reads both players'
-/// controls, shows the state on the interface and, a moment after the match is over, hands the
-/// result to the framework.
+/// controls, shows the state on the interface and, a moment after the match is over, hands its
+/// MatchResult to the framework that began it.
 ///
 /// Controls come from the action map (ControlBindings::Active()). A control already held when
 /// the match begins or resumes is swallowed until it is let go, and a control pressed on a frame
@@ -36,9 +37,10 @@ class BattleSession : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
   /// Reads content/battle.json and both chosen fighters' content/fighters/<name>.json and starts
-  /// the match the config sets up. False, with a log line naming the file and field, when the
-  /// content cannot be read: then nothing runs.
-  bool Begin(const FightingConfig& config, bool training);
+  /// the match the config sets up, for `framework`, which adjusts the set-up and is handed the
+  /// result. False, with a log line naming the file and field, when the content cannot be read:
+  /// then nothing runs.
+  bool Begin(FightingFramework& framework, const FightingConfig& config, bool training);
   /// Steps the match by the game time passed and shows it.
   void Update() override;
 
@@ -96,6 +98,7 @@ class BattleSession : public Behaviour {
   void WriteReplay();
   /// Hands the match's result to the framework, the time left as the victory screen reads it.
   void Report(float timeLeft);
+  Ref<FightingFramework> framework_;
   std::optional<fighting::BattleContent> content_;
   std::array<int, 2> maxGauge_{1, 1};  // the gauge points of each side's full bar
   fighting::BattleState state_{};

@@ -90,9 +90,6 @@ void FightingConfig::Register(TypeRegistry& r) {
       .Field("screenFadeDuration", &FightingConfig::screenFadeDuration)
       .Field("cpuDifficulty", &FightingConfig::cpuDifficulty)
       .Field("mode", &FightingConfig::mode)
-      .Field("player1Won", &FightingConfig::player1Won)
-      .Field("player1RoundsWon", &FightingConfig::player1RoundsWon)
-      .Field("player2RoundsWon", &FightingConfig::player2RoundsWon)
       .Field("freezeCamera", &FightingConfig::freezeCamera)
       .Field("showBoxes", &FightingConfig::showBoxes)
       .Field("storyModeCharacters", &FightingConfig::storyModeCharacters)
@@ -146,12 +143,6 @@ std::vector<const CharacterEntry*> FightingConfig::SelectableCharacters(
 const StageEntry* FightingConfig::SelectedStage() const {
   if (stages.empty()) return nullptr;
   return &stages[static_cast<size_t>(std::clamp(selectedStage, 0, int(stages.size()) - 1))];
-}
-
-void FightingConfig::RecordMatchResult(bool won, int player1Rounds, int player2Rounds) {
-  player1Won = won;
-  player1RoundsWon = player1Rounds;
-  player2RoundsWon = player2Rounds;
 }
 
 }  // namespace rb

@@ -84,9 +84,6 @@ class FightingConfig : public Behaviour {
   const CharacterEntry* FindCharacter(const std::string& name) const;
   /// The stage chosen for the next battle (selectedStage kept within the list), or null.
   const StageEntry* SelectedStage() const;
-  /// Records the end of a match.
-  void RecordMatchResult(bool player1Won, int player1Rounds, int player2Rounds);
-
   std::vector<CharacterEntry> characters;
   std::vector<StageEntry> stages;
   int selectedStage = 0;
@@ -102,13 +99,6 @@ class FightingConfig : public Behaviour {
   float screenFadeDuration = 0.25f;
   CpuDifficulty cpuDifficulty = CpuDifficulty::Normal;
   FightingMode mode = FightingMode::Versus;
-  /// Written when a match ends.
-  bool player1Won = false;
-  int player1RoundsWon = 0;
-  int player2RoundsWon = 0;
-  /// Written by the battle session when a match ends: the seconds left on the clock of its last
-  /// round.
-  float lastRoundTimeLeft = 0;
   /// The battle camera holds still while set: a debug control's switch (freeephy), which the
   /// battle leaves alone.
   bool freezeCamera = false;

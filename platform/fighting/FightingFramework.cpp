@@ -296,7 +296,7 @@ void FightingFramework::StartBattle() {
     return;
   }
   if (battleSession) {
-    if (!battleSession->Begin(*config, inTraining())) {
+    if (!battleSession->Begin(*this, *config, inTraining())) {
       GoToMainMenu(true);
       return;
     }
@@ -306,16 +306,16 @@ void FightingFramework::StartBattle() {
   ShowScreen(battleInterface.get(), true);
 }
 
-void FightingFramework::EndBattle(bool player1Won, int player1Rounds, int player2Rounds) {
-  FightingConfig* config = Config("ending the battle");
+void FightingFramework::EndBattle(const MatchResult& result) {
+  lastResult_ = result;
+  const FightingConfig* config = Config("ending the battle");
   if (!config) return;
-  config->RecordMatchResult(player1Won, player1Rounds, player2Rounds);
   switch (config->mode) {
     case FightingMode::Story:
-      AfterStoryBattle(player1Won);
+      AfterStoryBattle(result);
       break;
     case FightingMode::Versus:
-      AfterVersusBattle(player1Won);
+      AfterVersusBattle(result);
       break;
     case FightingMode::Training:
       ShowScreen(characterSelectionScreen.get(), true);
@@ -323,11 +323,11 @@ void FightingFramework::EndBattle(bool player1Won, int player1Rounds, int player
   }
 }
 
-void FightingFramework::AfterStoryBattle(bool player1Won) {
-  ShowScreen(player1Won ? congratulationsScreen.get() : gameOverScreen.get(), true);
+void FightingFramework::AfterStoryBattle(const MatchResult& result) {
+  ShowScreen(result.player1Won() ? congratulationsScreen.get() : gameOverScreen.get(), true);
 }
 
-void FightingFramework::AfterVersusBattle(bool /*player1Won*/) {
+void FightingFramework::AfterVersusBattle(const MatchResult& /*result*/) {
   ShowScreen(versusModeAfterBattleScreen.get(), true);
 }
 

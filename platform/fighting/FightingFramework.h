@@ -8,6 +8,7 @@
 
 #include "fighting/BattleView.h"
 #include "fighting/FightingScreen.h"
+#include "fighting/MatchResult.h"
 
 namespace rb {
 
@@ -83,12 +84,13 @@ class FightingFramework : public Behaviour {
   /// there is one (back to the main menu when its content cannot be read), else the opening
   /// state from the config.
   virtual void StartBattle();
-  /// The match is over: records the result and goes on to the after-battle step of the mode.
-  virtual void EndBattle(bool player1Won, int player1Rounds, int player2Rounds);
+  /// The match is over (the battle session hands its result here): keeps the result for the
+  /// after-battle screens (lastResult) and goes on to the after-battle step of the mode.
+  virtual void EndBattle(const MatchResult& result);
   /// After a story battle: the congratulations screen on a win, the game over screen on a loss.
-  virtual void AfterStoryBattle(bool player1Won);
+  virtual void AfterStoryBattle(const MatchResult& result);
   /// After a versus battle: the versus result screen.
-  virtual void AfterVersusBattle(bool player1Won);
+  virtual void AfterVersusBattle(const MatchResult& result);
   /// The battle session's match is set up from the config and about to start: a game changes
   /// the sides' starting life and damage here. The framework keeps the set-up as it is.
   virtual void ConfigureMatch(const FightingConfig& config, fighting::MatchSetup& setup);
@@ -118,6 +120,8 @@ class FightingFramework : public Behaviour {
   FightingScreen* currentScreen() const { return current_.get(); }
   bool isPaused() const { return paused_; }
   bool isFading() const { return fading_; }
+  /// How the last match ended (a draw with nothing won before the first).
+  const MatchResult& lastResult() const { return lastResult_; }
   /// True while the config's mode is training: the battle's player 2 is a dummy.
   static bool inTraining();
   /// What a battle looks like before its first step, from the config: full life, empty gauges,
@@ -153,6 +157,7 @@ class FightingFramework : public Behaviour {
   static void SuspendScreenInput(bool suspended);
   Sequence FadeTo(Ref<FightingScreen> screen, float duration);
   Ref<FightingScreen> current_;
+  MatchResult lastResult_;
   bool paused_ = false;
   bool fading_ = false;
   /// Where the fade under way goes, and the screen asked for while it runs.

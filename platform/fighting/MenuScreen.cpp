@@ -214,12 +214,15 @@ void VersusModeAfterBattleScreen::OnShow() {
   MenuScreen::OnShow();
   const FightingConfig* config = FightingConfig::Current();
   if (!resultText || !config) return;
-  const int won1 = config->player1RoundsWon, won2 = config->player2RoundsWon;
-  if (!config->player1Won && won1 == won2) {
+  const FightingFramework* framework = Framework("showing the result");
+  if (!framework) return;
+  const MatchResult& result = framework->lastResult();
+  const int won1 = result.roundsWon[0], won2 = result.roundsWon[1];
+  if (!result.player1Won() && won1 == won2) {
     resultText->SetText(fmt::format("Draw {} - {}", won1, won2));
     return;
   }
-  const std::string& winner = config->player1Won ? config->player1Choice : config->player2Choice;
+  const std::string& winner = result.player1Won() ? config->player1Choice : config->player2Choice;
   resultText->SetText(fmt::format("{} wins {} - {}", winner, won1, won2));
 }
 

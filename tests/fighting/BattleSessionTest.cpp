@@ -183,9 +183,11 @@ TEST_F(BattleSessionTest, AFinishedMatchGoesToTheResultWithItsScore) {
   RunFor(10);
   ASSERT_EQ(session->state()->phase, RoundPhase::MatchOver);
   EXPECT_TRUE(Shows("Canvas/Result"));
-  EXPECT_EQ(config().player1Won, session->state()->matchWinner == 0);
-  EXPECT_EQ(config().player1RoundsWon, session->state()->roundsWon[0]);
-  EXPECT_EQ(config().player2RoundsWon, session->state()->roundsWon[1]);
+  const MatchResult& result = framework().lastResult();
+  EXPECT_EQ(result.winner, session->state()->matchWinner);
+  EXPECT_EQ(result.roundsWon[0], session->state()->roundsWon[0]);
+  EXPECT_EQ(result.roundsWon[1], session->state()->roundsWon[1]);
+  EXPECT_FLOAT_EQ(result.timeLeft, static_cast<float>(session->state()->timer / 60.0));
 }
 
 TEST_F(BattleSessionTest, AMatchEndedByHandGoesToTheResultWithItsWinnerAndTimeLeft) {
@@ -199,9 +201,10 @@ TEST_F(BattleSessionTest, AMatchEndedByHandGoesToTheResultWithItsWinnerAndTimeLe
   ASSERT_TRUE(session->running());
   ASSERT_TRUE(session->EndMatch(1, 15.01f));
   EXPECT_EQ(session->state()->phase, RoundPhase::MatchOver);
-  EXPECT_FALSE(config().player1Won);
-  EXPECT_EQ(config().player2RoundsWon, session->state()->setup.WinsNeeded());
-  EXPECT_FLOAT_EQ(config().lastRoundTimeLeft, 15.01f) << "not rounded to a step";
+  const MatchResult& result = framework().lastResult();
+  EXPECT_EQ(result.winner, 1);
+  EXPECT_EQ(result.roundsWon[1], session->state()->setup.WinsNeeded());
+  EXPECT_FLOAT_EQ(result.timeLeft, 15.01f) << "not rounded to a step";
   RunFor(1);
   EXPECT_TRUE(Shows("Canvas/Result"));
   EXPECT_FALSE(session->running());

@@ -177,27 +177,27 @@ TEST_F(FightingFrameworkTest, VersusAgainstTheCpuRunsFromTheRosterToTheResult) {
   EXPECT_EQ(TextAt("Canvas/Battle/Announcement"), "Round 1");
   EXPECT_EQ(TextAt("Canvas/Battle/Name2"), "Ayla");
 
-  framework().EndBattle(false, 1, 2);
+  framework().EndBattle(MatchResult{1, {1, 2}, 0});
   PastFade();
   EXPECT_EQ(Shown(), "Result");
-  EXPECT_FALSE(config().player1Won);
-  EXPECT_EQ(config().player2RoundsWon, 2);
+  EXPECT_FALSE(framework().lastResult().player1Won());
+  EXPECT_EQ(framework().lastResult().roundsWon[1], 2);
   EXPECT_EQ(TextAt("Canvas/Result/ResultText"), "Ayla wins 1 - 2");
 }
 
 TEST_F(FightingFrameworkTest, TheVersusResultNamesTheWinnerOrADraw) {
   struct Case {
-    bool player1Won;
+    int winner;
     int rounds1, rounds2;
     const char* text;
   };
   config().mode = FightingMode::Versus;
   config().player1Choice = "Ayla";
   config().player2Choice = "Bruno";
-  for (const Case& c : {Case{true, 2, 1, "Ayla wins 2 - 1"}, Case{false, 0, 2, "Bruno wins 0 - 2"},
-                        Case{false, 1, 1, "Draw 1 - 1"}}) {
+  for (const Case& c : {Case{0, 2, 1, "Ayla wins 2 - 1"}, Case{1, 0, 2, "Bruno wins 0 - 2"},
+                        Case{-1, 1, 1, "Draw 1 - 1"}}) {
     framework().GoToMainMenu(false);
-    framework().EndBattle(c.player1Won, c.rounds1, c.rounds2);
+    framework().EndBattle(MatchResult{c.winner, {c.rounds1, c.rounds2}, 0});
     PastFade();
     EXPECT_EQ(TextAt("Canvas/Result/ResultText"), c.text);
   }
@@ -335,7 +335,7 @@ TEST_F(FightingFrameworkTest, StoryModeEndsOnCongratulationsOrGameOver) {
     RunFor(1.0);
     PastFade();
     ASSERT_EQ(Shown(), "Battle");
-    framework().EndBattle(c.won, c.won ? 2 : 0, c.won ? 0 : 2);
+    framework().EndBattle(MatchResult{c.won ? 0 : 1, {c.won ? 2 : 0, c.won ? 0 : 2}, 30});
     PastFade();
     EXPECT_EQ(Shown(), c.screen);
   }

@@ -108,13 +108,14 @@ class TypeBuilder {
   /// A static variable of the class, shown read-only by the type's codec (never set from a
   /// scene or a scenario). Not taken over by Inherit: it belongs to the class that declares it.
   template <class V>
-  TypeBuilder& Static(std::string name, const V* variable) {
-    if (info_.FindStatic(name)) {
-      throw std::logic_error("static " + info_.name + "." + name + " registered twice");
-    }
-    info_.statics.push_back(
-        StaticInfo{std::move(name), [variable] { return FieldCodec<V>::Text(*variable); }});
-    return *this;
+  requires(!std::is_function_v<V>) TypeBuilder& Static(std::string name, const V* variable) {
+    return AddStatic(std::move(name), [variable] { return FieldCodec<V>::Text(*variable); });
+  }
+  /// The same for a static value the class works out (a function without arguments returning
+  /// it), where the class shows state kept elsewhere.
+  template <class V>
+  TypeBuilder& Static(std::string name, V (*getter)()) {
+    return AddStatic(std::move(name), [getter] { return FieldCodec<V>::Text(getter()); });
   }
 
   /// A control action without argument.
@@ -158,6 +159,13 @@ class TypeBuilder {
   }
 
  private:
+  TypeBuilder& AddStatic(std::string name, std::function<std::string()> text) {
+    if (info_.FindStatic(name)) {
+      throw std::logic_error("static " + info_.name + "." + name + " registered twice");
+    }
+    info_.statics.push_back(StaticInfo{std::move(name), std::move(text)});
+    return *this;
+  }
   template <class Getter>
   using ValueOf = std::remove_cvref_t<std::invoke_result_t<Getter, T&>>;
 

@@ -43,6 +43,12 @@ class Boxer : public Fighter {
   float reach = 1;
 };
 
+/// A class with a static of its own and one it works out from it.
+struct Ring : Behaviour {
+  static inline int bell = 1;
+  static int rounds() { return 3 * bell; }
+};
+
 class TypeRegistryTest : public test::EngineFixture {
  protected:
   void RegisterTypes(TypeRegistry& r) override {
@@ -75,6 +81,24 @@ TEST_F(TypeRegistryTest, ADerivedClassShowsTheBasesFieldsPropertiesAndActions) {
   EXPECT_FLOAT_EQ(b->reach, 1.5f);
   boxer->FindAction("Hit")->call(*b, ActionArg(200));
   EXPECT_EQ(boxer->FindField("isDown")->text(*b), "true");
+}
+
+// A class's statics: a variable of its own, and a value it works out from state kept elsewhere
+// (a view); each shows its source as it is now, and a name is registered once.
+TEST_F(TypeRegistryTest, AStaticShowsItsVariableOrTheValueItsFunctionWorksOut) {
+  TypeRegistry r;
+  r.Register<Ring>("Ring").Static("bell", &Ring::bell).Static("rounds", &Ring::rounds);
+  const TypeInfo* ring = r.Find("Ring");
+  ASSERT_NE(ring, nullptr);
+  ASSERT_NE(ring->FindStatic("bell"), nullptr);
+  ASSERT_NE(ring->FindStatic("rounds"), nullptr);
+  Ring::bell = 4;
+  EXPECT_EQ(ring->FindStatic("bell")->text(), "4");
+  EXPECT_EQ(ring->FindStatic("rounds")->text(), "12");
+  TypeRegistry twice;
+  EXPECT_THROW(
+      twice.Register<Ring>("Ring").Static("bell", &Ring::bell).Static("bell", &Ring::rounds),
+      std::logic_error);
 }
 
 TEST_F(TypeRegistryTest, RegisteringTwiceOrOutOfOrderIsAnErrorNamingTheType) {

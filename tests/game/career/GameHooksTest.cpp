@@ -11,6 +11,7 @@
 #include "fighting/FightingConfig.h"
 #include "fighting/battle/BattleState.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/DefaultCharacterSelectionScreen.h"
 #include "game/career/DefaultFightingFramework.h"
 #include "game/career/DefaultMainMenuScreen.h"
@@ -33,10 +34,8 @@ class GameHooksTest : public test::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     for (const auto& [name, text] : test::kGameHooksFighters) WriteTemplate(name, text);
-    // The battle state and the mode live for the run; each test is a fresh run.
-    customLevelSelection::mode = customLevelSelection::kTraining;
-    LevelManager::Cid = LevelManager::Stageid = LevelManager::SelectedLevel = 0;
-    LevelManager::LevelReward = 0;
+    // The battle state lives for the run; each test is a fresh run.
+    CareerRun::Get() = {};
     DefaultVersusModeAfterBattleScreen::giveReward = false;
     ASSERT_TRUE(LoadSceneText(test::kGameHooksScene));
     Frames(1);
@@ -73,20 +72,19 @@ TEST_F(GameHooksTest, TheModeButtonsSetUpTheirMatch) {
     const char* shown;
   };
   const Case cases[] = {
-      {"versus", &DefaultMainMenuScreen::GoToVersusModeScreen, customLevelSelection::kVersus, 200,
-       "Versus"},
-      {"training", &DefaultMainMenuScreen::GoToTrainingModeScreen, customLevelSelection::kTraining,
-       0, "Characters"},
+      {"versus", &DefaultMainMenuScreen::GoToVersusModeScreen, CareerRun::kVersus, 200, "Versus"},
+      {"training", &DefaultMainMenuScreen::GoToTrainingModeScreen, CareerRun::kTraining, 0,
+       "Characters"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    customLevelSelection::mode = -1;
+    config().mode = FightingMode::Story;
     config().roundTimer = 99;
     config().totalRounds = 5;
     framework().ShowScreen(&screen<DefaultMainMenuScreen>("MainMenu"), false);
     (screen<DefaultMainMenuScreen>("MainMenu").*c.button)();
     RunFor(1);  // past the fades
-    EXPECT_EQ(customLevelSelection::mode, c.mode);
+    EXPECT_EQ(CareerRun::Mode(), c.mode);
     EXPECT_EQ(LevelManager::LevelReward, c.reward);
     EXPECT_FLOAT_EQ(config().roundTimer, 60);
     EXPECT_EQ(config().totalRounds, 3);
@@ -95,28 +93,25 @@ TEST_F(GameHooksTest, TheModeButtonsSetUpTheirMatch) {
   EXPECT_EQ(log_.Count("haksjdhksa"), 1);
 }
 
-TEST_F(GameHooksTest, TheCareerOpensTheStageSelectionAgainstTheComputerAsAVersusMatch) {
+TEST_F(GameHooksTest, TheCareerIsTheFrameworksStoryModeAgainstTheComputer) {
   config().player2IsCpu = false;
-  config().player1Won = true;
   screen<DefaultMainMenuScreen>("MainMenu").GoToStoryModeScreen();
   RunFor(1);
-  EXPECT_EQ(customLevelSelection::mode, customLevelSelection::kCareer);
+  EXPECT_EQ(CareerRun::Mode(), CareerRun::kCareer);
   EXPECT_TRUE(config().player2IsCpu);
-  EXPECT_FALSE(config().player1Won);
-  EXPECT_EQ(config().mode, FightingMode::Versus);
+  EXPECT_EQ(config().mode, FightingMode::Story);
   // There the level map sets the level up (LevelMapTest).
   EXPECT_EQ(Shown(), "Stages");
 }
 
 TEST_F(GameHooksTest, TheComputerMatchDrawsAnOpponentFromTheRoster) {
   for (int run = 0; run < 20; ++run) {
-    LevelManager::Cid = -1;
+    CareerRun::Get().SetOpponent(-1);
     framework().ShowScreen(&screen<DefaultVersusModeScreen>("Versus"), false);
     screen<DefaultVersusModeScreen>("Versus").PlayerVsCpu();
     ASSERT_GE(LevelManager::Cid, 0);
     ASSERT_LT(LevelManager::Cid, 2);
   }
-  EXPECT_EQ(customLevelSelection::mode, customLevelSelection::kVersus);
   EXPECT_EQ(LevelManager::LevelReward, 200);
   EXPECT_EQ(log_.Count("haksjdhksa"), 20);
 }
@@ -132,7 +127,7 @@ TEST_F(GameHooksTest, TheCharacterSelectionPresetsTheOpponentFromTheBattleState)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cid);
     log_.Clear();
-    LevelManager::Cid = c.cid;
+    CareerRun::Get().SetOpponent(c.cid);
     config().player1Choice = "Brann";
     framework().ShowScreen(&screen<DefaultMainMenuScreen>("MainMenu"), false);
     framework().ShowScreen(&screen<DefaultCharacterSelectionScreen>("Characters"), false);
@@ -148,21 +143,20 @@ TEST_F(GameHooksTest, TheCharacterSelectionPresetsTheOpponentFromTheBattleState)
 
 TEST_F(GameHooksTest, GoingOnFromTheCharacterSelectionFollowsTheMode) {
   struct Case {
-    int mode;
+    FightingMode mode;
     double seconds;
     const char* shown;
     int interstitials;
   };
   // Career: straight to the opening words. Otherwise 0.8 s, an interstitial, the stage selection.
-  const Case cases[] = {{customLevelSelection::kCareer, 0.02, "Story", 0},
-                        {customLevelSelection::kVersus, 0.7, "Characters", 0},
-                        {customLevelSelection::kVersus, 0.9, "Stages", 1},
-                        {customLevelSelection::kTraining, 0.9, "Stages", 1}};
+  const Case cases[] = {{FightingMode::Story, 0.02, "Story", 0},
+                        {FightingMode::Versus, 0.7, "Characters", 0},
+                        {FightingMode::Versus, 0.9, "Stages", 1},
+                        {FightingMode::Training, 0.9, "Stages", 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.mode) + " after " + std::to_string(c.seconds));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " after " + std::to_string(c.seconds));
     log_.Clear();
-    customLevelSelection::mode = c.mode;
-    config().mode = FightingMode::Versus;
+    config().mode = c.mode;
     framework().ShowScreen(&screen<DefaultCharacterSelectionScreen>("Characters"), false);
     auto& selection = screen<DefaultCharacterSelectionScreen>("Characters");
     selection.Confirm(0);
@@ -245,20 +239,19 @@ TEST_F(GameHooksTest, TheVersusResultShowsEachMatchAsItsOwn) {
 
 TEST_F(GameHooksTest, TheEndOfABattleGoesWhereTheModeSays) {
   struct Case {
-    int mode;
+    FightingMode mode;
     bool won;
     const char* shown;
   };
-  const Case cases[] = {{customLevelSelection::kCareer, true, "Congratulations"},
-                        {customLevelSelection::kCareer, false, "GameOver"},
-                        {customLevelSelection::kVersus, true, "Result"},
-                        {customLevelSelection::kVersus, false, "Result"}};
+  const Case cases[] = {{FightingMode::Story, true, "Congratulations"},
+                        {FightingMode::Story, false, "GameOver"},
+                        {FightingMode::Versus, true, "Result"},
+                        {FightingMode::Versus, false, "Result"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.mode) + (c.won ? " won" : " lost"));
-    customLevelSelection::mode = c.mode;
-    config().mode = FightingMode::Versus;
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.won ? " won" : " lost"));
+    config().mode = c.mode;
     framework().ShowScreen(&screen<BattleInterface>("Battle"), false);
-    framework().EndBattle(c.won, c.won ? 2 : 0, c.won ? 0 : 2);
+    framework().EndBattle(MatchResult{c.won ? 0 : 1, {c.won ? 2 : 0, c.won ? 0 : 2}, 30});
     RunFor(1);  // past the fade
     EXPECT_EQ(Shown(), c.shown);
   }

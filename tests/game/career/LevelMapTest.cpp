@@ -16,6 +16,7 @@
 #include "fighting/FightingFramework.h"
 #include "fighting/StageSelectionScreen.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/DefaultCongratulationsScreen.h"
 #include "game/career/LevelManager.h"
 #include "game/core/CurrencyManager.h"
@@ -110,11 +111,10 @@ class LevelMapTest : public test::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     for (const auto& [name, text] : test::kGameHooksFighters) WriteTemplate(name, text);
-    // The battle state and the mode live for the run; each test is a fresh run.
-    customLevelSelection::mode = customLevelSelection::kCareer;
-    LevelManager::Cid = LevelManager::Stageid = LevelManager::SelectedLevel = 0;
-    LevelManager::LevelReward = LevelManager::ContinentId = 0;
+    // The battle state lives for the run; each test is a fresh run, in the career.
+    CareerRun::Get() = {};
     ASSERT_TRUE(LoadSceneText(LevelMapScene()));
+    config().mode = FightingMode::Story;
     Frames(1);
   }
 
@@ -138,10 +138,8 @@ class LevelMapTest : public test::GameFixture {
   }
   // The victory screen shown after a win with `remaining` seconds on the clock.
   DefaultCongratulationsScreen& ShowVictoryWith(float remaining) {
-    auto& victory = Get<DefaultCongratulationsScreen>("Victory");
-    config().lastRoundTimeLeft = remaining;
-    framework().ShowScreen(&victory, false);
-    return victory;
+    framework().EndBattle(MatchResult{0, {2, 0}, remaining});
+    return Get<DefaultCongratulationsScreen>("Victory");
   }
   int Coins() { return CurrencyManager::instance->GetCoins(); }
 };
@@ -186,7 +184,7 @@ TEST_F(LevelMapTest, TheMapFocusesTheLevelToPlayNext) {
       {0, 30, 21, 30, 21},   // a later continent than the last choice: its first level
   };
   for (const Case& c : cases) {
-    LevelManager::SelectedLevel = c.selected;
+    CareerRun::Get().ChooseLevel(c.selected, 0, 0, 0);
     PlayerPrefs::SetInt("uLevels", c.unlocked);
     EXPECT_EQ(LevelManager::FocusLevel(c.first, c.last), c.focus)
         << "selected " << c.selected << ", unlocked " << c.unlocked << ", levels " << c.first
@@ -196,7 +194,7 @@ TEST_F(LevelMapTest, TheMapFocusesTheLevelToPlayNext) {
 
 TEST_F(LevelMapTest, OpeningTheMapFocusesTheLevelAfterTheLastWin) {
   PlayerPrefs::SetInt("uLevels", 2);
-  LevelManager::SelectedLevel = 1;
+  CareerRun::Get().ChooseLevel(1, 0, 0, 0);
   OpenMap();
   EXPECT_EQ(Get<FightingScreen>("Stages").preferredOption.get(),
             &Get<Button>("Stages/Map/Levels/World0/Level2"));
@@ -246,7 +244,7 @@ TEST_F(LevelMapTest, LevelsLockAndTheNewestStandsOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + std::string(" at ") + std::to_string(c.uLevels));
     if (c.uLevels) PlayerPrefs::SetInt("uLevels", c.uLevels);
-    LevelManager::ContinentId = c.levelId > 10 ? 1 : 0;
+    CareerRun::Get().ShowContinent(c.levelId > 10 ? 1 : 0);
     OpenMap();
     const std::string path = "Stages/Map/Levels/" + std::string(c.path);
     EXPECT_EQ(Get<Level>(path).Locked, c.locked);
@@ -270,11 +268,8 @@ TEST_F(LevelMapTest, LevelsShowTheirBestStarsAndTime) {
 }
 
 TEST_F(LevelMapTest, OpeningTheMapResetsTheBattleButKeepsTheContinent) {
-  LevelManager::Cid = 3;
-  LevelManager::Stageid = 2;
-  LevelManager::LevelReward = 10;
-  LevelManager::SelectedLevel = 6;
-  LevelManager::ContinentId = 1;
+  CareerRun::Get().ChooseLevel(6, 3, 2, 10);
+  CareerRun::Get().ShowContinent(1);
   OpenMap();
   EXPECT_EQ(LevelManager::Cid, 0);
   EXPECT_EQ(LevelManager::Stageid, 0);
@@ -290,8 +285,8 @@ TEST_F(LevelMapTest, TheModeSwitchesBetweenTheMapAndTheStageList) {
   EXPECT_TRUE(At("Stages/Map").activeInHierarchy());
   EXPECT_FALSE(At("Stages/List").activeInHierarchy());
   EXPECT_TRUE(Get<StageSelectionScreen>("Stages").showsOwnSelection());
-  customLevelSelection::mode = customLevelSelection::kVersus;
-  LevelManager::LevelReward = 200;
+  config().mode = FightingMode::Versus;
+  CareerRun::Get().SetReward(200);
   OpenMap();
   EXPECT_FALSE(At("Stages/Map").activeInHierarchy());
   EXPECT_TRUE(At("Stages/List").activeInHierarchy());
@@ -360,8 +355,7 @@ TEST_F(LevelMapTest, ALockedLevelSetsNothingUp) {
 }
 
 TEST_F(LevelMapTest, AWinPaysCoinsExperienceStarsAndTheNextLevel) {
-  LevelManager::SelectedLevel = 4;
-  LevelManager::LevelReward = 500;
+  CareerRun::Get().ChooseLevel(4, 0, 0, 500);
   config().player1Choice = "Kaede";
   const int before = Coins();
   ShowVictoryWith(12.5f);
@@ -383,8 +377,7 @@ TEST_F(LevelMapTest, ReplayingALevelWithFewerStarsStillPays) {
   PlayerPrefs::SetInt("levelStars5", 3);
   PlayerPrefs::SetInt("uLevels", 9);
   PlayerPrefs::SetInt("xp1", 20);
-  LevelManager::SelectedLevel = 4;
-  LevelManager::LevelReward = 500;
+  CareerRun::Get().ChooseLevel(4, 0, 0, 500);
   config().player1Choice = "Brann";
   const int before = Coins();
   ShowVictoryWith(3);
@@ -397,14 +390,14 @@ TEST_F(LevelMapTest, ReplayingALevelWithFewerStarsStillPays) {
 }
 
 TEST_F(LevelMapTest, NextGoesToTheMapWithTheFollowingLevel) {
-  LevelManager::SelectedLevel = 4;
+  CareerRun::Get().ChooseLevel(4, 0, 0, 0);
   ShowVictoryWith(20).Next();
   EXPECT_EQ(LevelManager::SelectedLevel, 5);
   EXPECT_EQ(Shown(), "Stages");
 }
 
 TEST_F(LevelMapTest, TheDoubledRewardPaysTheBattleOnceMoreASecondLater) {
-  LevelManager::LevelReward = 500;
+  CareerRun::Get().SetReward(500);
   auto& victory = ShowVictoryWith(20);
   const int afterWin = Coins();
   victory.Reward2x();

@@ -10,8 +10,8 @@
 #include "fighting/FightingConfig.h"
 #include "fighting/battle/BattleState.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/DefaultFightingFramework.h"
-#include "game/career/LevelManager.h"
 
 #include "tests/game/career/GameHooksScene.h"
 #include "tests/support/GameFixture.h"
@@ -30,8 +30,7 @@ class MatchStrengthTest : public test::GameFixture {
     Frames(1);
   }
   void TearDown() override {
-    customLevelSelection::mode = customLevelSelection::kTraining;
-    LevelManager::SelectedLevel = 0;
+    CareerRun::Get() = {};
     GameFixture::TearDown();
   }
   fighting::MatchSetup Configure() {
@@ -53,7 +52,7 @@ class MatchStrengthTest : public test::GameFixture {
 TEST_F(MatchStrengthTest, LifeAndDamageFollowTheRecordsUpgradesAndCareerLevel) {
   struct Case {
     const char* what;
-    int mode;
+    FightingMode mode;
     int level;
     const char* player1;
     const char* player2;
@@ -61,23 +60,21 @@ TEST_F(MatchStrengthTest, LifeAndDamageFollowTheRecordsUpgradesAndCareerLevel) {
     int life1, percent1, life2, percent2;
   };
   const Case cases[] = {
-      {"upgraded Kaede against Brann in versus", customLevelSelection::kVersus, 0, "Kaede", "Brann",
-       2, 3, 140, 110, 900, 120},
-      {"career level index 4 opponent", customLevelSelection::kCareer, 4, "Kaede", "Brann", 2, 3,
-       140, 110, 480, 74},
-      {"career level index 0 opponent", customLevelSelection::kCareer, 0, "Brann", "Kaede", 2, 3,
-       900, 120, 400, 50},
+      {"upgraded Kaede against Brann in versus", FightingMode::Versus, 0, "Kaede", "Brann", 2, 3,
+       140, 110, 900, 120},
+      {"career level index 4 opponent", FightingMode::Story, 4, "Kaede", "Brann", 2, 3, 140, 110,
+       480, 74},
+      {"career level index 0 opponent", FightingMode::Story, 0, "Brann", "Kaede", 2, 3, 900, 120,
+       400, 50},
       // The opponent's upgrades never count: player 2 reads the bare record.
-      {"Kaede as the opponent", customLevelSelection::kVersus, 0, "Brann", "Kaede", 5, 5, 900, 120,
-       100, 80},
+      {"Kaede as the opponent", FightingMode::Versus, 0, "Brann", "Kaede", 5, 5, 900, 120, 100, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    customLevelSelection::mode = c.mode;
-    LevelManager::SelectedLevel = c.level;
+    config().mode = c.mode;
+    CareerRun::Get().ChooseLevel(c.level, 0, 0, 0);
     PlayerPrefs::SetInt("healthLevel0", c.healthLevel);
     PlayerPrefs::SetInt("powerLevel0", c.powerLevel);
-    config().mode = FightingMode::Versus;
     config().player1Choice = c.player1;
     config().player2Choice = c.player2;
     const fighting::MatchSetup setup = Configure();
@@ -95,21 +92,20 @@ TEST_F(MatchStrengthTest, LifeAndDamageFollowTheRecordsUpgradesAndCareerLevel) {
 // took from the CPU level chosen on the versus screen.
 TEST_F(MatchStrengthTest, TheCareerComputerPlaysAtItsLevelsTierAndVersusAtTheChosenOne) {
   struct Case {
-    int mode;
+    FightingMode mode;
     int level;
     fighting::CpuTier tier;
   };
-  const Case cases[] = {{customLevelSelection::kCareer, 0, fighting::CpuTier::Easy},
-                        {customLevelSelection::kCareer, 14, fighting::CpuTier::Normal},
-                        {customLevelSelection::kCareer, 25, fighting::CpuTier::Hard},
-                        {customLevelSelection::kVersus, 25, fighting::CpuTier::Expert}};
-  config().mode = FightingMode::Versus;
+  const Case cases[] = {{FightingMode::Story, 0, fighting::CpuTier::Easy},
+                        {FightingMode::Story, 14, fighting::CpuTier::Normal},
+                        {FightingMode::Story, 25, fighting::CpuTier::Hard},
+                        {FightingMode::Versus, 25, fighting::CpuTier::Expert}};
   config().player1Choice = "Kaede";
   config().player2Choice = "Brann";
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.mode) + " level " + std::to_string(c.level));
-    customLevelSelection::mode = c.mode;
-    LevelManager::SelectedLevel = c.level;
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " level " + std::to_string(c.level));
+    config().mode = c.mode;
+    CareerRun::Get().ChooseLevel(c.level, 0, 0, 0);
     fighting::MatchSetup setup;
     setup.sides[1].tier = fighting::CpuTier::Expert;  // the versus screen's choice
     Find("Framework")->GetComponent<DefaultFightingFramework>()->ConfigureMatch(config(), setup);

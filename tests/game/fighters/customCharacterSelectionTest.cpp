@@ -14,8 +14,8 @@
 #include "fighting/CharacterSelectionScreen.h"
 #include "fighting/FightingConfig.h"
 
+#include "game/career/CareerRun.h"
 #include "game/career/DefaultFightingFramework.h"
-#include "game/career/LevelManager.h"
 #include "game/core/CurrencyManager.h"
 #include "game/fighters/customCharacterSelection.h"
 
@@ -93,9 +93,8 @@ class customCharacterSelectionTest : public test::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     for (const auto& [name, text] : kFighters) WriteTemplate(name, text);
-    customLevelSelection::mode = customLevelSelection::kVersus;
-    LevelManager::Cid = 1;
-    LevelManager::SelectedLevel = 0;
+    CareerRun::Get() = {};
+    CareerRun::Get().SetOpponent(1);
     customCharacterSelection::shopOnly = false;
     CharacterSelectionScreen::stepLeftRequest = CharacterSelectionScreen::stepRightRequest = false;
   }
@@ -121,6 +120,7 @@ class customCharacterSelectionTest : public test::GameFixture {
     ASSERT_TRUE(LoadSceneText(scene));
     Frames(1);
     FightingConfig::Current()->player2IsCpu = !twoPlayers_;
+    FightingConfig::Current()->mode = mode_;
     customCharacterSelection::shopOnly = shopOnly;
     framework().ShowScreen(&screen(), false);
     Frames(1);
@@ -145,6 +145,8 @@ class customCharacterSelectionTest : public test::GameFixture {
     engine_->input().QueueKey(key, false);
     Frames(1);
   }
+  // The game mode the screen opens in (the career: the framework's story mode).
+  FightingMode mode_ = FightingMode::Versus;
   // Versus between two players on this machine, not against the computer.
   bool twoPlayers_ = false;
   // Stands for the models, and a 3D background for the framework and one for the shop.
@@ -197,8 +199,8 @@ TEST_F(customCharacterSelectionTest, TheBrowsedFighterStartsFromTheLastChosenOne
 }
 
 TEST_F(customCharacterSelectionTest, TheOpponentsPanelShowsTheCareerLevelsStrength) {
-  customLevelSelection::mode = customLevelSelection::kCareer;
-  LevelManager::SelectedLevel = 4;
+  mode_ = FightingMode::Story;
+  CareerRun::Get().ChooseLevel(4, 1, 0, 0);
   Open(100);
   EXPECT_EQ(TextOf("P2/Health"), "480");
   EXPECT_EQ(TextOf("P2/Power"), "74");
@@ -405,7 +407,7 @@ TEST_F(customCharacterSelectionTest, TwoPlayersBothChooseFromTheOwnedFighters) {
 }
 
 TEST_F(customCharacterSelectionTest, AgainstTheComputerTheOpponentNeedNotBeOwned) {
-  LevelManager::Cid = 2;
+  CareerRun::Get().SetOpponent(2);
   Open(100);
   shop().Select();
   EXPECT_TRUE(screen().chosen(0));
