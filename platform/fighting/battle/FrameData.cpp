@@ -27,7 +27,7 @@ std::string Advantage(int frames) {
 std::string OnHit(const MoveContent& move) {
   if (move.guard == Guard::Throw) return "throw";
   if (move.hasProjectile) return "-";
-  if (move.launches || move.knockdown) return "KD";
+  if (move.launches || move.knockdown != Knockdown::None) return "KD";
   return Advantage(FrameAdvantage(move, move.hitstun));
 }
 
