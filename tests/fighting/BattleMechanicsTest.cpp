@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/fighting/BattleFixture.h"
 
@@ -214,5 +216,46 @@ TEST_F(MechanicsTest, PreJumpCannotBlock) {
   EXPECT_EQ(Count(BattleEventType::Hit, 6, kInputLP, 0, kP2Back), 1);
 }
 
+
+struct PushCase {
+  const char* name;
+  double distance;
+  std::vector<PlayerInput> p1;  // one a frame, then nothing
+  bool p2InCorner;
+};
+
+TEST_F(MechanicsTest, BodiesNeverPassThroughEachOther) {
+  const PlayerInput kForward = kInputRight;
+  const PushCase cases[] = {
+      {"dash in", 80, {kForward, 0, kForward}, false},
+      {"dash in at the wall", 80, {kForward, 0, kForward}, true},
+      {"walk in", 120, std::vector<PlayerInput>(60, kForward), false},
+      {"jump in", 150, {kInputUp | kForward}, false},
+      {"jump in at the wall", 150, {kInputUp | kForward}, true},
+      {"super rush",
+       60,
+       {kInputDown, kInputDown | kForward, kForward, kInputDown, kInputDown | kForward,
+        kForward | kInputHP},
+       false},
+  };
+  const int32_t apart = (content.fighters[0].pushWidth + content.fighters[1].pushWidth) / 2;
+  for (const PushCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    SetUp();
+    state.fighters[0].gauge = content.fighters[0].gaugeMax;
+    Place(test.distance);
+    if (test.p2InCorner) {
+      state.fighters[1].x = content.stage.right;
+      state.fighters[0].x = content.stage.right - static_cast<int32_t>(test.distance * kSubUnits);
+    }
+    for (int frame = 0; frame < 120; ++frame) {
+      Frame(frame < static_cast<int>(test.p1.size()) ? test.p1[frame] : 0);
+      const FighterState& a = state.fighters[0];
+      const FighterState& b = state.fighters[1];
+      if (a.airborne || b.airborne) continue;
+      ASSERT_GE(std::abs(b.x - a.x), apart) << "frame " << frame;
+    }
+  }
+}
 }  // namespace
 }  // namespace rb::fighting
