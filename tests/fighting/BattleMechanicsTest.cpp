@@ -257,5 +257,32 @@ TEST_F(MechanicsTest, BodiesNeverPassThroughEachOther) {
     }
   }
 }
+TEST_F(MechanicsTest, ALinkLandsWithItsSecondPressUpToFourFramesEarly) {
+  // The frame Kaede can act again after a jab that hit, counted from the jab's press.
+  Place(100);
+  int actionable = 1;
+  Frame(kInputLP);
+  while (!Actionable(state.fighters[0], content.fighters[0])) {
+    Frame();
+    ++actionable;
+  }
+  struct Case {
+    int early;
+    bool links;
+  };
+  for (const Case& test : {Case{0, true}, Case{2, true}, Case{4, true}, Case{6, false}}) {
+    SCOPED_TRACE(test.early);
+    SetUp();
+    Place(100);
+    int hits = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      bool press = frame == 0 || frame == actionable - test.early;
+      StepEvents events = Frame(press ? kInputLP : 0);
+      hits += Find(events, BattleEventType::Hit) ? 1 : 0;
+    }
+    EXPECT_EQ(hits, test.links ? 2 : 1);
+  }
+}
+
 }  // namespace
 }  // namespace rb::fighting
