@@ -51,6 +51,11 @@ class StepEvents {
   int count_ = 0;
 };
 
+/// The version of Step's rules. Raise it whenever a change makes the same inputs play out
+/// differently (new state, new mechanics), so a replay from before says so instead of parting
+/// at frame 0.
+inline constexpr uint32_t kSimulationVersion = 2;
+
 /// A set-up from the content: both fighters' own life at 100 % damage, the rules' round count
 /// and time, two human players. The game changes what its fighter records say.
 MatchSetup MakeSetup(const BattleContent& content, uint64_t seed);
