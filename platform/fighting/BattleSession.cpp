@@ -152,7 +152,7 @@ void BattleSession::ResetPositions() {
 }
 
 std::string BattleSession::Player1FrameData() const {
-  return content_ ? FrameDataTable(content_->fighters[0]) : std::string();
+  return content_ ? FrameDataTable(*content_) : std::string();
 }
 
 void BattleSession::Update() {
