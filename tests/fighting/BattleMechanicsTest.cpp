@@ -210,7 +210,8 @@ TEST_F(MechanicsTest, PreJumpFramesLeaveAJumperThrowable) {
 }
 
 TEST_F(MechanicsTest, PreJumpCannotBlock) {
-  content.fighters[1].preJump = 4;
+  // The jab lands on its 4th frame, while Brann is still on the ground.
+  content.fighters[1].preJump = 8;
   Place(100);
   Frame(0, kInputUp | kP2Back);
   EXPECT_EQ(Count(BattleEventType::Hit, 6, kInputLP, 0, kP2Back), 1);
