@@ -81,6 +81,7 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
     return false;
   }
   content_ = std::move(loaded);
+  frameData_.clear();
   humanOpponent_ = !config.player2IsCpu;
   MatchSetup setup = MakeSetup(
       *content_, static_cast<uint64_t>(Random::Range(0, std::numeric_limits<int>::max())));
@@ -152,7 +153,10 @@ void BattleSession::ResetPositions() {
 }
 
 std::string BattleSession::Player1FrameData() const {
-  return content_ ? FrameDataTable(*content_) : std::string();
+  // Measuring plays every move, far too much for every frame the view shows it: once a match.
+  if (!content_) return std::string();
+  if (frameData_.empty()) frameData_ = FrameDataTable(*content_);
+  return frameData_;
 }
 
 void BattleSession::Update() {
