@@ -97,7 +97,7 @@ class BattleSession : public Behaviour {
   /// Hands the match's result to the framework, the time left as the victory screen reads it.
   void Report(float timeLeft);
   std::optional<fighting::BattleContent> content_;
-  mutable std::string frameData_;  // Player1FrameData's table of content_, made on first use
+  mutable std::string frameData_;      // Player1FrameData's table of content_, made on first use
   std::array<int, 2> maxGauge_{1, 1};  // the gauge points of each side's full bar
   fighting::BattleState state_{};
   fighting::BattleState previous_{};

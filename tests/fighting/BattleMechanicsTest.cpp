@@ -217,7 +217,6 @@ TEST_F(MechanicsTest, PreJumpCannotBlock) {
   EXPECT_EQ(Count(BattleEventType::Hit, 6, kInputLP, 0, kP2Back), 1);
 }
 
-
 struct PushCase {
   const char* name;
   double distance;
