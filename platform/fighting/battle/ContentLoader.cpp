@@ -245,7 +245,7 @@ MoveContent ReadMove(const Fields& fields) {
   }
   move.launches = fields.Bool("launches", false);
   if (fields.Has("knockdown")) {
-    std::string knockdown = fields.String("knockdown");
+    const json& knockdown = fields.Get("knockdown");
     if (knockdown == "soft")
       move.knockdown = Knockdown::Soft;
     else if (knockdown == "hard")
