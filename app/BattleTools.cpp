@@ -58,13 +58,13 @@ int BattleTools::PrintFrameData(const std::string& fighter,
                                 const std::filesystem::path& contentDir) {
   std::string error;
   const std::string name = Lower(fighter);
-  // The loader reads a pair; the table needs only the first.
+  // The fighter against itself, as the table measures each move on an opponent.
   const std::optional<BattleContent> content = LoadBattleContent(contentDir, name, name, error);
   if (!content) {
     std::fprintf(stderr, "ringbound: %s\n", error.c_str());
     return 2;
   }
-  std::fputs(FrameDataTable(content->fighters[0]).c_str(), stdout);
+  std::fputs(FrameDataTable(*content).c_str(), stdout);
   return 0;
 }
 

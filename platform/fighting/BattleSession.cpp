@@ -83,6 +83,7 @@ bool BattleSession::Begin(FightingFramework& framework, const FightingConfig& co
   }
   content_ = std::move(loaded);
   framework_ = &framework;
+  frameData_.clear();
   humanOpponent_ = !config.player2IsCpu;
   MatchSetup setup = MakeSetup(
       *content_, static_cast<uint64_t>(Random::Range(0, std::numeric_limits<int>::max())));
@@ -150,7 +151,10 @@ void BattleSession::ResetPositions() {
 }
 
 std::string BattleSession::Player1FrameData() const {
-  return content_ ? FrameDataTable(content_->fighters[0]) : std::string();
+  // Measuring plays every move, far too much for every frame the view shows it: once a match.
+  if (!content_) return std::string();
+  if (frameData_.empty()) frameData_ = FrameDataTable(*content_);
+  return frameData_;
 }
 
 void BattleSession::Update() {

@@ -100,6 +100,7 @@ class BattleSession : public Behaviour {
   void Report(float timeLeft);
   Ref<FightingFramework> framework_;
   std::optional<fighting::BattleContent> content_;
+  mutable std::string frameData_;      // Player1FrameData's table of content_, made on first use
   std::array<int, 2> maxGauge_{1, 1};  // the gauge points of each side's full bar
   fighting::BattleState state_{};
   fighting::BattleState previous_{};

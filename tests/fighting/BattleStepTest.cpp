@@ -131,7 +131,7 @@ TEST_F(BattleTest, AdvantageOnHitAndBlockIsWhatTheFrameDataSays) {
       {"2LK", kInputLK | kInputDown, 0},
       {"2LK", kInputLK | kInputDown, kP2DownBack},
   };
-  std::string table = FrameDataTable(content.fighters[0]);
+  std::string table = FrameDataTable(content);
   for (const AdvantageCase& test : cases) {
     SCOPED_TRACE(std::string(test.move) + (test.defenderHolds ? " blocked" : " on hit"));
     SetUp();

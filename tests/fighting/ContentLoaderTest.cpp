@@ -67,6 +67,22 @@ TEST(ContentLoaderTest, BadDataGivesOneLineNamingFileAndField) {
          j["moves"][0]["hitBoxes"][0]["frames"] = {1, 9};
        },
        "fighters/kaede.json: moves[0].hitBoxes[0].frames: expected [from, to] frames within 4-5"},
+      {"fighter", [](json& j) { j["moves"][9]["knockdown"] = true; },
+       "fighters/kaede.json: moves[9].knockdown: expected soft or hard"},
+      {"fighter", [](json& j) { j["moves"][9]["knockdown"] = "flat"; },
+       "fighters/kaede.json: moves[9].knockdown: expected soft or hard"},
+      {"fighter", [](json& j) { j["moves"][0]["landingRecovery"] = 3; },
+       "fighters/kaede.json: moves[0].landingRecovery: only an air move lands"},
+      {"fighter",
+       [](json& j) {
+         j["moves"][9]["invulnerable"] = {1, 7};
+       },
+       "fighters/kaede.json: moves[9].invulnerable: expected an object"},
+      {"fighter",
+       [](json& j) {
+         j["moves"][0]["armor"] = {1, 40};
+       },
+       "fighters/kaede.json: moves[0].armor: expected [from, to] frames within 1-11"},
       {"fighter", [](json& j) { j["moves"][1]["name"] = "5LP"; },
        "fighters/kaede.json: moves[1].name: another move has this name"},
       {"fighter", [](json& j) { j["moves"][8]["input"]["motion"] = "2x6"; },

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -222,7 +223,7 @@ TEST_F(ReplayTest, DamagedFilesGiveOneErrorLine) {
       // A few bytes claiming a hundred million frames (a 25 s re-run) are refused as they read.
       {text.substr(0, text.find("p1 ")) + "p1 100000000*00\np2 100000000*00\nhashes 100000000 0\n",
        "line 10: the inputs run past 216000 frames"},
-      {"", "line 1: the file ends before \"ringbound-replay 1\""},
+      {"", "line 1: the file ends before \"ringbound-replay <version>\""},
   };
   for (const Case& test : cases) {
     std::string error;
@@ -231,6 +232,25 @@ TEST_F(ReplayTest, DamagedFilesGiveOneErrorLine) {
     EXPECT_NE(error.find(test.fragment), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
+}
+
+TEST_F(ReplayTest, AReplayFromAnotherSimulationVersionSaysSoInsteadOfAMismatch) {
+  Replay replay;
+  Record(300, replay);
+  const std::string text = FormatReplay(replay);
+  ASSERT_EQ(text.find(fmt::format("ringbound-replay {}\n", kSimulationVersion)), 0u);
+  const std::string old = "ringbound-replay 1" + text.substr(text.find('\n'));
+  std::string error;
+  std::optional<Replay> read = ParseReplay(old, "old.replay", error);
+  ASSERT_TRUE(read) << error;
+  ReplayCheckResult result = CheckReplay(*read, content);
+  EXPECT_FALSE(result.Passed());
+  EXPECT_FALSE(result.versionMatches);
+  EXPECT_EQ(result.firstDifferentFrame, -1);
+  EXPECT_NE(result.message.find("simulation version 1"), std::string::npos) << result.message;
+  // One that no longer parses names its version too.
+  EXPECT_FALSE(ParseReplay(old.substr(0, old.find("p2 ")), "old.replay", error));
+  EXPECT_NE(error.find("recorded by simulation version 1"), std::string::npos) << error;
 }
 
 // A replay saved by an editor that ends its lines with "\r\n" reads as the same replay.

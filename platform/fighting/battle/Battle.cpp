@@ -226,8 +226,9 @@ uint64_t StateHash(const BattleState& state) {
 bool Actionable(const FighterState& fighter, const FighterContent& content) {
   bool inMove = fighter.move >= 0 && fighter.moveFrame < content.moves[fighter.move].Total();
   return !inMove && fighter.hitstop == 0 && fighter.hitstun == 0 && fighter.blockstun == 0 &&
-         fighter.knockdown == 0 && fighter.thrownFrames == 0 && fighter.throwingFrames == 0 &&
-         !fighter.airborne && !fighter.airHit && fighter.dashFrames <= 1;
+         fighter.knockdown == 0 && fighter.landing == 0 && fighter.preJump == 0 &&
+         fighter.thrownFrames == 0 && fighter.throwingFrames == 0 && !fighter.airborne &&
+         !fighter.airHit && fighter.dashFrames <= 1;
 }
 
 int32_t ComboScalePercent(const BattleRules& rules, int comboHit) {

@@ -29,7 +29,10 @@ struct BattleEvent {
   int32_t value = 0;
   int32_t combo = 0;
   int32_t x = 0, y = 0;  // sub-units
+  uint8_t flags = 0;     // kEvent* bits of a hit
 };
+inline constexpr uint8_t kEventCounterHit = 1 << 0;  // it hit the target in its startup
+inline constexpr uint8_t kEventArmored = 1 << 1;     // the target's armor took it
 
 /// The events of one step, in the order they happened. A step makes only a few, so a small
 /// fixed list keeps Step free of allocation.
@@ -47,6 +50,11 @@ class StepEvents {
   std::array<BattleEvent, kCapacity> events_{};
   int count_ = 0;
 };
+
+/// The version of Step's rules. Raise it whenever a change makes the same inputs play out
+/// differently (new state, new mechanics), so a replay from before says so instead of parting
+/// at frame 0.
+inline constexpr uint32_t kSimulationVersion = 2;
 
 /// A set-up from the content: both fighters' own life at 100 % damage, the rules' round count
 /// and time, two human players. The game changes what its fighter records say.

@@ -44,6 +44,17 @@ struct MoveInput {
   Stance stance = Stance::Stand;
 };
 
+/// Where a hit leaves its target once it lands from the air: on its feet at once (None, for a
+/// fighter hit out of a jump by a move that is no knockdown), down briefly (Soft) or down long
+/// (Hard).
+enum class Knockdown : uint8_t { None, Soft, Hard };
+
+/// Move frames `from`..`to` (inclusive); empty when `to` < `from`.
+struct FrameWindow {
+  int16_t from = 0, to = -1;
+  bool Contains(int frame) const { return frame >= from && frame <= to; }
+};
+
 /// A move may be cancelled into the listed moves (indices into the fighter's moves) once it hit
 /// or was blocked, as allowed, during frames `from`..`to`.
 struct CancelRule {
@@ -72,14 +83,18 @@ struct MoveContent {
   int16_t startup = 0, active = 0, recovery = 0;
   std::vector<FrameBox> hitBoxes;
   std::vector<FrameBox> hurtBoxes;  // replace the fighter's own box during their frames
-  int16_t invulnerableFrom = 0, invulnerableTo = -1;
-  int32_t damage = 0, chip = 0;
+  FrameWindow strikeInvulnerable;   // hits and projectiles pass through
+  FrameWindow throwInvulnerable;    // throws miss
+  FrameWindow armor;                // the first hit in it deals its damage but no stun
+  int16_t hitEvery = 0;             // hits again this many frames after a hit; 0: hits once
+  int16_t landingRecovery = 0;      // an air move: frames stuck on landing while it is running
+  int32_t damage = 0, chip = 0;     // per hit
   int16_t hitstop = 0, hitstun = 0, blockstun = 0;
   Guard guard = Guard::Mid;
-  int32_t pushback = 0;                  // ground knockback speed, sub-units per frame
-  int32_t airKnockX = 0, airKnockY = 0;  // launch or air-hit speeds
-  bool launches = false;                 // the opponent goes up and can be juggled
-  bool knockdown = false;                // the opponent goes down and cannot be juggled
+  int32_t pushback = 0;                   // ground knockback speed, sub-units per frame
+  int32_t airKnockX = 0, airKnockY = 0;   // launch or air-hit speeds
+  bool launches = false;                  // the opponent goes up and can be juggled
+  Knockdown knockdown = Knockdown::None;  // the opponent goes down and cannot be juggled
   int16_t juggleCost = 1;
   std::vector<CancelRule> cancels;
   std::vector<Advance> advances;
@@ -107,6 +122,7 @@ struct FighterContent {
   int32_t walkForward = 0, walkBack = 0;
   DashContent dashForward, dashBack;
   int32_t jumpUp = 0, gravity = 0, jumpForward = 0;
+  int16_t preJump = 0;  // frames on the ground, throwable, between pressing up and leaving it
   int32_t pushWidth = 0, pushHeight = 0;
   Box standHurt, crouchHurt;
   std::vector<MoveContent> moves;
@@ -127,7 +143,11 @@ struct StageContent {
 struct BattleRules {
   int16_t introFrames = 90;
   int16_t koPauseFrames = 120;
-  int16_t knockdownFrames = 40;
+  int16_t knockdownFrames = 40;      // a hard knockdown: frames on the floor
+  int16_t softKnockdownFrames = 20;  // a soft knockdown (a launcher's juggle, an air hit)
+  int16_t wakeThrowProtection = 6;   // frames after getting up that throws miss
+  int16_t counterHitstun = 4;        // extra stun of a hit in the target's startup
+  int16_t counterDamagePercent = 120;
   int16_t throwEscapeFrames = 7;
   int16_t inputBufferFrames = 3;  // an unused press stays usable this many frames
   int16_t dashWindow = 10;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "fighting/battle/BattleContent.h"
 #include "fighting/battle/PlayerInput.h"
 
 namespace rb::fighting {
@@ -114,10 +115,16 @@ struct FighterState {
   int16_t throwingFrames = 0;  // holding the opponent in a throw
   int16_t comboHits = 0, juggle = 0;
   int16_t dashFrames = 0;
+  int16_t connectFrame = 0;  // the move frame of the current move's last hit or block
+  int16_t landing = 0;       // landing recovery frames left
+  int16_t preJump = 0;       // frames left before leaving the ground
+  int16_t throwProtect = 0;  // frames left after getting up in which throws miss
   int8_t facing = 1;
-  Connect connect = Connect::None;  // what the current move did
+  int8_t jumpDirection = 0;          // -1, 0, +1: which way the pending jump goes
+  Connect connect = Connect::None;   // what the current move did
+  Knockdown fall = Knockdown::None;  // how the fighter goes down when it lands from a hit
   uint8_t airborne = 0, airHit = 0, crouching = 0, airMoveUsed = 0, blocking = 0;
-  uint8_t reserved[3] = {};  // keeps the block free of padding bytes for the hash
+  uint8_t armorUsed = 0;  // the current move's armor took its hit
   ProjectileState projectile;
   InputHistory input;
 };

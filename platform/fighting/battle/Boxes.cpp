@@ -18,7 +18,6 @@ std::optional<Box> CurrentHurtBox(const FighterState& fighter, const FighterCont
   if (fighter.move >= 0) {
     const MoveContent& move = content.moves[fighter.move];
     int frame = fighter.moveFrame;
-    if (frame >= move.invulnerableFrom && frame <= move.invulnerableTo) return std::nullopt;
     for (const FrameBox& box : move.hurtBoxes) {
       if (frame >= box.from && frame <= box.to) {
         return ToWorld(box.box, fighter.x, fighter.y, fighter.facing);
@@ -27,6 +26,17 @@ std::optional<Box> CurrentHurtBox(const FighterState& fighter, const FighterCont
   }
   const Box& own = fighter.crouching && !fighter.airborne ? content.crouchHurt : content.standHurt;
   return ToWorld(own, fighter.x, fighter.y, fighter.facing);
+}
+
+bool StrikeInvulnerable(const FighterState& fighter, const FighterContent& content) {
+  return fighter.move >= 0 &&
+         content.moves[fighter.move].strikeInvulnerable.Contains(fighter.moveFrame);
+}
+
+bool ThrowInvulnerable(const FighterState& fighter, const FighterContent& content) {
+  if (fighter.throwProtect > 0) return true;
+  return fighter.move >= 0 &&
+         content.moves[fighter.move].throwInvulnerable.Contains(fighter.moveFrame);
 }
 
 std::optional<Box> CurrentHitBox(const FighterState& fighter, const FighterContent& content) {

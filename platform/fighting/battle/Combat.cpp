@@ -58,15 +58,17 @@ void Combat::MoveProjectiles() {
 
 bool Combat::Throwable(int defender) const {
   const FighterState& fighter = scope_.state.fighters[defender];
+  const FighterContent& content = scope_.Content(defender);
   return !fighter.airborne && !fighter.airHit && fighter.hitstun == 0 && fighter.blockstun == 0 &&
          fighter.thrownFrames == 0 && fighter.throwingFrames == 0 &&
-         CurrentHurtBox(fighter, scope_.Content(defender)).has_value();
+         !ThrowInvulnerable(fighter, content) && CurrentHurtBox(fighter, content).has_value();
 }
 
 bool Combat::Blocks(int defender, Guard guard, int32_t fromX) {
   const FighterState& fighter = scope_.state.fighters[defender];
   bool ready = !fighter.airborne && fighter.hitstun == 0 && fighter.knockdown == 0 &&
-               fighter.dashFrames == 0 && fighter.move < 0;
+               fighter.dashFrames == 0 && fighter.move < 0 && fighter.landing == 0 &&
+               fighter.preJump == 0;
   if (!ready || guard == Guard::Throw) return false;
   if (defender == 1 && TrainingGuards()) return true;
   // "Back" is away from where the attack comes from, whichever way the fighter faces.
@@ -96,6 +98,7 @@ bool Combat::TrainingGuards() {
 Combat::Contact Combat::Judge(int attacker, const MoveContent& move, int32_t fromX) {
   int defender = 1 - attacker;
   const FighterState& target = scope_.state.fighters[defender];
+  if (StrikeInvulnerable(target, scope_.Content(defender))) return Contact::None;
   if (target.airHit && target.juggle + move.juggleCost > scope_.Rules().juggleLimit) {
     return Contact::None;  // past the juggle limit the hit passes through
   }
@@ -109,8 +112,12 @@ Combat::Strike Combat::FindStrike(int attacker) {
   std::optional<Box> hurt = CurrentHurtBox(scope_.Fighter(defender), scope_.Content(defender));
   Strike strike;
   if (!hurt) return strike;
-  if (fighter.move >= 0 && fighter.connect == Connect::None && fighter.hitstop == 0) {
+  if (fighter.move >= 0 && fighter.hitstop == 0) {
     const MoveContent& move = content.moves[fighter.move];
+    // A multi-hit move hits again `hitEvery` frames after its last hit or block.
+    bool ready = fighter.connect == Connect::None ||
+                 (move.hitEvery > 0 && fighter.moveFrame >= fighter.connectFrame + move.hitEvery);
+    if (!ready) return ProjectileStrike(attacker, *hurt);
     bool active = fighter.moveFrame >= move.FirstActive() && fighter.moveFrame <= move.LastActive();
     if (move.guard == Guard::Throw) {
       const FighterState& target = scope_.Fighter(defender);
@@ -127,13 +134,17 @@ Combat::Strike Combat::FindStrike(int attacker) {
       if (strike.contact != Contact::None) return strike;
     }
   }
+  return ProjectileStrike(attacker, *hurt);
+}
+
+Combat::Strike Combat::ProjectileStrike(int attacker, const Box& hurt) {
+  const FighterState& fighter = scope_.Fighter(attacker);
+  const FighterContent& content = scope_.Content(attacker);
   std::optional<Box> shot = ProjectileBox(fighter, content);
-  if (shot && Overlaps(*shot, *hurt)) {
-    const MoveContent& move = content.moves[fighter.projectile.move];
-    strike = Strike{Judge(attacker, move, fighter.projectile.x), fighter.projectile.move, true,
-                    Intersection(*shot, *hurt)};
-  }
-  return strike;
+  if (!shot || !Overlaps(*shot, hurt)) return Strike{};
+  const MoveContent& move = content.moves[fighter.projectile.move];
+  return Strike{Judge(attacker, move, fighter.projectile.x), fighter.projectile.move, true,
+                Intersection(*shot, hurt)};
 }
 
 void Combat::ResolveContact() {
@@ -174,11 +185,31 @@ void Combat::ApplyHit(int attacker, const MoveContent& move, int16_t moveIndex, 
   FighterState& target = scope_.Fighter(defender);
   int32_t fromX = projectile ? source.projectile.x : source.x;
   int away = AwayFrom(defender, fromX);
+  const BattleRules& rules = scope_.Rules();
+  if (!projectile) {
+    source.connect = Connect::Hit;
+    source.connectFrame = source.moveFrame;
+    source.hitstop = move.hitstop;
+  }
+  if (Armored(defender)) {
+    AbsorbHit(attacker, move, moveIndex, where, projectile);
+    return;
+  }
   bool inCombo = target.hitstun > 0 || target.airHit;
+  const MoveContent* targetMove =
+      target.move >= 0 ? &scope_.Content(defender).moves[target.move] : nullptr;
+  bool counter = !inCombo && targetMove && target.moveFrame < targetMove->FirstActive();
   int hits = inCombo ? target.comboHits + 1 : 1;
-  int32_t damage = ScaledDamage(move.damage, ComboScalePercent(scope_.Rules(), hits),
+  int32_t damage = ScaledDamage(move.damage, ComboScalePercent(rules, hits),
                                 scope_.state.setup.sides[attacker].damagePercent);
+  if (counter) damage = ScaledDamage(damage, rules.counterDamagePercent, 100);
   DealDamage(attacker, damage);
+  // Only the last hit of a multi-hit move launches or knocks down; the ones before hold the
+  // target in place for it.
+  bool lastHit =
+      projectile || move.hitEvery == 0 || source.moveFrame + move.hitEvery > move.LastActive();
+  bool launches = lastHit && move.launches;
+  Knockdown knockdown = lastHit ? move.knockdown : Knockdown::None;
   target.comboHits = static_cast<int16_t>(hits);
   target.comboDamage = (hits == 1 ? 0 : target.comboDamage) + damage;
   GainGauge(attacker, move.gaugeOnHit);
@@ -189,11 +220,14 @@ void Combat::ApplyHit(int attacker, const MoveContent& move, int16_t moveIndex, 
   target.dashFrames = 0;
   target.blockstun = 0;
   target.blocking = 0;
-  if (target.airborne || move.launches || move.knockdown) {
+  target.landing = 0;
+  target.preJump = 0;
+  if (target.airborne || launches || knockdown != Knockdown::None) {
     int16_t juggle = target.airHit ? target.juggle : 0;
-    target.juggle = move.launches || target.airborne
-                        ? static_cast<int16_t>(juggle + move.juggleCost)
-                        : static_cast<int16_t>(scope_.Rules().juggleLimit + 1);
+    target.juggle = knockdown == Knockdown::None ? static_cast<int16_t>(juggle + move.juggleCost)
+                                                 : static_cast<int16_t>(rules.juggleLimit + 1);
+    // A juggle or an air hit ends in a soft knockdown unless the move's is harder.
+    target.fall = std::max(knockdown, Knockdown::Soft);
     target.airHit = 1;
     target.airborne = 1;
     target.crouching = 0;
@@ -201,17 +235,33 @@ void Combat::ApplyHit(int attacker, const MoveContent& move, int16_t moveIndex, 
     target.vx = move.airKnockX * away;
     target.vy = move.airKnockY;
   } else {
-    target.hitstun = move.hitstun;
+    target.hitstun = static_cast<int16_t>(move.hitstun + (counter ? rules.counterHitstun : 0));
     target.vx = move.pushback * away;
   }
-  if (projectile) {
-    source.projectile.move = -1;
-  } else {
-    source.connect = Connect::Hit;
-    source.hitstop = move.hitstop;
-  }
+  if (projectile) source.projectile.move = -1;
   scope_.events.Add({BattleEventType::Hit, static_cast<int8_t>(attacker), moveIndex, damage, hits,
-                     Middle(where.x, where.w), Middle(where.y, where.h)});
+                     Middle(where.x, where.w), Middle(where.y, where.h),
+                     counter ? kEventCounterHit : uint8_t{0}});
+}
+
+bool Combat::Armored(int defender) const {
+  const FighterState& target = scope_.state.fighters[defender];
+  if (target.move < 0 || target.armorUsed) return false;
+  return scope_.Content(defender).moves[target.move].armor.Contains(target.moveFrame);
+}
+
+void Combat::AbsorbHit(int attacker, const MoveContent& move, int16_t moveIndex, const Box& where,
+                       bool projectile) {
+  FighterState& source = scope_.Fighter(attacker);
+  FighterState& target = scope_.Opponent(attacker);
+  int32_t damage = ScaledDamage(move.damage, 100, scope_.state.setup.sides[attacker].damagePercent);
+  DealDamage(attacker, damage);
+  GainGauge(attacker, move.gaugeOnHit / 2);
+  target.armorUsed = 1;
+  target.hitstop = move.hitstop;
+  if (projectile) source.projectile.move = -1;
+  scope_.events.Add({BattleEventType::Hit, static_cast<int8_t>(attacker), moveIndex, damage, 0,
+                     Middle(where.x, where.w), Middle(where.y, where.h), kEventArmored});
 }
 
 void Combat::ApplyBlock(int attacker, const MoveContent& move, int16_t moveIndex, const Box& where,
@@ -234,6 +284,7 @@ void Combat::ApplyBlock(int attacker, const MoveContent& move, int16_t moveIndex
     source.projectile.move = -1;
   } else {
     source.connect = Connect::Block;
+    source.connectFrame = source.moveFrame;
     source.hitstop = move.hitstop;
   }
   scope_.events.Add({BattleEventType::Block, static_cast<int8_t>(attacker), moveIndex, chip, 0,
@@ -250,6 +301,7 @@ void Combat::StartThrow(int attacker) {
   target.move = -1;
   target.moveFrame = 0;
   target.dashFrames = 0;
+  target.preJump = 0;
   target.vx = 0;
   source.vx = 0;
 }
@@ -268,6 +320,7 @@ void Combat::LandThrow(int attacker) {
   target.airborne = 1;
   target.crouching = 0;
   target.juggle = static_cast<int16_t>(scope_.Rules().juggleLimit + 1);
+  target.fall = Knockdown::Hard;
   int away = AwayFrom(1 - attacker, source.x);
   target.vx = move.airKnockX * away;
   target.vy = move.airKnockY;

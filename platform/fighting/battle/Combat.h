@@ -28,11 +28,18 @@ class Combat {
   };
 
   Strike FindStrike(int attacker);
+  /// The attacker's projectile meeting `hurt`, if it does.
+  Strike ProjectileStrike(int attacker, const Box& hurt);
   Contact Judge(int attacker, const MoveContent& move, int32_t fromX);
   bool Blocks(int defender, Guard guard, int32_t fromX);
   bool Throwable(int defender) const;
   void ApplyHit(int attacker, const MoveContent& move, int16_t moveIndex, const Box& where,
                 bool projectile);
+  /// Whether the defender's move has armor now that has not taken a hit yet.
+  bool Armored(int defender) const;
+  /// A hit taken on armor: its damage, a shared freeze, no stun.
+  void AbsorbHit(int attacker, const MoveContent& move, int16_t moveIndex, const Box& where,
+                 bool projectile);
   void ApplyBlock(int attacker, const MoveContent& move, int16_t moveIndex, const Box& where,
                   bool projectile);
   void StartThrow(int attacker);

@@ -190,6 +190,13 @@ Guard ReadGuard(const Fields& fields) {
   fields.Fail("guard", "expected high, mid, low or throw");
 }
 
+/// An optional [from, to] window of move frames within 1..total; empty when absent.
+FrameWindow ReadWindow(const Fields& fields, std::string_view key, int total) {
+  FrameWindow window;
+  if (fields.Has(key)) std::tie(window.from, window.to) = fields.Frames(key, 1, total);
+  return window;
+}
+
 std::vector<FrameBox> ReadFrameBoxes(const Fields& move, std::string_view key, int from, int to) {
   std::vector<FrameBox> boxes;
   if (!move.Has(key)) return boxes;
@@ -216,8 +223,15 @@ MoveContent ReadMove(const Fields& fields) {
   move.hitBoxes = ReadFrameBoxes(fields, "hitBoxes", move.FirstActive(), move.LastActive());
   move.hurtBoxes = ReadFrameBoxes(fields, "hurtBoxes", 1, move.Total());
   if (fields.Has("invulnerable")) {
-    std::tie(move.invulnerableFrom, move.invulnerableTo) =
-        fields.Frames("invulnerable", 1, move.Total());
+    Fields invulnerable = fields.Object("invulnerable");
+    move.strikeInvulnerable = ReadWindow(invulnerable, "strike", move.Total());
+    move.throwInvulnerable = ReadWindow(invulnerable, "throw", move.Total());
+  }
+  move.armor = ReadWindow(fields, "armor", move.Total());
+  move.hitEvery = static_cast<int16_t>(fields.Int("hitEvery", 0, 99, 0));
+  if (fields.Has("landingRecovery")) {
+    if (move.input.stance != Stance::Air) fields.Fail("landingRecovery", "only an air move lands");
+    move.landingRecovery = static_cast<int16_t>(fields.Int("landingRecovery", 0, 99));
   }
   move.damage = fields.Int("damage", 0, 10000);
   move.chip = fields.Int("chip", 0, 10000, 0);
@@ -231,7 +245,15 @@ MoveContent ReadMove(const Fields& fields) {
     move.airKnockY = knockback.Pixels("airY", 0, 100, 0);
   }
   move.launches = fields.Bool("launches", false);
-  move.knockdown = fields.Bool("knockdown", false);
+  if (fields.Has("knockdown")) {
+    const json& knockdown = fields.Get("knockdown");
+    if (knockdown == "soft")
+      move.knockdown = Knockdown::Soft;
+    else if (knockdown == "hard")
+      move.knockdown = Knockdown::Hard;
+    else
+      fields.Fail("knockdown", "expected soft or hard");
+  }
   move.juggleCost = static_cast<int16_t>(fields.Int("juggleCost", 0, 100, 1));
   if (fields.Has("advance")) {
     for (size_t i = 0; i < fields.Array("advance").size(); ++i) {
@@ -315,6 +337,7 @@ FighterContent ReadFighter(const std::string& file, const json& document) {
   fighter.jumpUp = jump.Pixels("up", 1, 200);
   fighter.gravity = jump.Pixels("gravity", 0.01, 50);
   fighter.jumpForward = jump.Pixels("forward", 0, 100);
+  fighter.preJump = static_cast<int16_t>(jump.Int("preJump", 0, 20, 0));
   double apex = 0.5 * fighter.jumpUp / kSubUnits * fighter.jumpUp / fighter.gravity;
   if (apex > kBoxLimit) {
     jump.Fail("up",
@@ -371,6 +394,13 @@ void ReadBattle(const std::string& file, const json& document, StageContent& sta
   rules.introFrames = frames("introFrames", 0, 600, rules.introFrames);
   rules.koPauseFrames = frames("koPauseFrames", 0, 600, rules.koPauseFrames);
   rules.knockdownFrames = frames("knockdownFrames", 0, 600, rules.knockdownFrames);
+  rules.softKnockdownFrames = frames("softKnockdownFrames", 0, 600, rules.softKnockdownFrames);
+  rules.wakeThrowProtection = frames("wakeThrowProtection", 0, 60, rules.wakeThrowProtection);
+  if (fields.Has("counterHit")) {
+    Fields counter = fields.Object("counterHit");
+    rules.counterHitstun = static_cast<int16_t>(counter.Int("hitstun", 0, 60));
+    rules.counterDamagePercent = static_cast<int16_t>(counter.Int("damagePercent", 100, 400));
+  }
   rules.throwEscapeFrames = frames("throwEscapeFrames", 0, 60, rules.throwEscapeFrames);
   rules.inputBufferFrames = frames("inputBufferFrames", 0, 8, rules.inputBufferFrames);
   rules.dashWindow = frames("dashWindow", 2, 20, rules.dashWindow);

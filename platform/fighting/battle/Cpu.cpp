@@ -331,7 +331,8 @@ PlayerInput CpuPlayer::Reversal() {
   int chosen = -1;
   for (size_t i = 0; i < own_.moves.size(); ++i) {
     const MoveContent& move = own_.moves[i];
-    bool invincibleAtOnce = move.invulnerableFrom <= 1 && move.invulnerableTo >= move.startup;
+    const FrameWindow& strikeProof = move.strikeInvulnerable;
+    const bool invincibleAtOnce = strikeProof.from <= 1 && strikeProof.to >= move.startup;
     if (!invincibleAtOnce || !Usable(move) || move.input.stance == Stance::Air) continue;
     if (chosen < 0 || move.damage > own_.moves[chosen].damage) chosen = static_cast<int>(i);
   }

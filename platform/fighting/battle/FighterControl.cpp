@@ -18,7 +18,8 @@ void FighterControl::FaceOpponent() {
 
 bool FighterControl::Free() const {
   return fighter_.hitstun == 0 && fighter_.blockstun == 0 && fighter_.knockdown == 0 &&
-         fighter_.airHit == 0 && fighter_.thrownFrames == 0 && fighter_.throwingFrames == 0;
+         fighter_.landing == 0 && fighter_.preJump == 0 && fighter_.airHit == 0 &&
+         fighter_.thrownFrames == 0 && fighter_.throwingFrames == 0;
 }
 
 void FighterControl::Update(bool control) {
@@ -29,13 +30,25 @@ void FighterControl::Update(bool control) {
     if (control && fighter_.move >= 0 && fighter_.moveFrame > 0) TryCancel(reader);
     return;
   }
+  if (fighter_.throwProtect > 0) --fighter_.throwProtect;
   if (fighter_.thrownFrames > 0 || fighter_.throwingFrames > 0) return;  // Combat holds these
   if (fighter_.airHit) {
     Fall();
     return;
   }
   if (fighter_.knockdown > 0) {
-    --fighter_.knockdown;
+    if (--fighter_.knockdown == 0) fighter_.throwProtect = scope_.Rules().wakeThrowProtection;
+    return;
+  }
+  if (fighter_.landing > 0) {
+    --fighter_.landing;
+    return;
+  }
+  if (fighter_.preJump > 0) {
+    if (--fighter_.preJump == 0) {
+      TakeOff();
+      Fall();
+    }
     return;
   }
   if (fighter_.hitstun > 0 || fighter_.blockstun > 0) {
@@ -86,11 +99,11 @@ void FighterControl::ReadNeutral(InputReader& reader) {
   }
   fighter_.crouching = IsDown(direction) ? 1 : 0;
   if (IsUp(direction)) {
-    int horizontal = (direction - 1) % 3 - 1;
-    fighter_.airborne = 1;
+    fighter_.jumpDirection = static_cast<int8_t>((direction - 1) % 3 - 1);
     fighter_.crouching = 0;
-    fighter_.vy = content_.jumpUp;
-    fighter_.vx = horizontal * content_.jumpForward * fighter_.facing;
+    fighter_.vx = 0;
+    fighter_.preJump = content_.preJump;
+    if (fighter_.preJump == 0) TakeOff();
     return;
   }
   if (fighter_.crouching || direction == 5)
@@ -153,6 +166,7 @@ void FighterControl::StartMove(int index) {
   fighter_.move = static_cast<int16_t>(index);
   fighter_.moveFrame = 0;
   fighter_.connect = Connect::None;
+  fighter_.armorUsed = 0;
   fighter_.dashFrames = 0;
   fighter_.gauge = std::min(content_.gaugeMax, fighter_.gauge - move.gaugeCost + move.gaugeOnWhiff);
   if (move.input.stance == Stance::Air) {
@@ -189,6 +203,12 @@ void FighterControl::AdvanceMove() {
   }
 }
 
+void FighterControl::TakeOff() {
+  fighter_.airborne = 1;
+  fighter_.vy = content_.jumpUp;
+  fighter_.vx = fighter_.jumpDirection * content_.jumpForward * fighter_.facing;
+}
+
 void FighterControl::Slide() {
   fighter_.x += fighter_.vx;
   int32_t friction = scope_.Rules().friction;
@@ -210,11 +230,21 @@ void FighterControl::Land() {
   fighter_.airborne = 0;
   fighter_.airMoveUsed = 0;
   if (fighter_.airHit) {
+    const BattleRules& rules = scope_.Rules();
     fighter_.airHit = 0;
-    fighter_.knockdown = scope_.Rules().knockdownFrames;
+    fighter_.knockdown =
+        fighter_.fall == Knockdown::Hard ? rules.knockdownFrames : rules.softKnockdownFrames;
+    fighter_.fall = Knockdown::None;
     return;
   }
-  if (fighter_.move >= 0 && content_.moves[fighter_.move].input.stance == Stance::Air) EndMove();
+  if (fighter_.move >= 0) {
+    const MoveContent& move = content_.moves[fighter_.move];
+    if (move.input.stance == Stance::Air) {
+      // Landing cuts the air move short and leaves its landing recovery.
+      fighter_.landing = move.landingRecovery;
+      EndMove();
+    }
+  }
 }
 
 }  // namespace rb::fighting

@@ -24,6 +24,8 @@ class FighterControl {
   void StartMove(int index);
   void EndMove();
   void AdvanceMove();
+  /// Leaves the ground at the end of the pre-jump, the way the jump was pressed.
+  void TakeOff();
   void Slide();
   void Fall();
   void Land();

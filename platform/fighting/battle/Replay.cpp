@@ -13,7 +13,7 @@
 namespace rb::fighting {
 namespace {
 
-constexpr std::string_view kMagic = "ringbound-replay 1";
+constexpr std::string_view kMagic = "ringbound-replay";
 constexpr std::array<std::string_view, 2> kControllers{"human", "cpu"};
 constexpr std::array<std::string_view, 4> kTiers{"easy", "normal", "hard", "expert"};
 
@@ -116,6 +116,7 @@ std::vector<PlayerInput> ReadRuns(LineReader& reader, std::string_view keyword) 
 
 ReplayRecorder::ReplayRecorder(const BattleContent& content, const MatchSetup& setup,
                                uint32_t hashEvery) {
+  replay_.simulationVersion = kSimulationVersion;
   replay_.fighters = {content.fighters[0].name, content.fighters[1].name};
   replay_.stage = content.stage.name;
   replay_.setup = setup;
@@ -130,9 +131,9 @@ void ReplayRecorder::Add(PlayerInput p1, PlayerInput p2, const BattleState& afte
 }
 
 std::string FormatReplay(const Replay& replay) {
-  std::string text =
-      fmt::format("{}\nfighter1 {}\nfighter2 {}\nstage {}\nseed {}\n", kMagic, replay.fighters[0],
-                  replay.fighters[1], replay.stage, replay.setup.seed);
+  std::string text = fmt::format("{} {}\nfighter1 {}\nfighter2 {}\nstage {}\nseed {}\n", kMagic,
+                                 replay.simulationVersion, replay.fighters[0], replay.fighters[1],
+                                 replay.stage, replay.setup.seed);
   for (int side = 0; side < 2; ++side) {
     const SideSetup& setup = replay.setup.sides[side];
     text += fmt::format("side{} {} {} {} {}\n", side + 1, setup.life, setup.damagePercent,
@@ -150,9 +151,16 @@ std::string FormatReplay(const Replay& replay) {
 std::optional<Replay> ParseReplay(std::string_view text, std::string_view name,
                                   std::string& error) {
   LineReader reader(text, name);
+  uint32_t version = kSimulationVersion;
   try {
     Replay replay;
-    if (reader.Line(kMagic) != kMagic) reader.Fail("not a replay file");
+    std::string_view first = reader.Line(fmt::format("{} <version>", kMagic));
+    if (!first.starts_with(kMagic) || first.substr(kMagic.size(), 1) != " ") {
+      reader.Fail("not a replay file");
+    }
+    replay.simulationVersion =
+        reader.Number<uint32_t>(std::string(first.substr(kMagic.size() + 1)));
+    version = replay.simulationVersion;
     replay.fighters[0] = reader.Name("fighter1");
     replay.fighters[1] = reader.Name("fighter2");
     replay.stage = reader.Name("stage");
@@ -201,7 +209,11 @@ std::optional<Replay> ParseReplay(std::string_view text, std::string_view name,
     }
     return replay;
   } catch (const BadReplay& e) {
-    error = e.what();
+    error =
+        version == kSimulationVersion
+            ? std::string(e.what())
+            : fmt::format("{}: recorded by simulation version {}, this game runs version {} ({})",
+                          name, version, kSimulationVersion, e.what());
     return std::nullopt;
   }
 }
@@ -244,6 +256,13 @@ bool ReplayFitsContent(const Replay& replay, const BattleContent& content, std::
 
 ReplayCheckResult CheckReplay(const Replay& replay, const BattleContent& content) {
   ReplayCheckResult result;
+  if (replay.simulationVersion != kSimulationVersion) {
+    result.versionMatches = false;
+    result.message = fmt::format(
+        "replay: recorded by simulation version {}, this game runs version {}; not re-run",
+        replay.simulationVersion, kSimulationVersion);
+    return result;
+  }
   result.contentMatches = replay.contentFingerprint == content.fingerprint;
   BattleState state = NewBattle(content, replay.setup);
   for (size_t frame = 0; frame < replay.Frames(); ++frame) {

@@ -22,6 +22,7 @@ inline constexpr size_t kMaxReplayFileBytes = 16u << 20;
 /// content it was fought with, both players' input on every frame, and the state hash after
 /// every `hashEvery`-th frame to find where a re-run parts from the recording.
 struct Replay {
+  uint32_t simulationVersion = 0;  // kSimulationVersion of the game that recorded it
   std::array<std::string, 2> fighters;
   std::string stage;
   MatchSetup setup;
@@ -46,7 +47,7 @@ class ReplayRecorder {
 
 /// The replay file, a few lines of text:
 ///
-///   ringbound-replay 1
+///   ringbound-replay <simulation version>
 ///   fighter1 <name>            fighter2 <name>            stage <name>
 ///   seed <decimal>
 ///   side1 <life> <damage %> <human|cpu> <easy|normal|hard|expert>     (side2 likewise)
@@ -57,7 +58,8 @@ class ReplayRecorder {
 std::string FormatReplay(const Replay& replay);
 /// Parses FormatReplay's text (with "\n" or "\r\n" line ends); on damage returns nothing and
 /// sets `error` to one line ("<name>: line 7: ..."). A replay holds 1 to kMaxReplayFrames frames
-/// and at least one hash: its interval is at most the frame count.
+/// and at least one hash: its interval is at most the frame count. A file from another simulation
+/// version that does not parse says which version it is from.
 std::optional<Replay> ParseReplay(std::string_view text, std::string_view name, std::string& error);
 bool WriteReplay(const std::filesystem::path& path, const Replay& replay, std::string& error);
 /// Reads a regular file of at most kMaxReplayFileBytes and parses it.
@@ -67,14 +69,16 @@ std::optional<Replay> ReadReplay(const std::filesystem::path& path, std::string&
 bool ReplayFitsContent(const Replay& replay, const BattleContent& content, std::string& error);
 
 struct ReplayCheckResult {
+  bool versionMatches = true;  // false: recorded by another simulation version, not re-run
   bool contentMatches = true;
   int64_t firstDifferentFrame = -1;  // -1 when every recorded hash was met again
   std::string message;               // one line for the log
 
-  bool Passed() const { return contentMatches && firstDifferentFrame < 0; }
+  bool Passed() const { return versionMatches && contentMatches && firstDifferentFrame < 0; }
 };
 
-/// Runs the replay's match again on `content` and compares it with the recorded hashes.
+/// Runs the replay's match again on `content` and compares it with the recorded hashes; a replay
+/// of another simulation version is not run, its message says which version it is from.
 ReplayCheckResult CheckReplay(const Replay& replay, const BattleContent& content);
 
 }  // namespace rb::fighting
