@@ -27,10 +27,17 @@ constexpr int kClicksPerRun = 3000;
 constexpr int kMaxUnsavedClicks =
     static_cast<int>(PrefsAutosave::kDelaySeconds * 60 / kFramesPerClick) + 1;
 
-// RB_WALLET_KILLS=N runs N kills instead of the default.
+// RB_WALLET_KILLS=N runs N kills instead of the default. Under AddressSanitizer every start of
+// the game takes about a second, so that run kills fewer times: it looks for memory faults on the
+// same paths, while the optimised run gives the kill statistics.
 int KillCount() {
   const char* count = std::getenv("RB_WALLET_KILLS");
-  return count ? std::atoi(count) : 200;
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kDefaultKills = 60;
+#else
+  constexpr int kDefaultKills = 200;
+#endif
+  return count ? std::atoi(count) : kDefaultKills;
 }
 
 // The game clicks the add-coins button every 0.1 s and says so after each click.
