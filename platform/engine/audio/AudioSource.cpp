@@ -17,6 +17,7 @@ void AudioSource::Register(TypeRegistry& r) {
       .Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
       .Field("loop", &AudioSource::loop)
+      .Field("pan", &AudioSource::pan)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("bus", &AudioSource::bus)
       .Property("isPlaying", &AudioSource::isPlaying)
@@ -42,10 +43,10 @@ void AudioSource::Play() {
   }
   AudioMixer& mixer = AudioSystem::Current()->mixer();
   mixer.Stop(voice_);
-  voice_ = mixer.Play(clip, volume, loop, bus);
+  voice_ = mixer.Play(clip, volume, loop, bus, pan);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale, float pan) {
   if (!CanPlay("PlayOneShot")) return;
   if (!shot) {
     Log::Error("AudioSource on '" + gameObject().name() + "': PlayOneShot with no clip");
@@ -54,7 +55,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale
   AudioMixer& mixer = AudioSystem::Current()->mixer();
   // Forget one-shots that have ended, so a source that fires often keeps a short list.
   std::erase_if(shots_, [&](const Shot& s) { return !mixer.IsPlaying(s.voice); });
-  VoiceId id = mixer.Play(std::move(shot), volume * volumeScale, false, bus);
+  VoiceId id = mixer.Play(std::move(shot), volume * volumeScale, false, bus, pan);
   if (id != 0) shots_.push_back({id, volumeScale});
 }
 
@@ -92,6 +93,7 @@ void AudioSource::Update() {
   AudioMixer& mixer = audio->mixer();
   mixer.SetVolume(voice_, volume);
   mixer.SetLoop(voice_, loop);
+  mixer.SetPan(voice_, pan);
   for (const Shot& s : shots_) mixer.SetVolume(s.voice, volume * s.volumeScale);
 }
 

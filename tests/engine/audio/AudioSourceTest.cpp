@@ -101,12 +101,12 @@ TEST_F(AudioSourceTest, SceneFieldsPlayOnAwakeLoopOnTheirBusAndFollowChanges) {
   // Its voice is on the music bus at the source's volume.
   std::vector<float> out(2000);
   mixer().SetBusVolume(AudioBus::Effects, 0);
-  mixer().Mix(out.data(), out.size());
+  mixer().Mix(out.data(), out.size() / 2);
   float peak = 0;
   for (float v : out) peak = std::max(peak, std::abs(v));
   EXPECT_NEAR(peak, 0.25f, 0.01f);
   mixer().SetBusVolume(AudioBus::Music, 0);
-  mixer().Mix(out.data(), out.size());
+  mixer().Mix(out.data(), out.size() / 2);
   EXPECT_EQ(out, std::vector<float>(out.size(), 0.0f));
 
   s->loop = false;  // picked up by the next Update, then the clip plays out

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rb {
+
+/// Decodes Ogg Vorbis sounds into clip samples: mono float at AudioClip::kSampleRate (channels
+/// averaged, other rates resampled). Damaged or oversized data is refused, never trusted.
+class OggVorbis {
+ public:
+  /// Longest sound a clip may hold, in seconds; longer ones are music and are streamed.
+  static constexpr double kMaxClipSeconds = 60;
+  /// Largest file read for a clip.
+  static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+
+  /// Reads `file` into `samples`; false with `error` naming the file when it cannot be read.
+  static bool Load(const std::filesystem::path& file, std::vector<float>& samples,
+                   std::string& error);
+  /// Decodes `bytes` of an Ogg Vorbis file into `samples`; false with `error` set (the reason,
+  /// without a file name) when they are not a sound.
+  static bool Decode(const unsigned char* bytes, std::size_t size, std::vector<float>& samples,
+                     std::string& error);
+};
+
+}  // namespace rb
