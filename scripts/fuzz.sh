@@ -20,7 +20,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=
   -DRB_FUZZ=ON -DRB_BENCH=OFF > build-fuzz.configure.log 2>&1 ||
   { cat build-fuzz.configure.log; exit 1; }
 cmake --build build-fuzz -j "$jobs" --target rb_fuzz_scene rb_fuzz_scenario rb_fuzz_battle \
-  rb_fuzz_replay
+  rb_fuzz_replay rb_fuzz_vorbis
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -47,4 +47,5 @@ fuzz scene 65536 10 tests/fuzz/corpus/scene content/scenes || status=1
 fuzz scenario 2048 30 tests/fuzz/corpus/scenario tests/scenarios || status=1
 fuzz battle 65536 10 tests/fuzz/corpus/battle content/fighters || status=1
 fuzz replay 65536 10 tests/fuzz/corpus/replay || status=1
+fuzz vorbis 65536 10 tests/fuzz/corpus/vorbis content/sounds || status=1
 exit $status
