@@ -18,6 +18,7 @@
 #include "fighting/FightingFramework.h"
 
 #include "game/core/CurrencyManager.h"
+#include "game/core/MenuSound.h"
 #include "game/fighters/BattleStrength.h"
 #include "game/fighters/FighterRecords.h"
 
@@ -228,7 +229,9 @@ void customCharacterSelection::Buy() {
   updateStats(1);
   SetActive(SelectionControls, false);
   if (rPrice) rPrice->SetText(std::to_string(p.Price));
-  SetActive(Coins() < p.Price ? nocashD : confirmD, true);
+  const bool refused = Coins() < p.Price;
+  if (refused) MenuSound::Play("menu_refused");
+  SetActive(refused ? nocashD : confirmD, true);
   Refocus();
 }
 
@@ -251,6 +254,7 @@ void customCharacterSelection::YesConfirm() {
   SetActive(unlockedD, true);
   updateStats(1);
   if (Spend(p.Price)) {
+    MenuSound::Play("menu_buy");
     PlayerPrefs::SetInt(CharacterProperties::OwnedKey(p.CharacterId), 1);
     PlayerPrefs::Save();
   }

@@ -102,6 +102,7 @@ bool BattleSession::Begin(const FightingConfig& config, bool training) {
   state_ = NewBattle(*content_, setup);
   previous_ = state_;
   recentEvents_.clear();
+  recentCues_.clear();
   training_.reset();
   recorder_.reset();
   if (!training && !ReplayFile().empty()) recorder_.emplace(*content_, setup);
@@ -146,6 +147,7 @@ std::string BattleSession::Player1FrameData() const {
 
 void BattleSession::Update() {
   recentEvents_.clear();
+  recentCues_.clear();
   if (!content_ || reported_) return;
   if (training_ && training_->menuOpen) {
     RefreshView();
@@ -214,6 +216,7 @@ void BattleSession::StepOnce(const std::array<PlayerInput, 2>& controls) {
   previous_ = state_;
   const StepEvents events = Step(state_, *content_, inputs[0], inputs[1]);
   recentEvents_.insert(recentEvents_.end(), events.begin(), events.end());
+  CollectCues(previous_, state_, events, *content_, recentCues_);
   if (training_) training_->AfterStep(state_, *content_, inputs[0], events);
   if (recorder_) recorder_->Add(inputs[0], inputs[1], state_);
   for (const BattleEvent& event : events) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OggVorbis.h"
 
 namespace rb {
 namespace {
@@ -18,7 +19,9 @@ float Sample(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0
 std::unique_ptr<OggStream> OggStream::Open(const std::filesystem::path& file, bool loop,
                                            std::string& error) {
   int code = 0;
-  stb_vorbis* vorbis = stb_vorbis_open_filename(file.c_str(), &code, nullptr);
+  std::vector<char> arena(OggVorbis::kDecoderBytes);
+  stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+  stb_vorbis* vorbis = stb_vorbis_open_filename(file.c_str(), &code, &alloc);
   if (!vorbis) {
     error = "cannot read music " + file.string() + " (stb_vorbis error " + std::to_string(code) +
             ")";
@@ -32,7 +35,7 @@ std::unique_ptr<OggStream> OggStream::Open(const std::filesystem::path& file, bo
     stb_vorbis_close(vorbis);
     return nullptr;
   }
-  return std::unique_ptr<OggStream>(new OggStream(vorbis, loop));
+  return std::unique_ptr<OggStream>(new OggStream(std::move(arena), vorbis, loop));
 }
 
 OggStream::~OggStream() { stb_vorbis_close(vorbis_); }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioStream.h"
 
@@ -25,7 +26,9 @@ class OggStream : public AudioStream {
   std::size_t Read(float* out, std::size_t frames) override;
 
  private:
-  OggStream(stb_vorbis* vorbis, bool loop) : vorbis_(vorbis), loop_(loop) {}
+  OggStream(std::vector<char> arena, stb_vorbis* vorbis, bool loop)
+      : arena_(std::move(arena)), vorbis_(vorbis), loop_(loop) {}
+  std::vector<char> arena_;  // all the decoder's memory (OggVorbis::kDecoderBytes)
   stb_vorbis* vorbis_;
   bool loop_;
   int channels_ = 0;

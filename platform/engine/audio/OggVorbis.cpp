@@ -44,8 +44,10 @@ bool OggVorbis::Decode(const unsigned char* bytes, std::size_t size, std::vector
     return false;
   }
   int code = 0;
+  std::vector<char> arena(kDecoderBytes);
+  stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
   std::unique_ptr<stb_vorbis, Closer> vorbis(
-      stb_vorbis_open_memory(bytes, static_cast<int>(size), &code, nullptr));
+      stb_vorbis_open_memory(bytes, static_cast<int>(size), &code, &alloc));
   if (!vorbis) {
     error = "not an Ogg Vorbis sound (stb_vorbis error " + std::to_string(code) + ")";
     return false;

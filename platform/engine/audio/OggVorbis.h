@@ -14,6 +14,9 @@ class OggVorbis {
   static constexpr double kMaxClipSeconds = 60;
   /// Largest file read for a clip.
   static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+  /// Memory a decoder may use for its tables: it is given this much up front and takes nothing
+  /// else, so a damaged header can neither ask for a huge block nor leave one behind.
+  static constexpr std::size_t kDecoderBytes = 1024 * 1024;
 
   /// Reads `file` into `samples`; false with `error` naming the file when it cannot be read.
   static bool Load(const std::filesystem::path& file, std::vector<float>& samples,

@@ -107,6 +107,19 @@ TEST_F(OggVorbisTest, DamagedOrEmptyFilesFailWithTheFileNameAndNeverCrash) {
   EXPECT_LT(cut->frames(), full->frames());
 }
 
+// A header whose codebook breaks off part way (found by the fuzzer): refused, and the decoder's
+// memory goes with it (the sanitizer build checks for leaks).
+TEST_F(OggVorbisTest, ABrokenCodebookIsRefusedWithoutLeaking) {
+  const std::vector<char> bytes = Bytes(std::filesystem::path(RB_CONTENT_DIR) / ".." / "tests" /
+                                        "fuzz" / "corpus" / "vorbis" / "bad_codebook.ogg");
+  ASSERT_FALSE(bytes.empty());
+  std::vector<float> samples;
+  std::string error;
+  EXPECT_FALSE(OggVorbis::Decode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 bytes.size(), samples, error));
+  EXPECT_NE(error.find("not an Ogg Vorbis sound"), std::string::npos) << error;
+}
+
 TEST_F(OggVorbisTest, AStreamPlaysTheFileOnBothSidesAndLoopsIt) {
   std::string error;
   auto clip = AssetCache(RB_CONTENT_DIR).Get<AudioClip>("menu_confirm", error);
