@@ -36,19 +36,19 @@ constexpr int32_t kScreenMargin = 150 * fighting::kSubUnits;
 }  // namespace
 
 const std::array<float, fighting::kCueSounds.size()> BattleSounds::kVolumes = {
-    0.75f,  // hit light
-    0.8f,   // hit heavy
-    0.85f,  // hit super
-    0.7f,   // block
-    0.6f,   // whiff
-    0.8f,   // throw
-    0.7f,   // throw escape
-    0.7f,   // knockdown
-    0.7f,   // ko
-    0.5f,   // crowd
-    0.7f,   // super start
-    0.5f,   // step
-    0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f,  // the calls
+    0.75f,                                      // hit light
+    0.8f,                                       // hit heavy
+    0.85f,                                      // hit super
+    0.7f,                                       // block
+    0.6f,                                       // whiff
+    0.8f,                                       // throw
+    0.7f,                                       // throw escape
+    0.7f,                                       // knockdown
+    0.7f,                                       // ko
+    0.5f,                                       // crowd
+    0.7f,                                       // super start
+    0.5f,                                       // step
+    0.9f,  0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f,  // the calls
 };
 
 void BattleSounds::Load(const std::string& stage) {
@@ -67,7 +67,8 @@ void BattleSounds::Load(const std::string& stage) {
 
 float BattleSounds::PanOf(int32_t x, int32_t left, int32_t right) {
   const int64_t mid = (static_cast<int64_t>(left) + right) / 2;
-  const int64_t half = std::max<int64_t>(kMinHalfScreen, std::llabs(right - left) / 2 + kScreenMargin);
+  const int64_t half =
+      std::max<int64_t>(kMinHalfScreen, std::llabs(right - left) / 2 + kScreenMargin);
   const float at = static_cast<float>(x - mid) / static_cast<float>(half);
   return kPanWidth * std::clamp(at, -1.0f, 1.0f);
 }
@@ -81,13 +82,11 @@ void BattleSounds::Play(const std::vector<fighting::CueEvent>& cues,
   for (const fighting::CueEvent& cue : cues) {
     const auto i = static_cast<size_t>(cue.cue);
     if (i >= clips_.size() || !clips_[i]) continue;
-    if (fighting::IsCall(cue.cue)) {
-      mixer.Play(clips_[i], kVolumes[i], false, AudioBus::Effects);
-      mixer.DuckMusic(kDuckGain, clips_[i]->length());
-    } else {
-      mixer.Play(clips_[i], kVolumes[i], false, AudioBus::Effects,
-                 PanOf(cue.x, state.fighters[0].x, state.fighters[1].x));
-    }
+    const float pan =
+        fighting::IsCall(cue.cue) ? 0 : PanOf(cue.x, state.fighters[0].x, state.fighters[1].x);
+    mixer.Play(clips_[i], kVolumes[i], false, AudioBus::Effects, pan);
+    if (fighting::IsCall(cue.cue)) mixer.DuckMusic(kDuckGain, clips_[i]->length());
+    Log::Debug("audio", "battle sound {} (pan {:.2f})", clips_[i]->name(), pan);
   }
 }
 

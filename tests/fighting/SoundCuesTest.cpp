@@ -52,10 +52,10 @@ TEST(SoundCuesTest, CpuMatchesSoundEveryKindOfMomentAndTheSoundsChangeNothing) {
     }
   }
   // Every cue a CPU fight makes on its own; the rarer calls have their own cases below.
-  for (SoundCue cue : {SoundCue::HitLight, SoundCue::HitHeavy, SoundCue::Block, SoundCue::Whiff,
-                       SoundCue::Knockdown, SoundCue::Ko, SoundCue::Crowd, SoundCue::Step,
-                       SoundCue::CallRound1, SoundCue::CallRound2, SoundCue::CallFight,
-                       SoundCue::CallKo}) {
+  for (SoundCue cue :
+       {SoundCue::HitLight, SoundCue::HitHeavy, SoundCue::Block, SoundCue::Whiff,
+        SoundCue::Knockdown, SoundCue::Ko, SoundCue::Crowd, SoundCue::Step, SoundCue::CallRound1,
+        SoundCue::CallRound2, SoundCue::CallFight, SoundCue::CallKo}) {
     EXPECT_GT(counts[cue], 0) << kCueSounds[static_cast<size_t>(cue)];
   }
   EXPECT_EQ(counts[SoundCue::Ko], counts[SoundCue::CallKo]);
@@ -65,11 +65,10 @@ TEST(SoundCuesTest, CpuMatchesSoundEveryKindOfMomentAndTheSoundsChangeNothing) {
 // A one-step state change and the cue it makes.
 struct MomentCase {
   const char* what;
-  BattleEventType event;  // or MatchOver for none
+  BattleEventType event;
   int8_t side;
-  int16_t move;   // the event's move
+  int16_t move;  // the event's move
   SoundCue cue;
-  bool heard;
 };
 
 TEST(SoundCuesTest, EachMomentMakesItsCue) {
@@ -83,18 +82,23 @@ TEST(SoundCuesTest, EachMomentMakesItsCue) {
     }
     return int16_t{-1};
   };
-  const int16_t jab = moveOf(0, [](const MoveContent& m) { return m.damage < kHeavyDamage && m.gaugeCost == 0 && m.throwRange == 0 && !m.knockdown && !m.launches; });
-  const int16_t heavy = moveOf(0, [](const MoveContent& m) { return m.damage >= kHeavyDamage && m.gaugeCost == 0 && m.throwRange == 0; });
+  const int16_t jab = moveOf(0, [](const MoveContent& m) {
+    return m.damage < kHeavyDamage && m.gaugeCost == 0 && m.throwRange == 0 && !m.knockdown &&
+           !m.launches;
+  });
+  const int16_t heavy = moveOf(0, [](const MoveContent& m) {
+    return m.damage >= kHeavyDamage && m.gaugeCost == 0 && m.throwRange == 0;
+  });
   const int16_t super = moveOf(0, [](const MoveContent& m) { return m.gaugeCost > 0; });
   const int16_t grab = moveOf(0, [](const MoveContent& m) { return m.throwRange > 0; });
   ASSERT_TRUE(jab >= 0 && heavy >= 0 && super >= 0 && grab >= 0);
   const MomentCase cases[] = {
-      {"jab", BattleEventType::Hit, 0, jab, SoundCue::HitLight, true},
-      {"heavy", BattleEventType::Hit, 0, heavy, SoundCue::HitHeavy, true},
-      {"super", BattleEventType::Hit, 0, super, SoundCue::HitSuper, true},
-      {"throw", BattleEventType::Hit, 0, grab, SoundCue::Throw, true},
-      {"escape", BattleEventType::ThrowEscape, 1, grab, SoundCue::ThrowEscape, true},
-      {"time", BattleEventType::TimeOut, 0, -1, SoundCue::CallTime, true},
+      {"jab", BattleEventType::Hit, 0, jab, SoundCue::HitLight},
+      {"heavy", BattleEventType::Hit, 0, heavy, SoundCue::HitHeavy},
+      {"super", BattleEventType::Hit, 0, super, SoundCue::HitSuper},
+      {"throw", BattleEventType::Hit, 0, grab, SoundCue::Throw},
+      {"escape", BattleEventType::ThrowEscape, 1, grab, SoundCue::ThrowEscape},
+      {"time", BattleEventType::TimeOut, 0, -1, SoundCue::CallTime},
   };
   for (const MomentCase& m : cases) {
     SCOPED_TRACE(m.what);
@@ -105,7 +109,7 @@ TEST(SoundCuesTest, EachMomentMakesItsCue) {
     CollectCues(state, state, events, c, cues);
     bool heard = false;
     for (const CueEvent& cue : cues) heard |= cue.cue == m.cue;
-    EXPECT_EQ(heard, m.heard);
+    EXPECT_TRUE(heard);
   }
 
   // The round calls: the deciding round is the final one; a round won untouched is perfect.

@@ -39,9 +39,8 @@ VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bo
   std::lock_guard lock(mutex_);
   std::erase_if(voices_, [](const Voice& v) { return v.ended; });
   if (voices_.size() >= kMaxVoices) {
-    auto quietest = std::min_element(voices_.begin(), voices_.end(), [&](auto& a, auto& b) {
-      return Gain(a) < Gain(b);
-    });
+    auto quietest = std::min_element(voices_.begin(), voices_.end(),
+                                     [&](auto& a, auto& b) { return Gain(a) < Gain(b); });
     if (Gain(voice) <= Gain(*quietest)) return 0;
     dropped = std::move(quietest->clip);
     voices_.erase(quietest);

@@ -100,12 +100,12 @@ class AudioMixer {
   struct Music {
     bool playing = false;
     float volume = 0;
-    float gain = 0;        // the fade's gain now
-    float target = 0;      // where the fade goes
-    float fadeStep = 0;    // per frame
-    bool stopping = false;  // ends when the fade reaches 0
+    float gain = 0;            // the fade's gain now
+    float target = 0;          // where the fade goes
+    float fadeStep = 0;        // per frame
+    bool stopping = false;     // ends when the fade reaches 0
     bool streamEnded = false;  // the stream has nothing more to read ahead
-    float duck = 1;        // the duck's gain now
+    float duck = 1;            // the duck's gain now
     float duckTarget = 1;
     std::size_t duckHold = 0;  // frames the duck still holds
     std::uint64_t underruns = 0;

@@ -31,8 +31,8 @@ class AudioRing {
   /// Writer: reads `stream` into the free space; false when the stream ended before filling it.
   bool Fill(AudioStream& stream) {
     const std::uint64_t written = written_.load(std::memory_order_relaxed);
-    std::size_t space = capacity_ - static_cast<std::size_t>(
-                                        written - read_.load(std::memory_order_acquire));
+    std::size_t space =
+        capacity_ - static_cast<std::size_t>(written - read_.load(std::memory_order_acquire));
     std::uint64_t at = written;
     bool more = true;
     while (space > 0 && more) {

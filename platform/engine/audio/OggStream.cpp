@@ -1,10 +1,9 @@
 #include "engine/audio/OggStream.h"
 
 #define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include <algorithm>
 #include <cmath>
+#include <stb_vorbis.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/OggVorbis.h"
@@ -23,8 +22,8 @@ std::unique_ptr<OggStream> OggStream::Open(const std::filesystem::path& file, bo
   stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
   stb_vorbis* vorbis = stb_vorbis_open_filename(file.c_str(), &code, &alloc);
   if (!vorbis) {
-    error = "cannot read music " + file.string() + " (stb_vorbis error " + std::to_string(code) +
-            ")";
+    error =
+        "cannot read music " + file.string() + " (stb_vorbis error " + std::to_string(code) + ")";
     return nullptr;
   }
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis);

@@ -1,14 +1,13 @@
 #include "engine/audio/OggVorbis.h"
 
 #define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stb_vorbis.h>
 
 #include "engine/audio/AudioClip.h"
 
@@ -75,8 +74,8 @@ bool OggVorbis::Decode(const unsigned char* bytes, std::size_t size, std::vector
   }
   // A stream cut short or corrupt part way simply ends; only a sound with nothing in it fails.
   if (samples.empty()) {
-    error = "no samples (stb_vorbis error " + std::to_string(stb_vorbis_get_error(vorbis.get())) +
-            ")";
+    error =
+        "no samples (stb_vorbis error " + std::to_string(stb_vorbis_get_error(vorbis.get())) + ")";
     return false;
   }
   if (info.sample_rate != AudioClip::kSampleRate) samples = Resample(samples, info.sample_rate);

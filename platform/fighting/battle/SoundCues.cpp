@@ -91,8 +91,8 @@ void FighterCues(const BattleState& before, const BattleState& after, const Batt
   }
   if (was.airborne && !is.airborne && is.knockdown == 0) {
     out.push_back({SoundCue::Step, who, is.x});
-  } else if (!is.airborne && is.move < 0 && is.x != was.x && is.hitstun == 0 &&
-             is.blockstun == 0 && is.knockdown == 0 &&
+  } else if (!is.airborne && is.move < 0 && is.x != was.x && is.hitstun == 0 && is.blockstun == 0 &&
+             is.knockdown == 0 &&
              (after.frame + static_cast<uint32_t>(side) * kStepFrames / 2) % kStepFrames == 0) {
     out.push_back({SoundCue::Step, who, is.x});
   }

@@ -13,17 +13,17 @@ namespace rb::fighting {
 /// What a step sounds like: one cue per thing heard, each with the sound it plays.
 enum class SoundCue : uint8_t {
   HitLight,
-  HitHeavy,    // a move of kHeavyDamage or more, or one that knocks down or launches
-  HitSuper,    // a move that costs gauge
+  HitHeavy,  // a move of kHeavyDamage or more, or one that knocks down or launches
+  HitSuper,  // a move that costs gauge
   Block,
-  Whiff,       // a move's last active frame passed without touching anything, or a projectile
+  Whiff,  // a move's last active frame passed without touching anything, or a projectile
   Throw,
   ThrowEscape,
   Knockdown,
-  Ko,          // the knockout blow's boom
-  Crowd,       // the crowd's reaction to a knockout
+  Ko,     // the knockout blow's boom
+  Crowd,  // the crowd's reaction to a knockout
   SuperStart,
-  Step,        // a footstep, or landing from a jump
+  Step,  // a footstep, or landing from a jump
   CallRound1,
   CallRound2,
   CallFinalRound,
@@ -36,10 +36,10 @@ enum class SoundCue : uint8_t {
 /// The sound name (content/sounds/NAME.ogg) of every cue, in SoundCue order; Step's is the
 /// stage's own ("step_" and the stage's name).
 inline constexpr std::array<std::string_view, 19> kCueSounds = {
-    "hit_light",   "hit_heavy", "hit_super", "block",       "whiff",          "throw",
-    "throw_escape", "knockdown", "ko",       "crowd_ko",    "super_start",    "step",
-    "call_round1", "call_round2", "call_final_round", "call_fight", "call_ko", "call_time",
-    "call_perfect"};
+    "hit_light",   "hit_heavy",    "hit_super",   "block",       "whiff",
+    "throw",       "throw_escape", "knockdown",   "ko",          "crowd_ko",
+    "super_start", "step",         "call_round1", "call_round2", "call_final_round",
+    "call_fight",  "call_ko",      "call_time",   "call_perfect"};
 
 /// True for the announcer's calls (they duck the music and are not panned).
 inline bool IsCall(SoundCue cue) { return cue >= SoundCue::CallRound1; }

@@ -131,9 +131,9 @@ struct PanCase {
 };
 
 TEST(AudioMixerTest, PanFadesTheFarSideOut) {
-  const PanCase cases[] = {{0, 0.5f, 0.5f},       {-1, 0.5f, 0},  {1, 0, 0.5f},
-                           {0.5f, 0.25f, 0.5f},   {-0.5f, 0.5f, 0.25f},
-                           {-7, 0.5f, 0},         {NAN, 0.5f, 0.5f}};
+  const PanCase cases[] = {{0, 0.5f, 0.5f},     {-1, 0.5f, 0},        {1, 0, 0.5f},
+                           {0.5f, 0.25f, 0.5f}, {-0.5f, 0.5f, 0.25f}, {-7, 0.5f, 0},
+                           {NAN, 0.5f, 0.5f}};
   for (const PanCase& c : cases) {
     SCOPED_TRACE(c.pan);
     AudioMixer mixer;
@@ -279,8 +279,8 @@ TEST(AudioMixerTest, DuckHoldsTheMusicDownThenLetsItBack) {
   mixer.PlayMusic(std::make_unique<ConstantStream>(), 1, 0);
   mixer.DuckMusic(0.25f, 0.5f);  // 22050 frames; the ramp takes 4410 for a full swing
   const size_t ramp = static_cast<size_t>(AudioMixer::kDuckRamp * 44100);
-  std::vector<float> gains = MusicGains(mixer, 30000, {0, ramp * 3 / 4, 22049, 22050 + ramp / 2,
-                                                       22050 + ramp * 3 / 4 + 10});
+  std::vector<float> gains = MusicGains(
+      mixer, 30000, {0, ramp * 3 / 4, 22049, 22050 + ramp / 2, 22050 + ramp * 3 / 4 + 10});
   EXPECT_NEAR(gains[0], 1, 1e-3f);
   EXPECT_NEAR(gains[1], 0.25f, 1e-3f);  // reached after three quarters of a full ramp
   EXPECT_NEAR(gains[2], 0.25f, 1e-3f);

@@ -115,8 +115,8 @@ TEST_F(OggVorbisTest, ABrokenCodebookIsRefusedWithoutLeaking) {
   ASSERT_FALSE(bytes.empty());
   std::vector<float> samples;
   std::string error;
-  EXPECT_FALSE(OggVorbis::Decode(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                 bytes.size(), samples, error));
+  EXPECT_FALSE(OggVorbis::Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                 samples, error));
   EXPECT_NE(error.find("not an Ogg Vorbis sound"), std::string::npos) << error;
 }
 
@@ -129,7 +129,8 @@ TEST_F(OggVorbisTest, AStreamPlaysTheFileOnBothSidesAndLoopsIt) {
   auto once = OggStream::Open(kSounds / "menu_confirm.ogg", false, error);
   ASSERT_TRUE(once) << error;
   std::vector<float> out(2 * (length + 1000));
-  EXPECT_EQ(once->Read(out.data(), length + 1000), length);  // a mono file: its length, then the end
+  EXPECT_EQ(once->Read(out.data(), length + 1000),
+            length);  // a mono file: its length, then the end
   for (size_t i = 0; i < length; i += 97) {
     EXPECT_FLOAT_EQ(out[2 * i], clip->samples()[i]) << i;
     EXPECT_FLOAT_EQ(out[2 * i + 1], clip->samples()[i]) << i;

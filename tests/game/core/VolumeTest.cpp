@@ -71,7 +71,7 @@ class QuarterStream : public AudioStream {
 };
 
 struct SilenceCase {
-  const char* slider;  // the one at 0 %
+  const char* slider;    // the one at 0 %
   float music, effects;  // what is left of each (left channel)
 };
 

@@ -77,6 +77,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::str
     error = std::string("no audio output device: ") + SDL_GetError();
     return nullptr;  // the destructor releases the audio subsystem
   }
+  Log::Info("audio", "{} output at {} Hz, {} channels, {}-frame blocks",
+            SDL_GetCurrentAudioDriver(), have.freq, have.channels, have.samples);
   SDL_PauseAudioDevice(device->device_, 0);
   return device;
 }
