@@ -3,6 +3,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stb_vorbis.h>
 
 #include "engine/audio/AudioClip.h"
@@ -17,6 +18,15 @@ float Sample(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0
 
 std::unique_ptr<OggStream> OggStream::Open(const std::filesystem::path& file, bool loop,
                                            std::string& error) {
+  // The headers come first; 64 KiB holds them in any file the game ships.
+  std::vector<unsigned char> head(64 * 1024);
+  std::ifstream in(file, std::ios::binary);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  std::string why;
+  if (!OggVorbis::CheckHeaders(head.data(), static_cast<std::size_t>(in.gcount()), why)) {
+    error = "cannot read music " + file.string() + ": " + why;
+    return nullptr;
+  }
   int code = 0;
   std::vector<char> arena(OggVorbis::kDecoderBytes);
   stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};

@@ -35,6 +35,33 @@ std::vector<float> Resample(const std::vector<float>& in, unsigned rate) {
 
 }  // namespace
 
+bool OggVorbis::CheckHeaders(const unsigned char* bytes, std::size_t size, std::string& error) {
+  // The comment packet: 0x03 "vorbis", the vendor's length and text, then the comment count.
+  static constexpr unsigned char kMarker[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+  const unsigned char* end = bytes + size;
+  const unsigned char* at = std::search(bytes, end, std::begin(kMarker), std::end(kMarker));
+  auto u32 = [&](const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  };
+  if (end - at < 11) {
+    error = "no Vorbis comment header";
+    return false;
+  }
+  const std::uint32_t vendor = u32(at + 7);
+  if (static_cast<std::size_t>(end - at - 11) < std::size_t{vendor} + 4) {
+    error = "no Vorbis comment header";
+    return false;
+  }
+  const std::uint32_t comments = u32(at + 11 + vendor);
+  if (comments > kMaxComments) {
+    error = "the header lists " + std::to_string(comments) + " comments (at most " +
+            std::to_string(kMaxComments) + ")";
+    return false;
+  }
+  return true;
+}
+
 bool OggVorbis::Decode(const unsigned char* bytes, std::size_t size, std::vector<float>& samples,
                        std::string& error) {
   samples.clear();
@@ -42,6 +69,7 @@ bool OggVorbis::Decode(const unsigned char* bytes, std::size_t size, std::vector
     error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
     return false;
   }
+  if (!CheckHeaders(bytes, size, error)) return false;
   int code = 0;
   std::vector<char> arena(kDecoderBytes);
   stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};

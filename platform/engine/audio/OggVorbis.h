@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,15 @@ class OggVorbis {
   /// Memory a decoder may use for its tables: it is given this much up front and takes nothing
   /// else, so a damaged header can neither ask for a huge block nor leave one behind.
   static constexpr std::size_t kDecoderBytes = 1024 * 1024;
+
+  /// Most comments a sound's header may list. stb_vorbis cannot clean up after a comment list
+  /// too long for its memory (it reads the list it failed to allocate), so longer lists are
+  /// refused before it sees them; real files list a handful.
+  static constexpr std::uint32_t kMaxComments = 1024;
+  /// Checks the comment header at the start of an Ogg Vorbis file (its first `size` bytes, which
+  /// must reach past the comment count); false with `error` set when it is missing or lists more
+  /// than kMaxComments.
+  static bool CheckHeaders(const unsigned char* bytes, std::size_t size, std::string& error);
 
   /// Reads `file` into `samples`; false with `error` naming the file when it cannot be read.
   static bool Load(const std::filesystem::path& file, std::vector<float>& samples,

@@ -120,6 +120,25 @@ TEST_F(OggVorbisTest, ABrokenCodebookIsRefusedWithoutLeaking) {
   EXPECT_NE(error.find("not an Ogg Vorbis sound"), std::string::npos) << error;
 }
 
+// A comment header claiming more comments than the decoder's memory can list: refused before
+// stb_vorbis reads the list it could not allocate (a crash, found by the fuzzer).
+TEST_F(OggVorbisTest, AnEndlessCommentListIsRefused) {
+  std::vector<char> bytes = Bytes(kSounds / "block.ogg");
+  const std::string marker = "\x03vorbis";
+  auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+  ASSERT_NE(at, bytes.end());
+  const size_t vendor = static_cast<unsigned char>(at[7]) | static_cast<unsigned char>(at[8]) << 8;
+  for (int i = 0; i < 4; ++i) at[11 + static_cast<long>(vendor) + i] = static_cast<char>(0x7f);
+  std::vector<float> samples;
+  std::string error;
+  EXPECT_FALSE(OggVorbis::Decode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 bytes.size(), samples, error));
+  EXPECT_NE(error.find("comments"), std::string::npos) << error;
+  const std::filesystem::path file = Write("comments", bytes);
+  EXPECT_FALSE(OggStream::Open(file, true, error));
+  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+}
+
 TEST_F(OggVorbisTest, AStreamPlaysTheFileOnBothSidesAndLoopsIt) {
   std::string error;
   auto clip = AssetCache(RB_CONTENT_DIR).Get<AudioClip>("menu_confirm", error);
