@@ -6,14 +6,14 @@ Record with the game's debug log on, in real time, for example:
     ringbound --window --scenario FILE --log-level debug --data-dir DIR
 (the scenario starts with `realtime on`). Then:
   python3 scripts/measure-audio.py run.raw LOGFILE
-The log's "audio: disk output" line marks the file's start and each "plays NAME", "menu sound
-NAME" or "battle sound NAME" line a sound's start; the file is 32-bit float stereo at 44.1 kHz.
+Each "plays NAME", "menu sound NAME" or "battle sound NAME" line of the log gives the mixer's
+output frame where that sound starts; the file is 32-bit float stereo at 44.1 kHz, every frame
+the mixer made.
 For each class of sound it prints how often it played and the peak and RMS (dBFS) of the output
 over each sound's length from its start (sounds that overlap add up; the RMS column is the
 loudest instance's), and for the whole file the peak and the samples at full scale (clipped).
 """
 import array
-import datetime
 import math
 import os
 import re
@@ -32,22 +32,6 @@ def length_of(name):
     return granule / RATE
 
 
-def onset(samples, logged, length, frames):
-    """Where a sound logged at frame `logged` starts in the file: the first 5 ms block reaching
-    a third of the loudest around it. The disk driver's clock drifts from the log's by a few
-    tenths of a second over a minute, so the start is looked for up to 0.4 s early."""
-    block = RATE // 200
-    lo = max(0, logged - int(0.4 * RATE))
-    hi = min(frames, logged + length + int(0.1 * RATE))
-    peaks = [max((abs(v) for v in samples[2 * b:2 * min(hi, b + block)]), default=0.0)
-             for b in range(lo, hi, block)]
-    top = max(peaks, default=0.0)
-    for i, p in enumerate(peaks):
-        if top > 0 and p >= top / 3:
-            return lo + i * block
-    return logged
-
-
 def klass(name):
     for prefix in ("hit_", "step_", "call_", "menu_"):
         if name.startswith(prefix):
@@ -63,27 +47,17 @@ def main(raw_path, log_path):
     samples = array.array("f")
     with open(raw_path, "rb") as f:
         samples.frombytes(f.read())
-    stamp = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) ")
-    start, events = None, []
+    played = re.compile(r"(?:plays|menu sound|battle sound) ([a-z0-9_]+).* at frame (\d+)")
+    events = []
     for line in open(log_path, encoding="utf-8", errors="replace"):
-        m = stamp.match(line)
-        if not m:
-            continue
-        t = datetime.datetime.strptime(m.group(1), "%Y-%m-%d %H:%M:%S.%f").timestamp()
-        if "[audio]" in line and " output at " in line:
-            start = t
-        played = re.search(r"(?:plays|menu sound|battle sound) ([a-z0-9_]+)", line)
-        if played and start is not None:
-            events.append((t - start, played.group(1)))
-    if start is None:
-        sys.exit("no 'audio: ... output at' line in " + log_path)
+        m = played.search(line)
+        if m:
+            events.append((int(m.group(2)), m.group(1)))
     frames = len(samples) // 2
     print(f"{raw_path}: {frames / RATE:.1f} s, {len(events)} sounds")
     table = {}
-    for at, name in events:
-        length = int(length_of(name) * RATE)
-        first = onset(samples, int(at * RATE), length, frames)
-        last = min(frames, first + length)
+    for first, name in events:
+        last = min(frames, first + int(length_of(name) * RATE))
         if first >= frames or last <= first:
             continue
         window = samples[2 * first:2 * last]

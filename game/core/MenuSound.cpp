@@ -20,7 +20,7 @@ void MenuSound::Play(const std::string& name) {
     if (reported.insert(name).second) Log::Error("audio", "menu sound: {}", error);
     return;
   }
-  Log::Debug("audio", "menu sound {}", name);
+  Log::Debug("audio", "menu sound {} at frame {}", name, audio->mixer().FramesMixed());
   audio->mixer().Play(std::move(clip), 1, false, AudioBus::Effects);
 }
 

@@ -86,7 +86,8 @@ void BattleSounds::Play(const std::vector<fighting::CueEvent>& cues,
         fighting::IsCall(cue.cue) ? 0 : PanOf(cue.x, state.fighters[0].x, state.fighters[1].x);
     mixer.Play(clips_[i], kVolumes[i], false, AudioBus::Effects, pan);
     if (fighting::IsCall(cue.cue)) mixer.DuckMusic(kDuckGain, clips_[i]->length());
-    Log::Debug("audio", "battle sound {} (pan {:.2f})", clips_[i]->name(), pan);
+    Log::Debug("audio", "battle sound {} (pan {:.2f}) at frame {}", clips_[i]->name(), pan,
+               mixer.FramesMixed());
   }
 }
 

@@ -196,13 +196,29 @@ void AudioMixer::Update() {
 void AudioMixer::Mix(float* out, std::size_t frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   Run(out, frames);
-  for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  const float release = 0.5f / (kLimiterRelease * AudioClip::kSampleRate);
+  for (std::size_t i = 0; i < frames; ++i) {
+    float& left = out[2 * i];
+    float& right = out[2 * i + 1];
+    const float peak = std::max(std::abs(left), std::abs(right));
+    limiterGain_ = std::min(1.0f, limiterGain_ + release);
+    if (peak * limiterGain_ > kCeiling) limiterGain_ = kCeiling / peak;
+    // Clamped as well, against the product rounding a hair past the ceiling.
+    left = std::clamp(left * limiterGain_, -kCeiling, kCeiling);
+    right = std::clamp(right * limiterGain_, -kCeiling, kCeiling);
+  }
+}
+
+std::uint64_t AudioMixer::FramesMixed() const {
+  std::lock_guard lock(mutex_);
+  return framesMixed_;
 }
 
 void AudioMixer::Advance(std::size_t frames) { Run(nullptr, frames); }
 
 void AudioMixer::Run(float* out, std::size_t frames) {
   std::lock_guard lock(mutex_);
+  framesMixed_ += frames;
   for (Voice& v : voices_) {
     if (v.ended) continue;
     const std::vector<float>& samples = v.clip->samples();

@@ -80,11 +80,19 @@ class AudioMixer {
 
   /// Game thread, once a frame: lets go of ended voices' clips and reads the music ahead.
   void Update();
-  /// Writes the next `frames` stereo frames of the mix (2 × frames floats) into `out`, clamped
-  /// to -1..1, and moves every voice on.
+  /// Writes the next `frames` stereo frames of the mix (2 × frames floats) into `out` and moves
+  /// every voice on. A limiter keeps the sum within ±kCeiling: where loud sounds pile up it turns
+  /// the whole mix down at once and back up over kLimiterRelease seconds, so it never clips.
   void Mix(float* out, std::size_t frames);
   /// Moves every voice on by `frames` frames exactly as Mix would, without producing sound.
   void Advance(std::size_t frames);
+  /// Frames mixed or advanced so far: where the next sound started lands in the output.
+  std::uint64_t FramesMixed() const;
+
+  /// The loudest sample the mix gives (-1 dBFS).
+  static constexpr float kCeiling = 0.89125f;
+  /// Seconds the limiter takes to come back from halving the mix.
+  static constexpr float kLimiterRelease = 0.25f;
 
  private:
   struct Voice {
@@ -121,6 +129,8 @@ class AudioMixer {
   std::vector<Voice> voices_;  // in start order, so the sum is the same every run
   std::array<float, 2> busVolume_{1, 1};
   float masterVolume_ = 1;
+  float limiterGain_ = 1;
+  std::uint64_t framesMixed_ = 0;
   Music music_;
   AudioRing musicRing_{kMusicAhead};
   std::unique_ptr<AudioStream> musicStream_;  // game thread only

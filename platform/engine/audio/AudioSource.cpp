@@ -55,7 +55,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale
   AudioMixer& mixer = AudioSystem::Current()->mixer();
   // Forget one-shots that have ended, so a source that fires often keeps a short list.
   std::erase_if(shots_, [&](const Shot& s) { return !mixer.IsPlaying(s.voice); });
-  Log::Debug("audio", "'{}' plays {}", gameObject().name(), shot->name());
+  Log::Debug("audio", "'{}' plays {} at frame {}", gameObject().name(), shot->name(),
+             mixer.FramesMixed());
   VoiceId id = mixer.Play(std::move(shot), volume * volumeScale, false, bus, pan);
   if (id != 0) shots_.push_back({id, volumeScale});
 }

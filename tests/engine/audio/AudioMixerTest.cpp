@@ -43,10 +43,24 @@ TEST(AudioMixerTest, SumsVoicesScaledByVolumeUntilEachEnds) {
   EXPECT_EQ(Mix(mixer, 3), std::vector<float>(3, 0.0f));
 }
 
-TEST(AudioMixerTest, ClampsTheSumToFullScale) {
+TEST(AudioMixerTest, TheLimiterKeepsPiledUpSoundsUnderTheCeilingThenLetsGo) {
   AudioMixer mixer;
-  for (int i = 0; i < 2; ++i) mixer.Play(Clip({0.8f, -0.8f, 0.3f}), 1.0f, false, AudioBus::Music);
-  EXPECT_EQ(Mix(mixer, 3), (std::vector<float>{1.0f, -1.0f, 0.6f}));
+  // Two voices summing to 1.6 for a moment, then a quiet tail.
+  std::vector<float> loud(100, 0.8f), tail(20000, 0.2f);
+  loud.insert(loud.end(), tail.begin(), tail.end());
+  for (int i = 0; i < 2; ++i) mixer.Play(Clip(loud), 1.0f, false, AudioBus::Effects);
+  std::vector<float> out = Stereo(mixer, loud.size());
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  EXPECT_FLOAT_EQ(peak, AudioMixer::kCeiling);  // turned down, never clipped
+  EXPECT_NEAR(out[0], AudioMixer::kCeiling, 1e-6f);
+  EXPECT_LT(out[2 * 100], 0.4f);  // the tail starts turned down ...
+  const auto released = static_cast<size_t>(AudioMixer::kLimiterRelease * 44100) + 100;
+  EXPECT_FLOAT_EQ(out[2 * (released + 10)], 0.4f);  // ... and is back in full after the release
+  // A mix under the ceiling passes untouched.
+  AudioMixer quiet;
+  quiet.Play(Clip({0.8f, -0.85f, 0.3f}), 1.0f, false, AudioBus::Music);
+  EXPECT_EQ(Mix(quiet, 3), (std::vector<float>{0.8f, -0.85f, 0.3f}));
 }
 
 struct GainCase {
