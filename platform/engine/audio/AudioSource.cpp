@@ -55,10 +55,15 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale
   AudioMixer& mixer = AudioSystem::Current()->mixer();
   // Forget one-shots that have ended, so a source that fires often keeps a short list.
   std::erase_if(shots_, [&](const Shot& s) { return !mixer.IsPlaying(s.voice); });
+  const bool unheard = std::any_of(shots_.begin(), shots_.end(), [&](const Shot& s) {
+    return s.clip == shot.get() && mixer.Position(s.voice) == 0;
+  });
+  if (unheard) return;
   Log::Debug("audio", "'{}' plays {} at frame {}", gameObject().name(), shot->name(),
              mixer.FramesMixed());
+  const AudioClip* played = shot.get();
   VoiceId id = mixer.Play(std::move(shot), volume * volumeScale, false, bus, pan);
-  if (id != 0) shots_.push_back({id, volumeScale});
+  if (id != 0) shots_.push_back({id, volumeScale, played});
 }
 
 void AudioSource::Stop() { StopVoices(); }

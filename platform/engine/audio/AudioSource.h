@@ -22,7 +22,8 @@ class AudioSource : public Behaviour {
   /// Starts `clip` from the beginning, replacing the source's own voice (one-shots go on).
   void Play();
   /// Plays `clip` once over whatever is playing, at `volumeScale` × volume and `pan` (-1 left,
-  /// 1 right).
+  /// 1 right). The same clip asked for again before any of it has sounded (one press heard by
+  /// two handlers) is not started twice.
   void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f, float pan = 0.0f);
   /// Stops the source's own voice and its one-shots.
   void Stop();
@@ -53,6 +54,7 @@ class AudioSource : public Behaviour {
   struct Shot {
     VoiceId voice;
     float volumeScale;
+    const AudioClip* clip;
   };
   bool CanPlay(const char* what) const;
   void StopVoices();

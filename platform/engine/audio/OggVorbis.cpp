@@ -53,11 +53,20 @@ bool OggVorbis::CheckHeaders(const unsigned char* bytes, std::size_t size, std::
     error = "no Vorbis comment header";
     return false;
   }
-  const std::uint32_t comments = u32(at + 11 + vendor);
+  const unsigned char* p = at + 11 + vendor;
+  const std::uint32_t comments = u32(p);
+  p += 4;
   if (comments > kMaxComments) {
     error = "the header lists " + std::to_string(comments) + " comments (at most " +
             std::to_string(kMaxComments) + ")";
     return false;
+  }
+  for (std::uint32_t i = 0; i < comments; ++i) {
+    if (end - p < 4 || static_cast<std::size_t>(end - p - 4) < u32(p)) {
+      error = "comment " + std::to_string(i + 1) + " runs past the header";
+      return false;
+    }
+    p += 4 + u32(p);
   }
   return true;
 }

@@ -19,13 +19,13 @@ class OggVorbis {
   /// else, so a damaged header can neither ask for a huge block nor leave one behind.
   static constexpr std::size_t kDecoderBytes = 1024 * 1024;
 
-  /// Most comments a sound's header may list. stb_vorbis cannot clean up after a comment list
-  /// too long for its memory (it reads the list it failed to allocate), so longer lists are
-  /// refused before it sees them; real files list a handful.
+  /// Most comments a sound's header may list. stb_vorbis trusts the comment header: a list too
+  /// long for its memory is read after failing to allocate it, and a comment's length of 2^32 - 1
+  /// overflows; so the header is checked before it sees it. Real files list a handful.
   static constexpr std::uint32_t kMaxComments = 1024;
-  /// Checks the comment header at the start of an Ogg Vorbis file (its first `size` bytes, which
-  /// must reach past the comment count); false with `error` set when it is missing or lists more
-  /// than kMaxComments.
+  /// Checks the comment header in the first `size` bytes of an Ogg Vorbis file: false with
+  /// `error` set when it is missing, lists more than kMaxComments, or a comment runs past what
+  /// is there (so comments must fit in the header's page: a picture embedded in one is refused).
   static bool CheckHeaders(const unsigned char* bytes, std::size_t size, std::string& error);
 
   /// Reads `file` into `samples`; false with `error` naming the file when it cannot be read.

@@ -66,6 +66,22 @@ TEST_F(AudioSourceTest, OneShotEndsWhenTheNullOutputHasPlayedItsLength) {
   EXPECT_EQ(mixer().VoiceCount(), 0u);
 }
 
+// One press answered by two handlers (the navigation and the button it presses) plays its sound
+// once, not twice as loud.
+TEST_F(AudioSourceTest, AOneShotStartedAgainBeforeItSoundedPlaysOnce) {
+  ASSERT_TRUE(LoadSceneText(kQuietSource));
+  AudioSource* s = Source("S");
+  auto clip = Clip("tone:440:1");
+  s->PlayOneShot(clip);
+  s->PlayOneShot(clip);
+  EXPECT_EQ(mixer().VoiceCount(), 1u);
+  s->PlayOneShot(Clip("click"));  // another sound still joins it
+  EXPECT_EQ(mixer().VoiceCount(), 2u);
+  Frames(1);
+  s->PlayOneShot(clip);  // once the first has sounded, a new one starts
+  EXPECT_EQ(mixer().VoiceCount(), 3u);
+}
+
 TEST_F(AudioSourceTest, PlayAndStopFlipIsPlayingAndTimeFollowsTheVoice) {
   ASSERT_TRUE(LoadSceneText(kQuietSource));
   AudioSource* s = Source("S");

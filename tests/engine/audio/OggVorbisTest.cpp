@@ -120,9 +120,9 @@ TEST_F(OggVorbisTest, ABrokenCodebookIsRefusedWithoutLeaking) {
   EXPECT_NE(error.find("not an Ogg Vorbis sound"), std::string::npos) << error;
 }
 
-// A comment header claiming more comments than the decoder's memory can list: refused before
-// stb_vorbis reads the list it could not allocate (a crash, found by the fuzzer).
-TEST_F(OggVorbisTest, AnEndlessCommentListIsRefused) {
+// Comment headers stb_vorbis would crash on (both found by the fuzzer): more comments than its
+// memory can list, and a comment of 2^32 - 1 bytes. Refused before it reads them.
+TEST_F(OggVorbisTest, AnEndlessOrOverlongCommentIsRefused) {
   std::vector<char> bytes = Bytes(kSounds / "block.ogg");
   const std::string marker = "\x03vorbis";
   auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
@@ -137,6 +137,12 @@ TEST_F(OggVorbisTest, AnEndlessCommentListIsRefused) {
   const std::filesystem::path file = Write("comments", bytes);
   EXPECT_FALSE(OggStream::Open(file, true, error));
   EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+  // One comment whose length is 2^32 - 1.
+  for (int i = 0; i < 4; ++i) at[11 + static_cast<long>(vendor) + i] = i == 0 ? 1 : 0;
+  for (int i = 0; i < 4; ++i) at[15 + static_cast<long>(vendor) + i] = static_cast<char>(0xff);
+  EXPECT_FALSE(OggVorbis::Decode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 bytes.size(), samples, error));
+  EXPECT_NE(error.find("comment 1 runs past"), std::string::npos) << error;
 }
 
 TEST_F(OggVorbisTest, AStreamPlaysTheFileOnBothSidesAndLoopsIt) {
