@@ -33,10 +33,8 @@ def length_of(name):
 
 
 def klass(name):
-    for prefix in ("hit_", "step_", "call_", "menu_"):
-        if name.startswith(prefix):
-            return name if prefix == "menu_" else prefix.rstrip("_") + "s"
-    return name
+    """Each sound is its own class but the footsteps, whose stage changes their name."""
+    return "steps" if name.startswith("step_") else name
 
 
 def db(x):
