@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -38,12 +39,41 @@ std::vector<float> Resample(const std::vector<float>& in, unsigned rate) {
 bool OggVorbis::CheckHeaders(const unsigned char* bytes, std::size_t size, std::string& error) {
   // The comment packet: 0x03 "vorbis", the vendor's length and text, then the comment count.
   static constexpr unsigned char kMarker[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
-  const unsigned char* end = bytes + size;
-  const unsigned char* at = std::search(bytes, end, std::begin(kMarker), std::end(kMarker));
   auto u32 = [&](const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
   };
+  // An Ogg page: "OggS", 22 bytes, the segment count, the segment sizes, then the data.
+  auto page = [&](std::size_t at, std::size_t& data, std::size_t& segments) {
+    if (size < at + 27 || std::memcmp(bytes + at, "OggS", 4) != 0) return false;
+    segments = bytes[at + 26];
+    data = at + 27 + segments;
+    return size >= data;
+  };
+  // The comment packet must open the second page and end on it, as encoders write it, so the
+  // bytes checked here are the ones stb_vorbis reads (it follows a packet across pages).
+  std::size_t data = 0, segments = 0, second = 0;
+  if (!page(0, data, segments)) {
+    error = "not an Ogg file";
+    return false;
+  }
+  second = data;
+  for (std::size_t i = 0; i < segments; ++i) second += bytes[27 + i];
+  std::size_t packet = 0;
+  bool ends = false;
+  if (page(second, data, segments)) {
+    for (std::size_t i = 0; i < segments && !ends; ++i) {
+      packet += bytes[second + 27 + i];
+      ends = bytes[second + 27 + i] < 255;
+    }
+  }
+  if (!ends || size < data + packet || packet < sizeof kMarker ||
+      std::memcmp(bytes + data, kMarker, sizeof kMarker) != 0) {
+    error = "no Vorbis comment header on the second page";
+    return false;
+  }
+  const unsigned char* at = bytes + data;
+  const unsigned char* end = at + packet;
   if (end - at < 11) {
     error = "no Vorbis comment header";
     return false;

@@ -24,8 +24,9 @@ class OggVorbis {
   /// overflows; so the header is checked before it sees it. Real files list a handful.
   static constexpr std::uint32_t kMaxComments = 1024;
   /// Checks the comment header in the first `size` bytes of an Ogg Vorbis file: false with
-  /// `error` set when it is missing, lists more than kMaxComments, or a comment runs past what
-  /// is there (so comments must fit in the header's page: a picture embedded in one is refused).
+  /// `error` set when it is not a whole packet on the second page (as encoders write it; a
+  /// picture embedded in a comment, which spans pages, is refused), lists more than
+  /// kMaxComments, or a comment runs past the packet.
   static bool CheckHeaders(const unsigned char* bytes, std::size_t size, std::string& error);
 
   /// Reads `file` into `samples`; false with `error` naming the file when it cannot be read.

@@ -145,6 +145,33 @@ TEST_F(OggVorbisTest, AnEndlessOrOverlongCommentIsRefused) {
   EXPECT_NE(error.find("comment 1 runs past"), std::string::npos) << error;
 }
 
+// The fuzzer's seeds include the inputs that once crashed stb_vorbis (a comment running past its
+// packet, a long codeword, ...): each decodes into range or is refused, under the sanitizers.
+TEST_F(OggVorbisTest, EveryFuzzSeedDecodesSafelyOrIsRefused) {
+  const std::filesystem::path seeds =
+      std::filesystem::path(RB_CONTENT_DIR) / ".." / "tests" / "fuzz" / "corpus" / "vorbis";
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::vector<char> bytes = Bytes(entry.path());
+    std::vector<float> samples;
+    std::string error;
+    if (OggVorbis::Decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                          samples, error)) {
+      EXPECT_LE(Peak(samples), 1.0f);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+    std::string streamError;
+    if (auto stream = OggStream::Open(entry.path(), true, streamError)) {
+      std::vector<float> out(2 * 4096);
+      stream->Read(out.data(), 4096);
+    }
+    ++count;
+  }
+  EXPECT_GE(count, 8);
+}
+
 TEST_F(OggVorbisTest, AStreamPlaysTheFileOnBothSidesAndLoopsIt) {
   std::string error;
   auto clip = AssetCache(RB_CONTENT_DIR).Get<AudioClip>("menu_confirm", error);
