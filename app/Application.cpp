@@ -318,10 +318,20 @@ void Application::ReportVisibility(bool visible) {
 
 void Application::SetFrameTime(double seconds) { frameTime_ = seconds; }
 
+void Application::SetRealTime(bool on) {
+  realTime_ = on;
+  nextFrame_ = std::chrono::steady_clock::now();
+}
+
 void Application::StepFrame() {
   if ((window_ && !PumpWindow()) || QuitSignal::Raised()) engine_->Quit();
   FollowSettings();
   engine_->Frame(frameTime_);
+  if (realTime_) {
+    nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(frameTime_));
+    std::this_thread::sleep_until(nextFrame_);
+  }
 }
 
 bool Application::WriteScreenshot(const std::filesystem::path& file, std::string& error) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -66,6 +67,9 @@ class Application {
   /// The duration StepFrame gives each frame; kHeadlessFrameTime unless set.
   double frameTime() const { return frameTime_; }
   void SetFrameTime(double seconds);
+  /// Whether StepFrame also lasts its frame time in real time (sleeping what is left), so the
+  /// sound card (or SDL's disk driver) hears the game at its own speed; off by default.
+  void SetRealTime(bool on);
   /// What the window reports when it gains or loses the focus. Clicking another window is not
   /// leaving the game: the ads SDK does not hear about it (see ReportVisibility); a battle that
   /// runs opens its pause menu, so the fight waits for the player.
@@ -152,6 +156,8 @@ class Application {
   std::unique_ptr<DebugViewKeys> debugViewKeys_;
   std::unique_ptr<WindowKeys> windowKeys_;
   double frameTime_ = kHeadlessFrameTime;
+  bool realTime_ = false;
+  std::chrono::steady_clock::time_point nextFrame_;  // when a real-time frame may start
   bool hidden_ = false;        // the window is minimised or hidden
   bool vsyncSetting_ = false;  // the setting the window was last told
   bool vsyncWaits_ = false;    // presenting waits for the display (vsync on and accepted)

@@ -42,6 +42,11 @@ void AddFrameCommands(ScenarioRunner& runner, Application& app) {
     app.SetFrameTime(s);
     return "";
   });
+  runner.AddCommand("realtime", [&app](const Words& w) -> std::string {
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return "usage: realtime on|off";
+    app.SetRealTime(w[1] == "on");
+    return "";
+  });
   runner.AddCommand("timescale", [&app](const Words& w) -> std::string {
     double x = 0;
     if (w.size() != 2 || !ParseDouble(w[1], x) || !(x >= 0) || x > 100) {

@@ -20,6 +20,7 @@
 #include "fighting/FightingFramework.h"
 
 #include "game/core/CurrencyManager.h"
+#include "game/core/MenuSound.h"
 #include "game/fighters/BattleStrength.h"
 #include "game/fighters/FighterRecords.h"
 
@@ -237,6 +238,7 @@ void customCharacterSelection::Buy() {
   SetActive(SelectionControls, false);
   if (rPrice) rPrice->SetText(std::to_string(p.Price));
   const bool affordable = Coins() >= p.Price;
+  if (!affordable) MenuSound::Play("menu_refused");
   SetActive(affordable ? confirmD : nocashD, true);
   if (affordable) confirming_ = id;
   Refocus();
@@ -266,6 +268,7 @@ void customCharacterSelection::YesConfirm() {
   // Ownership follows coins actually taken: a balance that fell short since the question was
   // asked gets the not-enough-coins dialog.
   const bool owned = !p.Locked || Spend(p.Price);
+  MenuSound::Play(owned ? "menu_buy" : "menu_refused");
   if (owned) {
     PlayerPrefs::SetInt(CharacterProperties::OwnedKey(p.CharacterId), 1);
     PlayerPrefs::Save();

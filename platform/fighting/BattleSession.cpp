@@ -112,6 +112,7 @@ bool BattleSession::Begin(FightingFramework& framework, const FightingConfig& co
   state_ = NewBattle(*content_, setup);
   previous_ = state_;
   recentEvents_.clear();
+  recentCues_.clear();
   training_.reset();
   recorder_.reset();
   if (!training && !ReplayFile().empty()) recorder_.emplace(*content_, setup);
@@ -159,6 +160,7 @@ std::string BattleSession::Player1FrameData() const {
 
 void BattleSession::Update() {
   recentEvents_.clear();
+  recentCues_.clear();
   if (!content_ || reported_) return;
   if (framework_ && framework_->IsCovered()) {
     // Nothing of the fight runs under a full-screen ad, and what is held there stays out of it.
@@ -233,6 +235,7 @@ void BattleSession::StepOnce(const std::array<PlayerInput, 2>& controls) {
   previous_ = state_;
   const StepEvents events = Step(state_, *content_, inputs[0], inputs[1]);
   recentEvents_.insert(recentEvents_.end(), events.begin(), events.end());
+  CollectCues(previous_, state_, events, *content_, recentCues_);
   if (training_) training_->AfterStep(state_, *content_, inputs[0], events);
   if (recorder_) recorder_->Add(inputs[0], inputs[1], state_);
   for (const BattleEvent& event : events) {

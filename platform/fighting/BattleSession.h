@@ -14,6 +14,7 @@
 #include "fighting/Training.h"
 #include "fighting/battle/Battle.h"
 #include "fighting/battle/Replay.h"
+#include "fighting/battle/SoundCues.h"
 
 namespace rb {
 
@@ -57,6 +58,8 @@ class BattleSession : public Behaviour {
   const fighting::BattleContent* content() const { return content_ ? &*content_ : nullptr; }
   /// The events of the steps taken in the last Update, in order.
   const std::vector<fighting::BattleEvent>& recentEvents() const { return recentEvents_; }
+  /// The sound cues of the steps taken in the last Update, in order.
+  const std::vector<fighting::CueEvent>& recentCues() const { return recentCues_; }
   /// What the interface was last shown.
   const BattleView& view() const { return view_; }
   /// The simulation's frames per second.
@@ -105,6 +108,7 @@ class BattleSession : public Behaviour {
   fighting::BattleState state_{};
   fighting::BattleState previous_{};
   std::vector<fighting::BattleEvent> recentEvents_;
+  std::vector<fighting::CueEvent> recentCues_;
   BattleView view_;
   double accumulator_ = 0;
   double overFor_ = 0;

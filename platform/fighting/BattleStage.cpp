@@ -110,7 +110,9 @@ void BattleStage::Build() {
     Log::Error("fighting", "BattleStage: no fighting config; the battle shows no fighters");
     return;
   }
-  if (const StageEntry* entry = config->SelectedStage()) {
+  const StageEntry* stage = config->SelectedStage();
+  sounds_.Load(!stage ? "" : stage->stageTemplate ? stage->stageTemplate->name() : stage->name);
+  if (const StageEntry* entry = stage) {
     if (entry->stageTemplate) {
       stage_ = Instantiate(*entry->stageTemplate, {0, 0, 0}, {1, 0, 0, 0}, &transform());
       stageBuilt_ = true;
@@ -236,6 +238,7 @@ void BattleStage::Pose(const BattleState& state) {
 }
 
 void BattleStage::ShowEvents() {
+  sounds_.Play(session->recentCues(), *session->state());
   for (const BattleEvent& event : session->recentEvents()) {
     if (event.type == BattleEventType::Hit && sparks) {
       // A little toward the camera, so the burst shows in front of both bodies.

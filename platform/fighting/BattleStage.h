@@ -10,6 +10,7 @@
 #include "engine/assets/Template.h"
 #include "engine/render/ParticleSystem.h"
 
+#include "fighting/BattleSounds.h"
 #include "fighting/battle/BattleState.h"
 
 namespace rb {
@@ -28,7 +29,8 @@ class TypeRegistry;
 /// Shows the match the battle session runs in 3D while the session's battle interface shows (and
 /// while the game is paused over it): the chosen stage (FightingConfig's selected stage), both
 /// fighters' models (each roster entry's model template) and their projectiles, the battle
-/// camera framing the fighters, sparks at every hit and a flash of light at a knockout. It takes
+/// camera framing the fighters, sparks at every hit, a flash of light at a knockout and the
+/// sounds of the session's cues (BattleSounds). It takes
 /// everything down when the battle leaves the screen.
 ///
 /// Each frame it places every model where the simulation has it, between the last two 60 Hz
@@ -89,6 +91,7 @@ class BattleStage : public Behaviour {
   std::array<std::string, 2> missingClip_;  // reported once until another clip is missing
   Ref<GameObject> stage_;
   bool stageBuilt_ = false;  // stage_ was built from a template (else it is a scene object)
+  BattleSounds sounds_;
 };
 
 }  // namespace rb

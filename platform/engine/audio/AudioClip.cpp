@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetCache.h"
 #include "engine/audio/ClipGenerator.h"
+#include "engine/audio/OggVorbis.h"
 
 namespace rb {
 namespace {
@@ -14,11 +15,15 @@ void AudioClip::SetFileDecoder(FileDecoder fileDecoder) { decoder = fileDecoder;
 
 std::shared_ptr<AudioClip> AudioClip::Load(AssetCache& cache, const std::string& name,
                                            std::string& error) {
-  // A recorded file wins over a generated sound of the same name, so art can replace a beep.
-  std::filesystem::path file = cache.contentDir() / "sounds" / (name + ".wav");
+  // A recorded file wins over a generated sound of the same name, so art can replace a beep;
+  // Ogg Vorbis (the shipped sounds) before WAV.
+  const std::filesystem::path sounds = cache.contentDir() / "sounds";
+  std::filesystem::path ogg = sounds / (name + ".ogg"), file = sounds / (name + ".wav");
   std::error_code ec;
   std::vector<float> samples;
-  if (std::filesystem::is_regular_file(file, ec)) {
+  if (std::filesystem::is_regular_file(ogg, ec)) {
+    if (!OggVorbis::Load(ogg, samples, error)) return nullptr;
+  } else if (std::filesystem::is_regular_file(file, ec)) {
     if (!decoder) {
       error = "sound file " + file.string() + " cannot be read: no sound file decoder is installed";
       return nullptr;

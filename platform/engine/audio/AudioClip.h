@@ -9,8 +9,9 @@ namespace rb {
 
 class AssetCache;
 
-/// A sound: mono float samples in -1..1 at AudioClip::kSampleRate. Loaded from
-/// content/sounds/NAME.wav when that file exists, otherwise generated from its name ("beep",
+/// A sound: mono float samples in -1..1 at AudioClip::kSampleRate, decoded once when loaded (the
+/// asset cache keeps it). Loaded from content/sounds/NAME.ogg or NAME.wav when that file exists
+/// (the Ogg first), otherwise generated from its name ("beep",
 /// "click", "coin", "whoosh", "noise", "tone:HERTZ:SECONDS").
 class AudioClip {
  public:

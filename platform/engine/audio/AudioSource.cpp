@@ -17,6 +17,7 @@ void AudioSource::Register(TypeRegistry& r) {
       .Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
       .Field("loop", &AudioSource::loop)
+      .Field("pan", &AudioSource::pan)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("bus", &AudioSource::bus)
       .Property("isPlaying", &AudioSource::isPlaying)
@@ -42,10 +43,10 @@ void AudioSource::Play() {
   }
   AudioMixer& mixer = AudioSystem::Current()->mixer();
   mixer.Stop(voice_);
-  voice_ = mixer.Play(clip, volume, loop, bus);
+  voice_ = mixer.Play(clip, volume, loop, bus, pan);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale, float pan) {
   if (!CanPlay("PlayOneShot")) return;
   if (!shot) {
     Log::Error("AudioSource on '" + gameObject().name() + "': PlayOneShot with no clip");
@@ -54,8 +55,15 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale
   AudioMixer& mixer = AudioSystem::Current()->mixer();
   // Forget one-shots that have ended, so a source that fires often keeps a short list.
   std::erase_if(shots_, [&](const Shot& s) { return !mixer.IsPlaying(s.voice); });
-  VoiceId id = mixer.Play(std::move(shot), volume * volumeScale, false, bus);
-  if (id != 0) shots_.push_back({id, volumeScale});
+  const bool unheard = std::any_of(shots_.begin(), shots_.end(), [&](const Shot& s) {
+    return s.clip == shot.get() && mixer.Position(s.voice) == 0;
+  });
+  if (unheard) return;
+  Log::Debug("audio", "'{}' plays {} at frame {}", gameObject().name(), shot->name(),
+             mixer.FramesMixed());
+  const AudioClip* played = shot.get();
+  VoiceId id = mixer.Play(std::move(shot), volume * volumeScale, false, bus, pan);
+  if (id != 0) shots_.push_back({id, volumeScale, played});
 }
 
 void AudioSource::Stop() { StopVoices(); }
@@ -92,6 +100,7 @@ void AudioSource::Update() {
   AudioMixer& mixer = audio->mixer();
   mixer.SetVolume(voice_, volume);
   mixer.SetLoop(voice_, loop);
+  mixer.SetPan(voice_, pan);
   for (const Shot& s : shots_) mixer.SetVolume(s.voice, volume * s.volumeScale);
 }
 

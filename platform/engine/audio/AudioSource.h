@@ -21,8 +21,10 @@ class AudioSource : public Behaviour {
 
   /// Starts `clip` from the beginning, replacing the source's own voice (one-shots go on).
   void Play();
-  /// Plays `clip` once over whatever is playing, at `volumeScale` × volume.
-  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
+  /// Plays `clip` once over whatever is playing, at `volumeScale` × volume and `pan` (-1 left,
+  /// 1 right). The same clip asked for again before any of it has sounded (one press heard by
+  /// two handlers) is not started twice.
+  void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f, float pan = 0.0f);
   /// Stops the source's own voice and its one-shots.
   void Stop();
   /// True while the source's own voice or one of its one-shots is still sounding.
@@ -41,6 +43,8 @@ class AudioSource : public Behaviour {
   float volume = 1;
   /// Whether Play's voice starts again at the clip's end; changes apply from the next Update.
   bool loop = false;
+  /// Where Play's voice sounds, -1 (left) to 1 (right); changes apply from the next Update.
+  float pan = 0;
   /// Starts the clip whenever the source becomes active and enabled.
   bool playOnAwake = true;
   /// The mixer bus its voices play on.
@@ -50,6 +54,7 @@ class AudioSource : public Behaviour {
   struct Shot {
     VoiceId voice;
     float volumeScale;
+    const AudioClip* clip;
   };
   bool CanPlay(const char* what) const;
   void StopVoices();

@@ -21,6 +21,9 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem* AudioSystem::Current() { return current; }
 
-void AudioSystem::OnFrameBegin(double unscaledDeltaTime) { device_->Advance(unscaledDeltaTime); }
+void AudioSystem::OnFrameBegin(double unscaledDeltaTime) {
+  mixer_.Update();
+  device_->Advance(unscaledDeltaTime);
+}
 
 }  // namespace rb

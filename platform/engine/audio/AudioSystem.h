@@ -30,7 +30,8 @@ class AudioSystem : public EngineSystem {
   /// The output in use.
   AudioDevice& device() { return *device_; }
 
-  /// Lets the output move the mixer on by the real time of the frame.
+  /// Lets the mixer tidy up and read its music ahead, then the output move it on by the real
+  /// time of the frame.
   void OnFrameBegin(double unscaledDeltaTime) override;
 
  private:

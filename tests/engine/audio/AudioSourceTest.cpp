@@ -66,6 +66,22 @@ TEST_F(AudioSourceTest, OneShotEndsWhenTheNullOutputHasPlayedItsLength) {
   EXPECT_EQ(mixer().VoiceCount(), 0u);
 }
 
+// One press answered by two handlers (the navigation and the button it presses) plays its sound
+// once, not twice as loud.
+TEST_F(AudioSourceTest, AOneShotStartedAgainBeforeItSoundedPlaysOnce) {
+  ASSERT_TRUE(LoadSceneText(kQuietSource));
+  AudioSource* s = Source("S");
+  auto clip = Clip("tone:440:1");
+  s->PlayOneShot(clip);
+  s->PlayOneShot(clip);
+  EXPECT_EQ(mixer().VoiceCount(), 1u);
+  s->PlayOneShot(Clip("click"));  // another sound still joins it
+  EXPECT_EQ(mixer().VoiceCount(), 2u);
+  Frames(1);
+  s->PlayOneShot(clip);  // once the first has sounded, a new one starts
+  EXPECT_EQ(mixer().VoiceCount(), 3u);
+}
+
 TEST_F(AudioSourceTest, PlayAndStopFlipIsPlayingAndTimeFollowsTheVoice) {
   ASSERT_TRUE(LoadSceneText(kQuietSource));
   AudioSource* s = Source("S");
@@ -101,12 +117,12 @@ TEST_F(AudioSourceTest, SceneFieldsPlayOnAwakeLoopOnTheirBusAndFollowChanges) {
   // Its voice is on the music bus at the source's volume.
   std::vector<float> out(2000);
   mixer().SetBusVolume(AudioBus::Effects, 0);
-  mixer().Mix(out.data(), out.size());
+  mixer().Mix(out.data(), out.size() / 2);
   float peak = 0;
   for (float v : out) peak = std::max(peak, std::abs(v));
   EXPECT_NEAR(peak, 0.25f, 0.01f);
   mixer().SetBusVolume(AudioBus::Music, 0);
-  mixer().Mix(out.data(), out.size());
+  mixer().Mix(out.data(), out.size() / 2);
   EXPECT_EQ(out, std::vector<float>(out.size(), 0.0f));
 
   s->loop = false;  // picked up by the next Update, then the clip plays out

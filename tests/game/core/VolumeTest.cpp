@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/null/NullAudioDevice.h"
 
@@ -55,6 +59,49 @@ TEST(VolumeTest, OutOfRangeValuesStayOnTheScale) {
   EXPECT_EQ(volume::PercentOfDecibels(-200), 0);
   // A value no step wrote reads as the nearest step.
   EXPECT_EQ(volume::PercentOfDecibels(-19), 50);
+}
+
+// A constant 0.25 on both sides, as music.
+class QuarterStream : public AudioStream {
+ public:
+  std::size_t Read(float* out, std::size_t frames) override {
+    std::fill(out, out + 2 * frames, 0.25f);
+    return frames;
+  }
+};
+
+struct SilenceCase {
+  const char* slider;    // the one at 0 %
+  float music, effects;  // what is left of each (left channel)
+};
+
+// Music (a voice and the stream, 0.25 each) and an effect (0.125), with one slider at 0 % and
+// the others at 100 %: exactly that slider's sound goes.
+TEST(VolumeTest, ASliderAtZeroSilencesExactlyItsBus) {
+  const SilenceCase cases[] = {{"master", 0, 0}, {"music", 0, 0.125f}, {"sfx", 0.5f, 0}};
+  for (const SilenceCase& c : cases) {
+    SCOPED_TRACE(c.slider);
+    const std::string slider = c.slider;
+    auto percent = [&](const char* name) { return slider == name ? 0 : 100; };
+    for (int part = 0; part < 2; ++part) {  // the music, then the effect alone
+      AudioMixer mixer;
+      volume::Apply(mixer, volume::DecibelsOfPercent(percent("master")),
+                    volume::DecibelsOfPercent(percent("music")),
+                    volume::DecibelsOfPercent(percent("sfx")));
+      if (part == 0) {
+        mixer.PlayMusic(std::make_unique<QuarterStream>(), 1, 0);
+        mixer.Play(std::make_shared<AudioClip>("m", std::vector<float>{0.25f}), 1, false,
+                   AudioBus::Music);
+      } else {
+        mixer.Play(std::make_shared<AudioClip>("e", std::vector<float>{0.125f}), 1, false,
+                   AudioBus::Effects);
+      }
+      std::vector<float> out(2);
+      mixer.Mix(out.data(), 1);
+      EXPECT_EQ(out[0], part == 0 ? c.music : c.effects);
+      EXPECT_EQ(out[1], out[0]);
+    }
+  }
 }
 
 class AppControllerVolumeTest : public test::GameFixture {

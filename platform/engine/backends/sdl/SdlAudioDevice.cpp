@@ -66,17 +66,19 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::str
   SDL_AudioSpec want{};
   want.freq = AudioClip::kSampleRate;
   want.format = AUDIO_F32SYS;
-  want.channels = 1;
+  want.channels = 2;
   want.samples = 1024;  // about 23 ms a block
   want.callback = &SdlAudioDevice::Callback;
   want.userdata = device.get();
   SDL_AudioSpec have{};
-  // No allowed changes: SDL converts to whatever the card needs, so the mixer stays mono float.
+  // No allowed changes: SDL converts to whatever the card needs, so the mixer stays stereo float.
   device->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device->device_ == 0) {
     error = std::string("no audio output device: ") + SDL_GetError();
     return nullptr;  // the destructor releases the audio subsystem
   }
+  Log::Info("audio", "{} output at {} Hz, {} channels, {}-frame blocks",
+            SDL_GetCurrentAudioDriver(), have.freq, have.channels, have.samples);
   SDL_PauseAudioDevice(device->device_, 0);
   return device;
 }
@@ -89,7 +91,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 void SdlAudioDevice::Callback(void* self, Uint8* stream, int bytes) {
   auto* device = static_cast<SdlAudioDevice*>(self);
   device->mixer_.Mix(reinterpret_cast<float*>(stream),
-                     static_cast<std::size_t>(bytes) / sizeof(float));
+                     static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
 }  // namespace rb

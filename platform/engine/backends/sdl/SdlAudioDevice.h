@@ -10,7 +10,7 @@ namespace rb {
 
 class AudioMixer;
 
-/// The sound card through SDL: mono float output at 44.1 kHz whose callback thread pulls each
+/// The sound card through SDL: stereo float output at 44.1 kHz whose callback thread pulls each
 /// block from the mixer.
 class SdlAudioDevice : public AudioDevice {
  public:
