@@ -17,6 +17,9 @@ namespace {
 constexpr float kAspect = 16.0f / 9.0f;
 // Used when the object has no Camera: the Camera default.
 constexpr float kDefaultFieldOfView = 60;
+constexpr float kTwoPi = 6.2831853f;
+// World units of floor the view keeps below the fighters' feet.
+constexpr float kFloorRoom = 0.3f;
 
 }  // namespace
 
@@ -28,10 +31,13 @@ void BattleCamera::Register(TypeRegistry& r) {
       .Field("centreLimit", &BattleCamera::centreLimit)
       .Field("height", &BattleCamera::height)
       .Field("lookHeight", &BattleCamera::lookHeight)
-      .Field("followSpeed", &BattleCamera::followSpeed);
+      .Field("followSpeed", &BattleCamera::followSpeed)
+      .Field("headroom", &BattleCamera::headroom)
+      .Field("shakeSeconds", &BattleCamera::shakeSeconds)
+      .Field("shakeFrequency", &BattleCamera::shakeFrequency);
 }
 
-BattleCamera::Framing BattleCamera::FramingFor(float x1, float x2) const {
+BattleCamera::Framing BattleCamera::FramingFor(float x1, float x2, float highest) const {
   const float centre = std::clamp((x1 + x2) / 2, -centreLimit, centreLimit);
   // The half width the view must show, and the distance at which the horizontal field of view
   // spans it.
@@ -39,29 +45,57 @@ BattleCamera::Framing BattleCamera::FramingFor(float x1, float x2) const {
   const Camera* camera = GetComponent<Camera>();
   const float fieldOfView = camera ? camera->fieldOfView : kDefaultFieldOfView;
   const float halfAngle = std::atan(std::tan(glm::radians(fieldOfView) / 2) * kAspect);
-  const float distance =
-      std::clamp(halfWidth / std::max(std::tan(halfAngle), 1e-3f), minDistance, maxDistance);
-  return {{centre, height, -distance}, {centre, lookHeight, 0}};
+  // High in a jump, the view must also span from below the floor to above the jumper: it backs
+  // away for that too, then rises until the top shows.
+  const float tanHalfHeight = std::tan(glm::radians(fieldOfView) / 2);
+  const float top = highest + headroom;
+  const float distance = std::clamp(
+      std::max(halfWidth / std::max(std::tan(halfAngle), 1e-3f),
+               (top + kFloorRoom) / std::max(2 * tanHalfHeight, 1e-3f)),
+      minDistance, maxDistance);
+  const float lift = std::max(top - (lookHeight + distance * tanHalfHeight), 0.0f);
+  return {{centre, height + lift, -distance}, {centre, lookHeight + lift, 0}};
 }
 
-void BattleCamera::Frame(float x1, float x2, float deltaTime) {
+void BattleCamera::Frame(float x1, float x2, float deltaTime, float highest) {
   const FightingConfig* config = FightingConfig::Current();
   if (config && config->freezeCamera) return;
-  const Framing target = FramingFor(x1, x2);
+  const float dt = std::max(deltaTime, 0.0f);
+  const Vector3 from = transform().position() - shakeOffset();
+  shakeLeft_ = std::max(shakeLeft_ - dt, 0.0f);
+  const Framing target = FramingFor(x1, x2, highest);
   if (followSpeed <= 0) {
     Place(target);
     return;
   }
-  const float t = 1 - std::exp(-followSpeed * std::max(deltaTime, 0.0f));
-  const Vector3 position = glm::mix(transform().position(), target.position, t);
+  const float t = 1 - std::exp(-followSpeed * dt);
+  const Vector3 position = glm::mix(from, target.position, t);
   const Vector3 lookAt = position + (target.lookAt - target.position);
   Place({position, lookAt});
 }
 
-void BattleCamera::Snap(float x1, float x2) { Place(FramingFor(x1, x2)); }
+void BattleCamera::Snap(float x1, float x2, float highest) {
+  shakeLeft_ = 0;
+  Place(FramingFor(x1, x2, highest));
+}
+
+void BattleCamera::Shake(float strength) {
+  shakeStrength_ = strength;
+  shakeLeft_ = shakeSeconds;
+}
+
+Vector3 BattleCamera::shakeOffset() const {
+  if (shakeLeft_ <= 0 || shakeSeconds <= 0) return Vector3(0);
+  // A tremble that dies away linearly; its phase runs from the hit, so it repeats exactly.
+  const float elapsed = shakeSeconds - shakeLeft_;
+  const float fade = shakeLeft_ / shakeSeconds;
+  const float angle = kTwoPi * shakeFrequency * elapsed;
+  return Vector3(std::sin(angle), std::cos(angle * 1.3f), 0) * (shakeStrength_ * fade);
+}
 
 void BattleCamera::Place(const Framing& framing) {
-  transform().SetPosition(framing.position);
+  const Vector3 offset = shakeOffset();
+  transform().SetPosition(framing.position + offset);
   transform().SetRotation(Rotation::LookRotation(framing.lookAt - framing.position));
 }
 
