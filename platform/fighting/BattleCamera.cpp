@@ -33,15 +33,19 @@ void BattleCamera::Register(TypeRegistry& r) {
       .Field("lookHeight", &BattleCamera::lookHeight)
       .Field("followSpeed", &BattleCamera::followSpeed)
       .Field("headroom", &BattleCamera::headroom)
+      .Field("clearLeft", &BattleCamera::clearLeft)
       .Field("shakeSeconds", &BattleCamera::shakeSeconds)
       .Field("shakeFrequency", &BattleCamera::shakeFrequency);
 }
 
 BattleCamera::Framing BattleCamera::FramingFor(float x1, float x2, float highest) const {
-  const float centre = std::clamp((x1 + x2) / 2, -centreLimit, centreLimit);
+  const float fighters = std::clamp((x1 + x2) / 2, -centreLimit, centreLimit);
   // The half width the view must show, and the distance at which the horizontal field of view
-  // spans it.
-  const float halfWidth = std::abs(x1 - x2) / 2 + margin;
+  // spans it; with a share of the view kept clear on the left, the view widens by that share and
+  // its centre moves left of the fighters'.
+  const float clear = std::clamp(clearLeft, 0.0f, 0.8f);
+  const float halfWidth = (std::abs(x1 - x2) / 2 + margin) / (1 - clear);
+  const float centre = fighters - halfWidth * clear;
   const Camera* camera = GetComponent<Camera>();
   const float fieldOfView = camera ? camera->fieldOfView : kDefaultFieldOfView;
   const float halfAngle = std::atan(std::tan(glm::radians(fieldOfView) / 2) * kAspect);

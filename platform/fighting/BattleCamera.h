@@ -49,6 +49,9 @@ class BattleCamera : public Behaviour {
   /// World units the view keeps above the higher fighter's feet: a fighter's height and the room
   /// the life bars take at the top of the screen.
   float headroom = 2.4f;
+  /// The share of the view's width, from its left edge, the fighters stay out of (0 to 0.8):
+  /// room for a panel there.
+  float clearLeft = 0;
   float shakeSeconds = 0.25f;
   /// Trembles a second.
   float shakeFrequency = 30;

@@ -67,6 +67,7 @@ void BattleStage::Register(TypeRegistry& r) {
       .Field("flashSeconds", &BattleStage::flashSeconds)
       .Field("projectileColor", &BattleStage::projectileColor)
       .Field("pixelsPerUnit", &BattleStage::pixelsPerUnit)
+      .Field("frameDataClearance", &BattleStage::frameDataClearance)
       .Field("showBoxes", &BattleStage::showBoxes);
 }
 
@@ -208,6 +209,9 @@ void BattleStage::Place(const BattleState& last, const BattleState& to, float fr
     }
   }
   if (!battleCamera) return;
+  const TrainingSession* training = session->training();
+  battleCamera->clearLeft =
+      training && training->options.showFrameData && !training->menuOpen ? frameDataClearance : 0;
   const float x1 = FighterPosition(from.fighters[0], to.fighters[0], fraction).x;
   const float x2 = FighterPosition(from.fighters[1], to.fighters[1], fraction).x;
   const float highest = std::max(FighterPosition(from.fighters[0], to.fighters[0], fraction).y,

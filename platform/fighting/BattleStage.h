@@ -82,6 +82,9 @@ class BattleStage : public Behaviour {
   float flashSeconds = 1.5f;
   Color projectileColor{0.45f, 0.85f, 1, 1};
   float pixelsPerUnit = 100;
+  /// The share of the view's width on the left the camera keeps the fighters out of while
+  /// training shows its frame-data table there.
+  float frameDataClearance = 0.45f;
   /// Always draws the boxes the simulation checks this frame (a debug view); the training mode
   /// asks for them through FightingConfig::showBoxes.
   bool showBoxes = false;

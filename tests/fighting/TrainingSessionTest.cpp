@@ -35,7 +35,7 @@ class TrainingSessionTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    session.Begin(state);
+    session.Begin(state, content);
   }
   std::array<PlayerInput, 2> Inputs(PlayerInput controls) {
     return session.Inputs(state, controls);
@@ -75,7 +75,7 @@ TEST_F(TrainingSessionTest, RecordedInputsPlayBackRelativeToTheDummysFacing) {
   EXPECT_EQ(Inputs(kInputLeft), (std::array<PlayerInput, 2>{0, kInputLeft}));
   EXPECT_EQ(Inputs(kInputHK), (std::array<PlayerInput, 2>{0, kInputHK}));
   session.AdvanceRecording();
-  EXPECT_EQ(session.recording.mode(), DummyRecording::Mode::Playing);
+  EXPECT_EQ(session.recording().mode(), DummyRecording::Mode::Playing);
   EXPECT_EQ(Inputs(kInputLP), (std::array<PlayerInput, 2>{kInputLP, kInputLeft}));
   EXPECT_EQ(Inputs(0), (std::array<PlayerInput, 2>{0, kInputHK}));
   // Sides swapped: forward is now right.
@@ -110,7 +110,29 @@ TEST(TrainingMenuTest, RowsWrapAndChangeTheirOptions) {
   menu.Change(1, options);
   menu.Change(1, options);
   EXPECT_EQ(options.guard, GuardMode::AfterFirstHit);
-  menu.Move(2);
+  // The reversal goes round "Off" and the dummy's moves.
+  menu.dummyMoves = {"5LP", "236236P"};
+  menu.Move(1);
+  menu.Change(-1, options);
+  EXPECT_EQ(options.reversal, 1);
+  EXPECT_NE(menu.Text(options, DummyRecording::Mode::Off).find("> Reversal     < 236236P >"),
+            std::string::npos);
+  menu.Change(1, options);
+  EXPECT_EQ(options.reversal, -1) << "Off";
+  // Four record slots round the arrows; a press works the chosen one.
+  menu.Move(1);
+  menu.Change(-1, options);
+  EXPECT_EQ(options.slot, 3);
+  EXPECT_EQ(menu.Confirm(options), TrainingMenu::Request::Record);
+  EXPECT_NE(menu.Text(options, DummyRecording::Mode::Playing).find("< 4 > playing (stop)"),
+            std::string::npos);
+  menu.Move(1);
+  menu.Change(-1, options);
+  EXPECT_EQ(options.position, StartPosition::RightCorner);
+  menu.Move(1);
+  EXPECT_EQ(menu.Confirm(options), TrainingMenu::Request::None);
+  EXPECT_TRUE(options.fullGauge);
+  menu.Move(1);
   EXPECT_EQ(menu.Confirm(options), TrainingMenu::Request::None);
   EXPECT_TRUE(options.showBoxes);
   EXPECT_NE(menu.Text(options, DummyRecording::Mode::Off).find("> Show boxes   < On >"),
