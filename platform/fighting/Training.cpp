@@ -215,6 +215,17 @@ void TrainingSession::AdvanceRecording() {
   }
 }
 
+void TrainingSession::TogglePlayback() {
+  DummyRecording& chosen = recording();
+  for (DummyRecording& slot : recordings)
+    if (&slot != &chosen) slot.Stop();
+  if (chosen.mode() == DummyRecording::Mode::Off) {
+    chosen.StartPlayback();
+  } else {
+    chosen.Stop();
+  }
+}
+
 void TrainingSession::Refill(BattleState& state) const {
   if (!options.fullGauge || !content_) return;
   for (size_t side = 0; side < 2; ++side) state.fighters[side].gauge = content_->fighters[side].gaugeMax;
@@ -354,6 +365,7 @@ void TrainingMenu::Change(int step, TrainingOptions& options) const {
     case Row::FrameData:
       options.showFrameData = !options.showFrameData;
       break;
+    case Row::Playback:
     case Row::Reset:
     case Row::Close:
       break;
@@ -364,6 +376,8 @@ TrainingMenu::Request TrainingMenu::Confirm(TrainingOptions& options) const {
   switch (row()) {
     case Row::Record:
       return Request::Record;
+    case Row::Playback:
+      return Request::Play;
     case Row::Reset:
       return Request::Reset;
     case Row::Close:
@@ -392,6 +406,9 @@ std::string TrainingMenu::Text(const TrainingOptions& options,
       fmt::format("Reversal     < {} >",
                   hasReversal ? dummyMoves[static_cast<size_t>(options.reversal)] : "Off"),
       fmt::format("Record slot  < {} > {}", options.slot + 1, recordState),
+      recording == DummyRecording::Mode::Playing ? std::string("Playback     playing (stop)")
+                                                 : fmt::format("Playback     play slot {}",
+                                                               options.slot + 1),
       fmt::format("Position     < {} >", StartPositionName(options.position)),
       fmt::format("Gauge        < {} >", options.fullGauge ? "Full" : "Normal"),
       fmt::format("Show boxes   < {} >", options.showBoxes ? "On" : "Off"),

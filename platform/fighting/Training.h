@@ -114,6 +114,7 @@ class TrainingMenu {
     Guard,
     Reversal,
     Record,
+    Playback,
     Position,
     Gauge,
     Boxes,
@@ -121,9 +122,9 @@ class TrainingMenu {
     Reset,
     Close
   };
-  static constexpr int kRows = 11;
+  static constexpr int kRows = 12;
   /// What a key press asked of the session.
-  enum class Request : uint8_t { None, Record, Reset, Close };
+  enum class Request : uint8_t { None, Record, Play, Reset, Close };
 
   void Move(int rows);
   /// Left (-1) or right (+1) on the current row: lists go round (the Record row's slots and
@@ -164,6 +165,9 @@ class TrainingSession {
   /// Record row, on the chosen slot: off → recording → playing → off. Any other slot that
   /// records or plays stops.
   void AdvanceRecording();
+  /// Playback row, on the chosen slot: plays what it keeps on a loop, or stops it playing. Any
+  /// other slot that records or plays stops.
+  void TogglePlayback();
   /// The chosen slot.
   DummyRecording& recording() { return recordings[static_cast<size_t>(SlotIndex())]; }
   const DummyRecording& recording() const {

@@ -92,6 +92,10 @@ void TrainingPanel::Navigate() {
         training.AdvanceRecording();
         CloseMenu();
         break;
+      case TrainingMenu::Request::Play:
+        training.TogglePlayback();
+        CloseMenu();
+        break;
       case TrainingMenu::Request::Reset:
         session->ResetPositions();
         CloseMenu();

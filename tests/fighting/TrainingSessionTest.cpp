@@ -29,6 +29,22 @@ TEST(DummyRecordingTest, PlaybackRepeatsTheRecordedFramesOnALoop) {
   EXPECT_FALSE(recording.Next(0).has_value());
 }
 
+// The frames before the first input (the player's hands coming back from the menu) are not part
+// of the recording: playback starts with what the player did, at once.
+TEST(DummyRecordingTest, ARecordingStartsWithItsFirstInput) {
+  DummyRecording recording;
+  recording.StartRecording();
+  for (int frame = 0; frame < 30; ++frame) recording.Next(0);
+  EXPECT_FALSE(recording.StartPlayback()) << "nothing but neutral frames";
+  recording.StartRecording();
+  for (int frame = 0; frame < 30; ++frame) recording.Next(0);
+  recording.Next(kInputLP);
+  recording.Next(0);
+  ASSERT_TRUE(recording.StartPlayback());
+  EXPECT_EQ(recording.frames(), 2u);
+  EXPECT_EQ(recording.Next(0), kInputLP);
+}
+
 // The session on the simulation: what the dummy is fed, and that a recording made facing one way
 // plays back forward after the fighters crossed.
 class TrainingSessionTest : public BattleTest {
@@ -86,6 +102,118 @@ TEST_F(TrainingSessionTest, RecordedInputsPlayBackRelativeToTheDummysFacing) {
   EXPECT_EQ(state.setup.sides[1].controller, Controller::Cpu) << "back to its own action";
 }
 
+// Each of the four slots keeps its own recording; playing one stops any other, and a kept slot
+// plays again from the Play row without being recorded over.
+TEST_F(TrainingSessionTest, FourSlotsKeepTheirOwnRecordings) {
+  const PlayerInput kept[TrainingOptions::kSlots] = {kInputLeft, kInputHK, kInputDown | kInputLK,
+                                                     kInputUp};
+  for (int slot = 0; slot < TrainingOptions::kSlots; ++slot) {
+    session.options.slot = slot;
+    session.AdvanceRecording();
+    ASSERT_EQ(session.recording().mode(), DummyRecording::Mode::Recording);
+    Inputs(kept[slot]);
+    session.AdvanceRecording();
+    ASSERT_EQ(session.recording().mode(), DummyRecording::Mode::Playing);
+  }
+  session.TogglePlayback();
+  EXPECT_EQ(session.RecordingStatus(), "") << "the last one stopped";
+  for (int slot = TrainingOptions::kSlots - 1; slot >= 0; --slot) {
+    SCOPED_TRACE(slot);
+    session.options.slot = slot;
+    session.TogglePlayback();
+    EXPECT_EQ(session.RecordingStatus(), "Slot " + std::to_string(slot + 1) + ": playing");
+    EXPECT_EQ(Inputs(kInputLP), (std::array<PlayerInput, 2>{kInputLP, kept[slot]}));
+  }
+  session.TogglePlayback();
+  EXPECT_EQ(session.RecordingStatus(), "");
+  EXPECT_EQ(Inputs(kInputLP), (std::array<PlayerInput, 2>{kInputLP, 0}));
+}
+
+// With a reversal set the dummy does that move on the first frame it can act after blocking,
+// a motion move too (its motion entered over the end of the block stun).
+TEST_F(TrainingSessionTest, TheDummyDoesItsReversalAsSoonAsItCanActAfterABlock) {
+  for (const char* name : {"5LP", "214HP"}) {
+    SCOPED_TRACE(name);
+    const int reversal = MoveIndex(1, name);
+    session.options.guard = GuardMode::All;
+    session.options.reversal = reversal;
+    session.Apply(state);
+    ResetPositions(state, content);
+    Place(110);
+    bool blocked = false;
+    int freeAt = -1, startedAt = -1;
+    for (int frame = 0; frame < 60 && startedAt < 0; ++frame) {
+      const std::array<PlayerInput, 2> inputs = Inputs(frame == 0 ? kInputLP : 0);
+      const bool couldAct = Actionable(state.fighters[1], content.fighters[1]);
+      if (blocked && couldAct && freeAt < 0) freeAt = frame;
+      const StepEvents events = Frame(inputs[0], inputs[1]);
+      blocked |= Find(events, BattleEventType::Block).has_value();
+      if (state.fighters[1].move == reversal) startedAt = frame;
+    }
+    ASSERT_TRUE(blocked);
+    ASSERT_GE(freeAt, 0);
+    EXPECT_EQ(startedAt, freeAt) << "the move starts on the first free frame";
+  }
+}
+
+// A reset puts the fighters at the chosen start: mid-screen, or the dummy's back to a wall with
+// player 1 in front of it, facing each other.
+TEST_F(TrainingSessionTest, StartPositionsPutTheDummyInEitherCorner) {
+  const StageContent& stage = content.stage;
+  const struct {
+    StartPosition position;
+    int32_t dummy, player;
+  } cases[] = {
+      {StartPosition::Mid, stage.startDistance / 2, -stage.startDistance / 2},
+      {StartPosition::LeftCorner, stage.left, stage.left + stage.startDistance / 2},
+      {StartPosition::RightCorner, stage.right, stage.right - stage.startDistance / 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StartPositionName(c.position));
+    session.options.position = c.position;
+    Place(300);
+    state.fighters[1].life = 1;
+    session.ResetPositions(state);
+    EXPECT_EQ(state.fighters[1].x, c.dummy);
+    EXPECT_EQ(state.fighters[0].x, c.player);
+    EXPECT_EQ(state.fighters[1].life, content.fighters[1].life);
+    Frame();
+    EXPECT_EQ(state.fighters[0].facing, state.fighters[0].x < state.fighters[1].x ? 1 : -1);
+    EXPECT_EQ(state.fighters[1].facing, -state.fighters[0].facing);
+  }
+}
+
+// The frame meter counts a jab's startup, active and recovery frames as the table gives them,
+// and the dummy's hit stun beside them.
+TEST_F(TrainingSessionTest, TheFrameMeterShowsTheMovesFramesAndTheStun) {
+  const MoveContent& jab = content.fighters[0].moves[MoveIndex(0, "5LP")];
+  Place(110);
+  for (int frame = 0; frame < 60; ++frame) {
+    Frame(frame == 0 ? kInputLP : 0);
+    session.frameMeter.Observe(state, content);
+  }
+  auto count = [&](size_t side, FrameKind kind) {
+    const auto& cells = session.frameMeter.cells(side);
+    return std::count(cells.begin(), cells.begin() + session.frameMeter.length(), kind);
+  };
+  EXPECT_EQ(count(0, FrameKind::Startup), jab.startup);
+  // The hit stops both fighters for the hitstop: the active frame it landed on lasts that long.
+  EXPECT_EQ(count(0, FrameKind::Active), jab.active + jab.hitstop);
+  EXPECT_EQ(count(0, FrameKind::Recovery), jab.recovery);
+  EXPECT_GE(count(1, FrameKind::Stun), jab.hitstun);
+  const std::string layer = session.frameMeter.Layer(FrameKind::Startup);
+  EXPECT_EQ(std::count(layer.begin(), layer.end(), '\n'), 2);
+}
+
+TEST_F(TrainingSessionTest, AFullGaugeStaysFull) {
+  session.Refill(state);
+  EXPECT_EQ(state.fighters[0].gauge, 0);
+  session.options.fullGauge = true;
+  session.Refill(state);
+  EXPECT_EQ(state.fighters[0].gauge, content.fighters[0].gaugeMax);
+  EXPECT_EQ(state.fighters[1].gauge, content.fighters[1].gaugeMax);
+}
+
 TEST(InputLogTest, CountsFramesPerInputNewestFirstAndKeepsFifteen) {
   InputLog log;
   for (int i = 0; i < 3; ++i) log.Add(kInputRight, 1);
@@ -125,6 +253,10 @@ TEST(TrainingMenuTest, RowsWrapAndChangeTheirOptions) {
   EXPECT_EQ(options.slot, 3);
   EXPECT_EQ(menu.Confirm(options), TrainingMenu::Request::Record);
   EXPECT_NE(menu.Text(options, DummyRecording::Mode::Playing).find("< 4 > playing (stop)"),
+            std::string::npos);
+  menu.Move(1);
+  EXPECT_EQ(menu.Confirm(options), TrainingMenu::Request::Play);
+  EXPECT_NE(menu.Text(options, DummyRecording::Mode::Off).find("> Playback     play slot 4"),
             std::string::npos);
   menu.Move(1);
   menu.Change(-1, options);
