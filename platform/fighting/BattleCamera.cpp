@@ -20,6 +20,8 @@ constexpr float kDefaultFieldOfView = 60;
 constexpr float kTwoPi = 6.2831853f;
 // World units of floor the view keeps below the fighters' feet.
 constexpr float kFloorRoom = 0.3f;
+// Half a fighter's width, world units, with a little to spare.
+constexpr float kBodyHalfWidth = 0.6f;
 
 }  // namespace
 
@@ -39,26 +41,33 @@ void BattleCamera::Register(TypeRegistry& r) {
 }
 
 BattleCamera::Framing BattleCamera::FramingFor(float x1, float x2, float highest) const {
-  const float fighters = std::clamp((x1 + x2) / 2, -centreLimit, centreLimit);
-  // The half width the view must show, and the distance at which the horizontal field of view
-  // spans it; with a share of the view kept clear on the left, the view widens by that share and
-  // its centre moves left of the fighters'.
-  const float clear = std::clamp(clearLeft, 0.0f, 0.8f);
-  const float halfWidth = (std::abs(x1 - x2) / 2 + margin) / (1 - clear);
-  const float centre = fighters - halfWidth * clear;
+  const float centre = std::clamp((x1 + x2) / 2, -centreLimit, centreLimit);
   const Camera* camera = GetComponent<Camera>();
   const float fieldOfView = camera ? camera->fieldOfView : kDefaultFieldOfView;
   const float halfAngle = std::atan(std::tan(glm::radians(fieldOfView) / 2) * kAspect);
+  const float tanHalfWidth = std::max(std::tan(halfAngle), 1e-3f);
+  // The half width the fighters' part of the view must show (never less than at minDistance).
+  // With a share of the view kept clear on the left, the whole view is wider by that share and
+  // its centre lies left of the fighters' part; the part under the panel may reach past the
+  // stage's edge.
+  const float clear = std::clamp(clearLeft, 0.0f, 0.8f);
+  // Against a wall the centre stops at its limit: the part still spans the farther fighter's
+  // whole body.
+  const float farther = std::max(std::abs(x1 - centre), std::abs(x2 - centre)) + kBodyHalfWidth;
+  const float shown =
+      std::max({std::abs(x1 - x2) / 2 + margin, minDistance * tanHalfWidth, farther});
+  const float halfWidth = shown / (1 - clear);
   // High in a jump, the view must also span from below the floor to above the jumper: it backs
   // away for that too, then rises until the top shows.
   const float tanHalfHeight = std::tan(glm::radians(fieldOfView) / 2);
   const float top = highest + headroom;
-  const float distance = std::clamp(
-      std::max(halfWidth / std::max(std::tan(halfAngle), 1e-3f),
-               (top + kFloorRoom) / std::max(2 * tanHalfHeight, 1e-3f)),
-      minDistance, maxDistance);
+  const float distance =
+      std::clamp(std::max(halfWidth / tanHalfWidth,
+                          (top + kFloorRoom) / std::max(2 * tanHalfHeight, 1e-3f)),
+                 minDistance, maxDistance);
   const float lift = std::max(top - (lookHeight + distance * tanHalfHeight), 0.0f);
-  return {{centre, height + lift, -distance}, {centre, lookHeight + lift, 0}};
+  const float x = centre - distance * tanHalfWidth * clear;
+  return {{x, height + lift, -distance}, {x, lookHeight + lift, 0}};
 }
 
 void BattleCamera::Frame(float x1, float x2, float deltaTime, float highest) {

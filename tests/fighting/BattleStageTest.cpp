@@ -459,6 +459,35 @@ TEST_F(BattleStageTest, TheFirstFrameOfTheNextRoundShowsBothFighters) {
   ExpectBothFightersOnScreen();
 }
 
+// With training's frame-data table on, the camera keeps the left of the view (where the table
+// sits) clear of both fighters.
+TEST_F(BattleStageTest, TheFrameDataTableLeavesTheFightersInView) {
+  StartBattle(FightingMode::Training);
+  SkipIntro();
+  session->training()->options.showFrameData = true;
+  stage->battleCamera->followSpeed = 0;  // straight to the framing
+  // Mid-screen, up close, Brann pushed into the right corner, and both at the left wall.
+  for (const double walk : {0.0, 0.8, 3.0, -1.0}) {
+    SCOPED_TRACE(walk);
+    if (walk < 0) {
+      session->training()->options.position = StartPosition::LeftCorner;
+      session->ResetPositions();
+    }
+    engine_->input().QueueKey("d", true);
+    RunFor(std::max(walk, 0.0) + 0.05);
+    engine_->input().QueueKey("d", false);
+    Frames(1);
+    const Camera& camera = *stage->battleCamera->GetComponent<Camera>();
+    for (size_t side = 0; side < 2; ++side) {
+      const Vector3 feet = stage->fighterModel(side)->transform().position();
+      // The whole body, half a unit either side of the feet.
+      const float left = camera.WorldToScreenPoint(feet - Vector3(0.5f, 0, 0)).x;
+      EXPECT_GT(left, stage->frameDataClearance * 1280) << "fighter " << side + 1;
+    }
+    ExpectBothFightersOnScreen();
+  }
+}
+
 // A jump from close range rises above the top of the view at the ground framing: the camera
 // rises with it.
 TEST_F(BattleStageTest, TheCameraRisesWithAJump) {
@@ -524,8 +553,10 @@ TEST_F(BattleStageTest, TheCameraFramesBothFightersWithinItsLimitsAndHoldsStillW
       {-2.4f, 2.4f, 0, (4.8f + 2.8f) / widthPerDistance},  // the round's start
       {0, 4, 2, (4 + 2.8f) / widthPerDistance},            // off-centre
       {-6, 6, 0, 9},                                       // far apart: no farther than max
-      {4, 6, 3.5f, 4.5f},                                  // in a corner: the centre's limit
-      {-6, -5.5f, -3.5f, 4.5f},
+      // In a corner: the centre's limit, and far enough back to show all of the one at the wall
+      // (0.6 units either side of the feet).
+      {4, 6, 3.5f, 2 * (2.5f + 0.6f) / widthPerDistance},
+      {-6, -5.5f, -3.5f, 2 * (2.5f + 0.6f) / widthPerDistance},
   };
   for (const Case& c : cases) {
     const BattleCamera::Framing framing = camera.FramingFor(c.x1, c.x2);
