@@ -78,6 +78,18 @@ void ExchangeMeter::Observe(const BattleState& state, const BattleContent& conte
       continue;
     }
     onBlock = event.type == BattleEventType::Block;
+    knockdown = false;
+    activeFrame = activeFrames = 1;
+    const FighterState& attacker = state.fighters[0];
+    if (event.move >= 0 && static_cast<size_t>(event.move) < content.fighters[0].moves.size()) {
+      const MoveContent& move = content.fighters[0].moves[static_cast<size_t>(event.move)];
+      knockdown = !onBlock && (move.knockdown || move.launches);
+      // A projectile's move has long moved on when its shot connects.
+      if (!move.hasProjectile && attacker.move == event.move) {
+        activeFrame = std::max(attacker.moveFrame - move.startup, 1);
+        activeFrames = std::max<int>(move.active, 1);
+      }
+    }
     measuring_ = true;
     attackerFree_ = defenderFree_ = -1;
   }
@@ -95,14 +107,16 @@ void ExchangeMeter::Observe(const BattleState& state, const BattleContent& conte
 }
 
 std::string ExchangeMeter::Text() const {
-  std::string text =
-      fmt::format("Damage {}\nCombo {} hits, {} damage\n", lastDamage, comboHits, comboDamage);
-  if (advantage) {
-    text +=
-        fmt::format("On {} {}{}", onBlock ? "block" : "hit", *advantage > 0 ? "+" : "", *advantage);
+  std::string text = fmt::format("Damage {}\nCombo {} {}, {} damage\n", lastDamage, comboHits,
+                                 comboHits == 1 ? "hit" : "hits", comboDamage);
+  if (!advantage) return text + "On hit / block -";
+  const std::string frames = fmt::format("{}{}", *advantage > 0 ? "+" : "", *advantage);
+  if (knockdown) {
+    text += fmt::format("On hit KD, {} after the wake-up", frames);
   } else {
-    text += "On hit / block -";
+    text += fmt::format("On {} {}", onBlock ? "block" : "hit", frames);
   }
+  if (activeFrame > 1) text += fmt::format("\n(active frame {} of {})", activeFrame, activeFrames);
   return text;
 }
 

@@ -84,7 +84,10 @@ class InputLog {
 
 /// What training shows about player 1's last attack: its damage, the combo so far, and the frame
 /// advantage of the last exchange (on hit or block) as the fighters recover: positive when
-/// player 1 can act first.
+/// player 1 can act first. It reads as the frame-data table does: "KD" for a hit that knocks
+/// down or launches (the advantage measured after the wake-up beside it), and, for a move that
+/// connected after its first active frame, which one (each later frame adds one to the table's
+/// value, which counts from the first).
 class ExchangeMeter {
  public:
   /// After every step, with that step's events.
@@ -98,6 +101,10 @@ class ExchangeMeter {
   int comboDamage = 0;
   std::optional<int> advantage;
   bool onBlock = false;
+  bool knockdown = false;
+  /// The move's active frame the last hit or block came on (1: the first), and how many it has.
+  int activeFrame = 1;
+  int activeFrames = 1;
 
  private:
   bool measuring_ = false;

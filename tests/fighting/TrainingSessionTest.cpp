@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <vector>
 
 #include "fighting/Training.h"
@@ -326,7 +327,40 @@ TEST_F(TrainingSessionTest, TheExchangeMeterMatchesTheFrameDataTable) {
       EXPECT_EQ(session.meter.comboHits, 1);
       EXPECT_EQ(session.meter.lastDamage, move.damage);
     }
+    // The readout is the table's column, word for word.
+    const int advantage = *session.meter.advantage;
+    const std::string value = fmt::format("{}{}", advantage > 0 ? "+" : "", advantage);
+    const std::string table = FrameDataTable(content.fighters[0]);
+    const size_t row = table.find("\n5LP");
+    ASSERT_NE(row, std::string::npos);
+    const std::string line = table.substr(row + 1, table.find('\n', row + 1) - row - 1);
+    EXPECT_NE(line.find(fmt::format(" {} ", value)), std::string::npos) << line;
+    EXPECT_NE(session.meter.Text().find(
+                  fmt::format("On {} {}", guard == GuardMode::All ? "block" : "hit", value)),
+              std::string::npos);
+    EXPECT_EQ(session.meter.Text().find("active frame"), std::string::npos) << "its first";
+    if (guard == GuardMode::None)
+      EXPECT_NE(session.meter.Text().find("Combo 1 hit, "), std::string::npos);
   }
+}
+
+// A super that knocks down reads "KD" as in the table, with what the wake-up leaves.
+TEST_F(TrainingSessionTest, AKnockdownReadsAsTheTableDoes) {
+  const int super = MoveIndex(0, "236236P");
+  Place(110);
+  state.fighters[0].gauge = content.fighters[0].gaugeMax;
+  const PlayerInput motion[] = {kInputDown, kInputDown | kInputRight, kInputRight,
+                                kInputDown, kInputDown | kInputRight, kInputRight | kInputLP};
+  bool started = false;
+  for (int frame = 0; frame < 200; ++frame) {
+    const StepEvents events = Frame(frame < 6 ? motion[frame] : 0);
+    started |= state.fighters[0].move == super;
+    session.meter.Observe(state, content, events);
+  }
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(session.meter.advantage.has_value());
+  EXPECT_TRUE(session.meter.knockdown);
+  EXPECT_NE(session.meter.Text().find("On hit KD, "), std::string::npos) << session.meter.Text();
 }
 
 }  // namespace
