@@ -339,8 +339,9 @@ TEST_F(TrainingSessionTest, TheExchangeMeterMatchesTheFrameDataTable) {
                   fmt::format("On {} {}", guard == GuardMode::All ? "block" : "hit", value)),
               std::string::npos);
     EXPECT_EQ(session.meter.Text().find("active frame"), std::string::npos) << "its first";
-    if (guard == GuardMode::None)
+    if (guard == GuardMode::None) {
       EXPECT_NE(session.meter.Text().find("Combo 1 hit, "), std::string::npos);
+    }
   }
 }
 
