@@ -61,10 +61,9 @@ BattleCamera::Framing BattleCamera::FramingFor(float x1, float x2, float highest
   // away for that too, then rises until the top shows.
   const float tanHalfHeight = std::tan(glm::radians(fieldOfView) / 2);
   const float top = highest + headroom;
-  const float distance =
-      std::clamp(std::max(halfWidth / tanHalfWidth,
-                          (top + kFloorRoom) / std::max(2 * tanHalfHeight, 1e-3f)),
-                 minDistance, maxDistance);
+  const float distance = std::clamp(
+      std::max(halfWidth / tanHalfWidth, (top + kFloorRoom) / std::max(2 * tanHalfHeight, 1e-3f)),
+      minDistance, maxDistance);
   const float lift = std::max(top - (lookHeight + distance * tanHalfHeight), 0.0f);
   const float x = centre - distance * tanHalfWidth * clear;
   return {{x, height + lift, -distance}, {x, lookHeight + lift, 0}};

@@ -12,9 +12,9 @@ class TypeRegistry;
 /// object, across the 16:9 game view); the distance stays within minDistance and
 /// maxDistance and the centre within ±centreLimit. When a fighter is in the air, the camera backs
 /// away as far as the view needs to span from the floor to `headroom` above the higher fighter's
-/// feet, and it and the point it looks at rise until that top shows. Frame moves it toward that framing (eased by followSpeed) unless FightingConfig's
-/// freezeCamera holds it still; Snap puts it there at once. Shake adds a small decaying tremble
-/// on top of the framing (a heavy hit).
+/// feet, and it and the point it looks at rise until that top shows. Frame moves it toward that
+/// framing (eased by followSpeed) unless FightingConfig's freezeCamera holds it still; Snap puts it
+/// there at once. Shake adds a small decaying tremble on top of the framing (a heavy hit).
 class BattleCamera : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
@@ -59,7 +59,7 @@ class BattleCamera : public Behaviour {
  private:
   void Place(const Framing& framing);
   float shakeStrength_ = 0;
-  float shakeLeft_ = 0;   // seconds of tremble left
+  float shakeLeft_ = 0;  // seconds of tremble left
 };
 
 }  // namespace rb

@@ -142,16 +142,16 @@ void TrainingSession::Begin(BattleState& state, const BattleContent& content) {
   Apply(state);
 }
 
-const DummyRecording* TrainingSession::ActiveSlot() const {
-  for (const DummyRecording& slot : recordings)
-    if (slot.mode() != DummyRecording::Mode::Off) return &slot;
-  return nullptr;
+int TrainingSession::ActiveSlot() const {
+  for (size_t i = 0; i < recordings.size(); ++i)
+    if (recordings[i].mode() != DummyRecording::Mode::Off) return static_cast<int>(i);
+  return -1;
 }
 
 void TrainingSession::Apply(BattleState& state) const {
   state.training.guard = options.guard;
   SideSetup& dummy = state.setup.sides[1];
-  const bool cpu = options.action == DummyAction::Cpu && !ActiveSlot();
+  const bool cpu = options.action == DummyAction::Cpu && ActiveSlot() < 0;
   dummy.controller = cpu ? Controller::Cpu : Controller::Human;
   dummy.tier = options.cpuTier;
 }
@@ -159,7 +159,8 @@ void TrainingSession::Apply(BattleState& state) const {
 std::array<PlayerInput, 2> TrainingSession::Inputs(const BattleState& state,
                                                    PlayerInput player1Controls) {
   const int facing = state.fighters[1].facing;
-  DummyRecording* slot = const_cast<DummyRecording*>(ActiveSlot());
+  const int active = ActiveSlot();
+  DummyRecording* slot = active >= 0 ? &recordings[static_cast<size_t>(active)] : nullptr;
   if (slot && slot->mode() == DummyRecording::Mode::Recording) {
     const std::optional<PlayerInput> kept = slot->Next(AsFacing(player1Controls, facing));
     return {0, kept ? AsFacing(*kept, facing) : PlayerInput{0}};
@@ -242,7 +243,8 @@ void TrainingSession::TogglePlayback() {
 
 void TrainingSession::Refill(BattleState& state) const {
   if (!options.fullGauge || !content_) return;
-  for (size_t side = 0; side < 2; ++side) state.fighters[side].gauge = content_->fighters[side].gaugeMax;
+  for (size_t side = 0; side < 2; ++side)
+    state.fighters[side].gauge = content_->fighters[side].gaugeMax;
 }
 
 void TrainingSession::ResetPositions(BattleState& state) const {
@@ -420,9 +422,9 @@ std::string TrainingMenu::Text(const TrainingOptions& options,
       fmt::format("Reversal     < {} >",
                   hasReversal ? dummyMoves[static_cast<size_t>(options.reversal)] : "Off"),
       fmt::format("Record slot  < {} > {}", options.slot + 1, recordState),
-      recording == DummyRecording::Mode::Playing ? std::string("Playback     playing (stop)")
-                                                 : fmt::format("Playback     play slot {}",
-                                                               options.slot + 1),
+      recording == DummyRecording::Mode::Playing
+          ? std::string("Playback     playing (stop)")
+          : fmt::format("Playback     play slot {}", options.slot + 1),
       fmt::format("Position     < {} >", StartPositionName(options.position)),
       fmt::format("Gauge        < {} >", options.fullGauge ? "Full" : "Normal"),
       fmt::format("Show boxes   < {} >", options.showBoxes ? "On" : "Off"),

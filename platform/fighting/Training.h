@@ -177,9 +177,7 @@ class TrainingSession {
   void TogglePlayback();
   /// The chosen slot.
   DummyRecording& recording() { return recordings[static_cast<size_t>(SlotIndex())]; }
-  const DummyRecording& recording() const {
-    return recordings[static_cast<size_t>(SlotIndex())];
-  }
+  const DummyRecording& recording() const { return recordings[static_cast<size_t>(SlotIndex())]; }
   /// Before a step: the gauges filled when the options keep them full.
   void Refill(fighting::BattleState& state) const;
   /// Both fighters at the chosen start position with full life, fighting at once.
@@ -197,8 +195,8 @@ class TrainingSession {
   bool menuOpen = false;
 
  private:
-  /// The slot that records or plays, if any.
-  const DummyRecording* ActiveSlot() const;
+  /// The index of the slot that records or plays, or -1.
+  int ActiveSlot() const;
   int SlotIndex() const { return std::clamp(options.slot, 0, TrainingOptions::kSlots - 1); }
   /// The dummy's reversal input for the next step, if it is due.
   std::optional<fighting::PlayerInput> Reversal(const fighting::BattleState& state);

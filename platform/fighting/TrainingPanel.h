@@ -16,10 +16,10 @@ class TypeRegistry;
 /// Training's panel on the battle interface: player 1's input history, the last hit's damage, the
 /// combo and the last exchange's frame advantage, what the record slots are doing, the frame
 /// meter (one text per FrameKind, in that order, drawn over each other), the frame-data table
-/// when it is switched on, and the training menu, opened and closed with Tab or a gamepad's Back (B closes it too). In
-/// the menu up and down choose a row, left and right change it, Submit (Enter, a gamepad's A) or
-/// J confirms. The fight holds still while the menu is open; under a full-screen ad (the
-/// framework's IsCovered) the panel takes no key. Hidden outside training.
+/// when it is switched on, and the training menu, opened and closed with Tab or a gamepad's Back (B
+/// closes it too). In the menu up and down choose a row, left and right change it, Submit (Enter, a
+/// gamepad's A) or J confirms. The fight holds still while the menu is open; under a full-screen ad
+/// (the framework's IsCovered) the panel takes no key. Hidden outside training.
 class TrainingPanel : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);

@@ -280,8 +280,8 @@ TEST_F(BattleSessionTest, ASuperFreezesTheFightAndShowsItsName) {
   session->training()->options.fullGauge = true;
   while (session->state()->phase == RoundPhase::Intro) Frames(1);
   // 236236 + LP, facing right: down, down-forward, forward, twice, the punch with the last.
-  const std::vector<std::vector<const char*>> motion = {{"s"},      {"s", "d"}, {"d"}, {"s"},
-                                                        {"s", "d"}, {"d", "j"}};
+  const std::vector<std::vector<const char*>> motion = {{"s"}, {"s", "d"}, {"d"},
+                                                        {"s"}, {"s", "d"}, {"d", "j"}};
   for (const auto& keys : motion) {
     for (const char* key : keys) engine_->input().QueueKey(key, true);
     Frames(1);

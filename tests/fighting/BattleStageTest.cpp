@@ -134,8 +134,8 @@ class BattleStageTest : public test::FightingFixture {
     for (size_t side = 0; side < 2; ++side) {
       const Vector3 feet = stage->fighterModel(side)->transform().position();
       EXPECT_TRUE(OnScreen(camera, feet)) << "fighter " << side + 1 << "'s feet";
-      EXPECT_TRUE(OnScreen(camera, feet + Vector3(0, 1.75f, 0))) << "fighter " << side + 1
-                                                                 << "'s head";
+      EXPECT_TRUE(OnScreen(camera, feet + Vector3(0, 1.75f, 0)))
+          << "fighter " << side + 1 << "'s head";
     }
   }
   BattleSession* session = nullptr;
