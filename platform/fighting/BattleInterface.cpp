@@ -41,7 +41,10 @@ void BattleInterface::Register(TypeRegistry& r) {
       .Field("player2RoundPips", &BattleInterface::player2RoundPips)
       .Field("pipWonColor", &BattleInterface::pipWonColor)
       .Field("pipOpenColor", &BattleInterface::pipOpenColor)
-      .Field("announcement", &BattleInterface::announcement);
+      .Field("announcement", &BattleInterface::announcement)
+      .Field("superName", &BattleInterface::superName)
+      .Field("superFlash", &BattleInterface::superFlash)
+      .Field("superFlashColor", &BattleInterface::superFlashColor);
 }
 
 void BattleInterface::OnShow() { Apply(); }
@@ -79,6 +82,16 @@ void BattleInterface::Apply() {
   if (announcement) {
     announcement->SetText(view_.announcement);
     announcement->gameObject().SetActive(!view_.announcement.empty());
+  }
+  if (superName) {
+    superName->SetText(view_.superName);
+    superName->gameObject().SetActive(!view_.superName.empty());
+  }
+  if (superFlash) {
+    Color color = superFlashColor;
+    color.a *= std::clamp(view_.superFlash, 0.0f, 1.0f);
+    superFlash->color = color;
+    superFlash->gameObject().SetActive(view_.superFlash > 0);
   }
 }
 

@@ -15,7 +15,9 @@ namespace rb {
 class TypeRegistry;
 
 /// The battle's heads-up display: per fighter a name, a life bar and a gauge bar (filled images),
-/// rounds-won pips; the round timer in whole seconds; the announcement text (round intro, KO).
+/// rounds-won pips; the round timer in whole seconds; the announcement text (round intro, KO);
+/// while a super holds the fight, its name and a full-screen flash (superFlash's colour, its
+/// alpha scaled by the view's superFlash).
 /// It draws over the battle's 3D view (BattleStage). It shows a BattleView handed to Show;
 /// Escape, P or a gamepad's Start asks the framework to pause.
 class BattleInterface : public FightingScreen {
@@ -41,6 +43,9 @@ class BattleInterface : public FightingScreen {
   Color pipWonColor{1, 0.84f, 0.2f, 1};
   Color pipOpenColor{0.2f, 0.2f, 0.25f, 0.8f};
   Ref<Text> announcement;
+  Ref<Text> superName;
+  Ref<Image> superFlash;
+  Color superFlashColor{1, 0.95f, 0.8f, 0.6f};
 
  private:
   void Apply();

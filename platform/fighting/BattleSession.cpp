@@ -64,6 +64,9 @@ void BattleSession::Register(TypeRegistry& r) {
   r.Register<BattleSession>("BattleSession")
       .Field("battleInterface", &BattleSession::battleInterface)
       .Field("resultDelay", &BattleSession::resultDelay)
+      .Field("superFreezeSeconds", &BattleSession::superFreezeSeconds)
+      .Field("knockoutSlowSeconds", &BattleSession::knockoutSlowSeconds)
+      .Field("knockoutSlowRate", &BattleSession::knockoutSlowRate)
       .Property("player1Life", [](BattleSession& s) { return s.view().fighters[0].life; })
       .Property("player1Gauge", [](BattleSession& s) { return s.view().fighters[0].gauge; })
       .Property("player2Life", [](BattleSession& s) { return s.view().fighters[1].life; })
@@ -118,11 +121,13 @@ bool BattleSession::Begin(FightingFramework& framework, const FightingConfig& co
   if (!training && !ReplayFile().empty()) recorder_.emplace(*content_, setup);
   if (training) {
     training_.emplace();
-    training_->Begin(state_);
+    training_->Begin(state_, *content_);
   }
   SwallowHeldControls();
   accumulator_ = 0;
   overFor_ = 0;
+  freezeLeft_ = slowLeft_ = 0;
+  superName_.clear();
   reported_ = false;
   RefreshView();
   return true;
@@ -146,8 +151,10 @@ void BattleSession::ApplyTraining() {
 
 void BattleSession::ResetPositions() {
   if (!content_ || !training_) return;
-  fighting::ResetPositions(state_, *content_);
+  training_->ResetPositions(state_);
+  previous_ = state_;
   training_->meter.Reset();
+  training_->frameMeter.Reset();
   RefreshView();
 }
 
@@ -173,9 +180,16 @@ void BattleSession::Update() {
     return;
   }
   const std::array<PlayerInput, 2> now = GatedControls();
-  accumulator_ += Time::deltaTime();
+  const double dt = Time::deltaTime();
+  if (freezeLeft_ > 0) {
+    freezeLeft_ = std::max(freezeLeft_ - dt, 0.0);
+  } else {
+    accumulator_ += slowLeft_ > 0 ? dt * std::clamp<double>(knockoutSlowRate, 0.01, 1) : dt;
+    slowLeft_ = std::max(slowLeft_ - dt, 0.0);
+  }
   bool stepped = false;
-  while (accumulator_ >= kStepReady / kStepRate && state_.phase != RoundPhase::MatchOver) {
+  while (freezeLeft_ <= 0 && accumulator_ >= kStepReady / kStepRate &&
+         state_.phase != RoundPhase::MatchOver) {
     accumulator_ -= 1 / kStepRate;
     StepOnce({static_cast<PlayerInput>(now[0] | pending_[0]),
               static_cast<PlayerInput>(now[1] | pending_[1])});
@@ -231,16 +245,34 @@ void BattleSession::Report(float timeLeft) {
 
 void BattleSession::StepOnce(const std::array<PlayerInput, 2>& controls) {
   std::array<PlayerInput, 2> inputs = {controls[0], humanOpponent_ ? controls[1] : PlayerInput{0}};
-  if (training_) inputs = training_->Inputs(state_, controls[0]);
+  if (training_) {
+    inputs = training_->Inputs(state_, controls[0]);
+    training_->Refill(state_);
+  }
   previous_ = state_;
   const StepEvents events = Step(state_, *content_, inputs[0], inputs[1]);
   recentEvents_.insert(recentEvents_.end(), events.begin(), events.end());
   CollectCues(previous_, state_, events, *content_, recentCues_);
+  StretchMoments(events);
   if (training_) training_->AfterStep(state_, *content_, inputs[0], events);
   if (recorder_) recorder_->Add(inputs[0], inputs[1], state_);
   for (const BattleEvent& event : events) {
     if (event.type != BattleEventType::RoundEnd) continue;
     if (framework_) framework_->OnRoundEnd(state_);
+  }
+}
+
+void BattleSession::StretchMoments(const StepEvents& events) {
+  for (size_t side = 0; side < 2; ++side) {
+    const int16_t move = state_.fighters[side].move;
+    if (move < 0 || move == previous_.fighters[side].move) continue;
+    const MoveContent& content = content_->fighters[side].moves[static_cast<size_t>(move)];
+    if (content.gaugeCost <= 0 || superFreezeSeconds <= 0) continue;
+    freezeLeft_ = superFreezeSeconds;
+    superName_ = content.name;
+  }
+  for (const BattleEvent& event : events) {
+    if (event.type == BattleEventType::Ko) slowLeft_ = std::max<double>(knockoutSlowSeconds, 0);
   }
 }
 
@@ -271,6 +303,9 @@ void BattleSession::RefreshView() {
     f.roundsWon = state_.roundsWon[side];
   }
   view_.timeLeft = static_cast<float>(state_.timer / kStepRate);
+  view_.superName = freezeLeft_ > 0 ? superName_ : std::string();
+  view_.superFlash =
+      freezeLeft_ > 0 ? static_cast<float>(freezeLeft_ / std::max(superFreezeSeconds, 1e-3f)) : 0;
   view_.round = state_.round;
   switch (state_.phase) {
     case RoundPhase::Intro:

@@ -34,6 +34,11 @@ class TypeRegistry;
 /// tap between two steps is kept for the next one. While the framework is covered (a full-screen
 /// ad) the match holds and the controls held under it are swallowed. In training, player 2 is
 /// the dummy that TrainingSession drives.
+///
+/// Two moments are stretched for the eye without touching the simulation: a super (a move that
+/// costs gauge) starting holds the fight still for superFreezeSeconds while its name and flash
+/// show, and after a knockout the steps run at knockoutSlowRate of game time for
+/// knockoutSlowSeconds. The same steps run with the same inputs either way, only later.
 class BattleSession : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
@@ -93,9 +98,14 @@ class BattleSession : public Behaviour {
   Ref<BattleInterface> battleInterface;
   /// Seconds the match's outcome stays on screen before the after-battle step.
   float resultDelay = 2;
+  float superFreezeSeconds = 0.6f;
+  float knockoutSlowSeconds = 1.2f;
+  float knockoutSlowRate = 0.3f;
 
  private:
   void StepOnce(const std::array<fighting::PlayerInput, 2>& controls);
+  /// After a step: starts the freeze when a super began in it, the slow motion at a knockout.
+  void StretchMoments(const fighting::StepEvents& events);
   std::array<fighting::PlayerInput, 2> GatedControls();
   void RefreshView();
   void WriteReplay();
@@ -112,6 +122,9 @@ class BattleSession : public Behaviour {
   BattleView view_;
   double accumulator_ = 0;
   double overFor_ = 0;
+  double freezeLeft_ = 0;  // seconds the super's freeze still holds the fight
+  double slowLeft_ = 0;    // seconds of the knockout's slow motion left
+  std::string superName_;
   bool reported_ = false;
   bool humanOpponent_ = false;
   bool covered_ = false;  // the last frame ran under a cover (IsCovered)

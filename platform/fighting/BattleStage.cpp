@@ -57,10 +57,17 @@ void BattleStage::Register(TypeRegistry& r) {
       .Field("battleCamera", &BattleStage::battleCamera)
       .Field("sparks", &BattleStage::sparks)
       .Field("sparkCount", &BattleStage::sparkCount)
+      .Field("heavySparks", &BattleStage::heavySparks)
+      .Field("heavySparkCount", &BattleStage::heavySparkCount)
+      .Field("heavyHitstop", &BattleStage::heavyHitstop)
+      .Field("shakeStrength", &BattleStage::shakeStrength)
+      .Field("blockSparks", &BattleStage::blockSparks)
+      .Field("blockSparkCount", &BattleStage::blockSparkCount)
       .Field("knockoutFlash", &BattleStage::knockoutFlash)
       .Field("flashSeconds", &BattleStage::flashSeconds)
       .Field("projectileColor", &BattleStage::projectileColor)
       .Field("pixelsPerUnit", &BattleStage::pixelsPerUnit)
+      .Field("frameDataClearance", &BattleStage::frameDataClearance)
       .Field("showBoxes", &BattleStage::showBoxes);
 }
 
@@ -151,11 +158,8 @@ void BattleStage::Build() {
     clips_[side].clear();
     missingClip_[side].clear();
   }
-  if (battleCamera) {
-    battleCamera->gameObject().SetActive(true);
-    battleCamera->Snap(ToWorld(state.fighters[0].x * kPixel, 0).x,
-                       ToWorld(state.fighters[1].x * kPixel, 0).x);
-  }
+  if (battleCamera) battleCamera->gameObject().SetActive(true);
+  framedRound_ = 0;
 }
 
 void BattleStage::TakeDown() {
@@ -175,11 +179,14 @@ void BattleStage::TakeDown() {
     if (stageBuilt_) Destroy(*stage_);
   }
   stage_ = nullptr;
-  if (sparks) sparks->Clear();
+  for (ParticleSystem* system : {sparks.get(), heavySparks.get(), blockSparks.get()})
+    if (system) system->Clear();
   if (battleCamera) battleCamera->gameObject().SetActive(false);
 }
 
-void BattleStage::Place(const BattleState& from, const BattleState& to, float fraction) {
+void BattleStage::Place(const BattleState& last, const BattleState& to, float fraction) {
+  // A new round puts the fighters back at their marks: nothing slides over from the last round.
+  const BattleState& from = last.round == to.round ? last : to;
   for (size_t side = 0; side < 2; ++side) {
     const FighterState& a = from.fighters[side];
     const FighterState& b = to.fighters[side];
@@ -203,11 +210,22 @@ void BattleStage::Place(const BattleState& from, const BattleState& to, float fr
       }
     }
   }
-  // The camera holds still while nobody fights (the round's intro, a KO, the result).
-  if (battleCamera && to.phase == RoundPhase::Fight) {
-    battleCamera->Frame(fighters_[0] ? fighters_[0]->transform().position().x : 0,
-                        fighters_[1] ? fighters_[1]->transform().position().x : 0,
-                        Time::deltaTime());
+  if (!battleCamera) return;
+  const TrainingSession* training = session->training();
+  battleCamera->clearLeft =
+      training && training->options.showFrameData && !training->menuOpen ? frameDataClearance : 0;
+  const float x1 = FighterPosition(from.fighters[0], to.fighters[0], fraction).x;
+  const float x2 = FighterPosition(from.fighters[1], to.fighters[1], fraction).x;
+  const float highest = std::max(FighterPosition(from.fighters[0], to.fighters[0], fraction).y,
+                                 FighterPosition(from.fighters[1], to.fighters[1], fraction).y);
+  if (to.round != framedRound_) {
+    // Every round starts with both fighters back at their marks: the camera frames them there at
+    // once, rather than easing over from where the last round ended.
+    battleCamera->Snap(x1, x2, highest);
+    framedRound_ = to.round;
+  } else if (to.phase == RoundPhase::Fight) {
+    // The camera holds still while nobody fights (the round's intro, a KO, the result).
+    battleCamera->Frame(x1, x2, Time::deltaTime(), highest);
   }
 }
 
@@ -237,14 +255,29 @@ void BattleStage::Pose(const BattleState& state) {
   }
 }
 
+void BattleStage::Burst(ParticleSystem& system, int count, const BattleEvent& event) {
+  // A little toward the camera, so the burst shows in front of both bodies.
+  system.transform().SetPosition(ToWorld(event.x * kPixel, event.y * kPixel) +
+                                 Vector3(0, 0, -0.4f));
+  system.Emit(count, *EngineContext::Current().random);
+}
+
 void BattleStage::ShowEvents() {
   sounds_.Play(session->recentCues(), *session->state());
   for (const BattleEvent& event : session->recentEvents()) {
-    if (event.type == BattleEventType::Hit && sparks) {
-      // A little toward the camera, so the burst shows in front of both bodies.
-      sparks->transform().SetPosition(ToWorld(event.x * kPixel, event.y * kPixel) +
-                                      Vector3(0, 0, -0.4f));
-      sparks->Emit(sparkCount, *EngineContext::Current().random);
+    if (event.type == BattleEventType::Hit) {
+      const FighterContent& attacker = session->content()->fighters[event.side == 1 ? 1 : 0];
+      const bool heavy = event.move >= 0 &&
+                         static_cast<size_t>(event.move) < attacker.moves.size() &&
+                         attacker.moves[static_cast<size_t>(event.move)].hitstop >= heavyHitstop;
+      if (heavy && battleCamera) battleCamera->Shake(shakeStrength);
+      if (heavy && heavySparks) {
+        Burst(*heavySparks, heavySparkCount, event);
+      } else if (sparks) {
+        Burst(*sparks, heavy ? heavySparkCount : sparkCount, event);
+      }
+    } else if (event.type == BattleEventType::Block && blockSparks) {
+      Burst(*blockSparks, blockSparkCount, event);
     } else if (event.type == BattleEventType::Ko && knockoutFlash) {
       if (GameObject* flash = Instantiate(*knockoutFlash, {0, 0, 0}, {1, 0, 0, 0}, &transform())) {
         Destroy(*flash, flashSeconds);

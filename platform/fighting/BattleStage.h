@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "fighting/BattleSounds.h"
+#include "fighting/battle/Battle.h"
 #include "fighting/battle/BattleState.h"
 
 namespace rb {
@@ -29,9 +30,11 @@ class TypeRegistry;
 /// Shows the match the battle session runs in 3D while the session's battle interface shows (and
 /// while the game is paused over it): the chosen stage (FightingConfig's selected stage), both
 /// fighters' models (each roster entry's model template) and their projectiles, the battle
-/// camera framing the fighters, sparks at every hit, a flash of light at a knockout and the
-/// sounds of the session's cues (BattleSounds). It takes
-/// everything down when the battle leaves the screen.
+/// camera framing the fighters (snapped to them on the first frame of every round, rising with a
+/// jump), sparks at every hit by its strength (a heavy hit, one whose move stops the fight for
+/// heavyHitstop frames or more, bursts the heavy sparks and shakes the camera), a block burst at
+/// every blocked hit, a flash of light at a knockout and the sounds of the session's cues
+/// (BattleSounds). It takes everything down when the battle leaves the screen.
 ///
 /// Each frame it places every model where the simulation has it, between the last two 60 Hz
 /// states by the session's step fraction: a stage pixel is 1 / pixelsPerUnit world units (at 100,
@@ -63,14 +66,26 @@ class BattleStage : public Behaviour {
   /// The battle camera; its object is switched on only while the battle shows, so the menus
   /// draw on the plain background of a frame without a camera.
   Ref<BattleCamera> battleCamera;
-  /// Bursts sparkCount particles at each hit.
+  /// Bursts sparkCount particles at each light hit.
   Ref<ParticleSystem> sparks;
   int sparkCount = 28;
+  /// Bursts heavySparkCount particles at each heavy hit (sparks when not set).
+  Ref<ParticleSystem> heavySparks;
+  int heavySparkCount = 48;
+  int heavyHitstop = 11;
+  /// How far a heavy hit shakes the camera, world units.
+  float shakeStrength = 0.06f;
+  /// Bursts blockSparkCount particles where a hit was blocked.
+  Ref<ParticleSystem> blockSparks;
+  int blockSparkCount = 20;
   /// Built at a knockout and removed flashSeconds later (a light with a Lighting fade).
   std::shared_ptr<Template> knockoutFlash;
   float flashSeconds = 1.5f;
   Color projectileColor{0.45f, 0.85f, 1, 1};
   float pixelsPerUnit = 100;
+  /// The share of the view's width on the left the camera keeps the fighters out of while
+  /// training shows its frame-data table there.
+  float frameDataClearance = 0.45f;
   /// Always draws the boxes the simulation checks this frame (a debug view); the training mode
   /// asks for them through FightingConfig::showBoxes.
   bool showBoxes = false;
@@ -82,6 +97,7 @@ class BattleStage : public Behaviour {
   void Place(const fighting::BattleState& from, const fighting::BattleState& to, float fraction);
   void Pose(const fighting::BattleState& state);
   void ShowEvents();
+  void Burst(ParticleSystem& system, int count, const fighting::BattleEvent& event);
   void DrawBoxes(const fighting::BattleState& state) const;
 
   bool showing_ = false;
@@ -92,6 +108,7 @@ class BattleStage : public Behaviour {
   Ref<GameObject> stage_;
   bool stageBuilt_ = false;  // stage_ was built from a template (else it is a scene object)
   BattleSounds sounds_;
+  int framedRound_ = 0;      // the round the camera was last snapped to
 };
 
 }  // namespace rb

@@ -24,6 +24,7 @@ std::optional<PlayerInput> DummyRecording::Next(PlayerInput controls) {
     case Mode::Off:
       return std::nullopt;
     case Mode::Recording:
+      if (frames_.empty() && controls == 0) return controls;  // not started yet
       frames_.push_back(controls);
       if (frames_.size() >= kMaxFrames) mode_ = Mode::Off;
       return controls;
@@ -77,6 +78,18 @@ void ExchangeMeter::Observe(const BattleState& state, const BattleContent& conte
       continue;
     }
     onBlock = event.type == BattleEventType::Block;
+    knockdown = false;
+    activeFrame = activeFrames = 1;
+    const FighterState& attacker = state.fighters[0];
+    if (event.move >= 0 && static_cast<size_t>(event.move) < content.fighters[0].moves.size()) {
+      const MoveContent& move = content.fighters[0].moves[static_cast<size_t>(event.move)];
+      knockdown = !onBlock && (move.knockdown != fighting::Knockdown::None || move.launches);
+      // A projectile's move has long moved on when its shot connects.
+      if (!move.hasProjectile && attacker.move == event.move) {
+        activeFrame = std::max(attacker.moveFrame - move.startup, 1);
+        activeFrames = std::max<int>(move.active, 1);
+      }
+    }
     measuring_ = true;
     attackerFree_ = defenderFree_ = -1;
   }
@@ -94,14 +107,16 @@ void ExchangeMeter::Observe(const BattleState& state, const BattleContent& conte
 }
 
 std::string ExchangeMeter::Text() const {
-  std::string text =
-      fmt::format("Damage {}\nCombo {} hits, {} damage\n", lastDamage, comboHits, comboDamage);
-  if (advantage) {
-    text +=
-        fmt::format("On {} {}{}", onBlock ? "block" : "hit", *advantage > 0 ? "+" : "", *advantage);
+  std::string text = fmt::format("Damage {}\nCombo {} {}, {} damage\n", lastDamage, comboHits,
+                                 comboHits == 1 ? "hit" : "hits", comboDamage);
+  if (!advantage) return text + "On hit / block -";
+  const std::string frames = fmt::format("{}{}", *advantage > 0 ? "+" : "", *advantage);
+  if (knockdown) {
+    text += fmt::format("On hit KD, {} after the wake-up", frames);
   } else {
-    text += "On hit / block -";
+    text += fmt::format("On {} {}", onBlock ? "block" : "hit", frames);
   }
+  if (activeFrame > 1) text += fmt::format("\n(active frame {} of {})", activeFrame, activeFrames);
   return text;
 }
 
@@ -119,16 +134,24 @@ PlayerInput AsFacing(PlayerInput input, int facing) { return facing < 0 ? Mirror
 
 }  // namespace
 
-void TrainingSession::Begin(BattleState& state) {
+void TrainingSession::Begin(BattleState& state, const BattleContent& content) {
+  content_ = &content;
+  menu.dummyMoves.clear();
+  for (const MoveContent& move : content.fighters[1].moves) menu.dummyMoves.push_back(move.name);
   StartTraining(state, options.guard, kRefillDelay);
   Apply(state);
+}
+
+int TrainingSession::ActiveSlot() const {
+  for (size_t i = 0; i < recordings.size(); ++i)
+    if (recordings[i].mode() != DummyRecording::Mode::Off) return static_cast<int>(i);
+  return -1;
 }
 
 void TrainingSession::Apply(BattleState& state) const {
   state.training.guard = options.guard;
   SideSetup& dummy = state.setup.sides[1];
-  const bool cpu =
-      options.action == DummyAction::Cpu && recording.mode() == DummyRecording::Mode::Off;
+  const bool cpu = options.action == DummyAction::Cpu && ActiveSlot() < 0;
   dummy.controller = cpu ? Controller::Cpu : Controller::Human;
   dummy.tier = options.cpuTier;
 }
@@ -136,12 +159,17 @@ void TrainingSession::Apply(BattleState& state) const {
 std::array<PlayerInput, 2> TrainingSession::Inputs(const BattleState& state,
                                                    PlayerInput player1Controls) {
   const int facing = state.fighters[1].facing;
-  if (recording.mode() == DummyRecording::Mode::Recording) {
-    const std::optional<PlayerInput> kept = recording.Next(AsFacing(player1Controls, facing));
+  const int active = ActiveSlot();
+  DummyRecording* slot = active >= 0 ? &recordings[static_cast<size_t>(active)] : nullptr;
+  if (slot && slot->mode() == DummyRecording::Mode::Recording) {
+    const std::optional<PlayerInput> kept = slot->Next(AsFacing(player1Controls, facing));
     return {0, kept ? AsFacing(*kept, facing) : PlayerInput{0}};
   }
-  if (const std::optional<PlayerInput> played = recording.Next(0)) {
+  if (const std::optional<PlayerInput> played = slot ? slot->Next(0) : std::nullopt) {
     return {player1Controls, AsFacing(*played, facing)};
+  }
+  if (const std::optional<PlayerInput> reversal = Reversal(state)) {
+    return {player1Controls, *reversal};
   }
   switch (options.action) {
     case DummyAction::Crouch:
@@ -159,20 +187,106 @@ void TrainingSession::AfterStep(const BattleState& state, const BattleContent& c
                                 PlayerInput player1, const StepEvents& events) {
   inputLog.Add(player1, state.fighters[0].facing);
   meter.Observe(state, content, events);
+  frameMeter.Observe(state, content);
+}
+
+std::optional<PlayerInput> TrainingSession::Reversal(const BattleState& state) {
+  if (!content_ || options.reversal < 0) return std::nullopt;
+  const FighterContent& fighter = content_->fighters[1];
+  if (static_cast<size_t>(options.reversal) >= fighter.moves.size()) return std::nullopt;
+  const FighterState& dummy = state.fighters[1];
+  if (dummy.blockstun > 0 || dummy.knockdown > 0) reversalArmed_ = true;
+  if (!reversalArmed_) return std::nullopt;
+  const MoveInput& input = fighter.moves[static_cast<size_t>(options.reversal)].input;
+  const int length = input.motionLength;
+  if (!Actionable(dummy, fighter)) {
+    // The motion goes in over the last frames of the stun, so the button completes it on the
+    // first frame the dummy can act.
+    const int left = dummy.blockstun + dummy.knockdown + dummy.hitstop;
+    if (left > 0 && left <= length) return FromNumpad(input.motion[length - left], dummy.facing);
+    return std::nullopt;
+  }
+  reversalArmed_ = false;
+  PlayerInput press = input.buttons;
+  if (length > 0) press |= FromNumpad(input.motion[length - 1], dummy.facing);
+  if (input.stance == Stance::Crouch) press |= kInputDown;
+  return press;
 }
 
 void TrainingSession::AdvanceRecording() {
-  switch (recording.mode()) {
+  DummyRecording& chosen = recording();
+  for (DummyRecording& slot : recordings)
+    if (&slot != &chosen) slot.Stop();
+  switch (chosen.mode()) {
     case DummyRecording::Mode::Off:
-      recording.StartRecording();
+      chosen.StartRecording();
       break;
     case DummyRecording::Mode::Recording:
-      recording.StartPlayback();
+      chosen.StartPlayback();
       break;
     case DummyRecording::Mode::Playing:
-      recording.Stop();
+      chosen.Stop();
       break;
   }
+}
+
+void TrainingSession::TogglePlayback() {
+  DummyRecording& chosen = recording();
+  for (DummyRecording& slot : recordings)
+    if (&slot != &chosen) slot.Stop();
+  if (chosen.mode() == DummyRecording::Mode::Off) {
+    chosen.StartPlayback();
+  } else {
+    chosen.Stop();
+  }
+}
+
+void TrainingSession::Refill(BattleState& state) const {
+  if (!options.fullGauge || !content_) return;
+  for (size_t side = 0; side < 2; ++side)
+    state.fighters[side].gauge = content_->fighters[side].gaugeMax;
+}
+
+void TrainingSession::ResetPositions(BattleState& state) const {
+  if (!content_) return;
+  fighting::ResetPositions(state, *content_);
+  if (options.position == StartPosition::Mid) return;
+  // The dummy's back to the wall, player 1 half the start distance in front of it.
+  const StageContent& stage = content_->stage;
+  const bool left = options.position == StartPosition::LeftCorner;
+  const int32_t gap = stage.startDistance / 2;
+  FighterState& player = state.fighters[0];
+  FighterState& dummy = state.fighters[1];
+  dummy.x = left ? stage.left : stage.right;
+  player.x = left ? stage.left + gap : stage.right - gap;
+  dummy.facing = static_cast<int8_t>(left ? 1 : -1);
+  player.facing = static_cast<int8_t>(-dummy.facing);
+}
+
+std::string TrainingSession::RecordingStatus() const {
+  for (size_t i = 0; i < recordings.size(); ++i) {
+    switch (recordings[i].mode()) {
+      case DummyRecording::Mode::Off:
+        break;
+      case DummyRecording::Mode::Recording:
+        return fmt::format("Slot {}: recording", i + 1);
+      case DummyRecording::Mode::Playing:
+        return fmt::format("Slot {}: playing", i + 1);
+    }
+  }
+  return {};
+}
+
+const char* StartPositionName(StartPosition position) {
+  switch (position) {
+    case StartPosition::Mid:
+      return "Mid-screen";
+    case StartPosition::LeftCorner:
+      return "Left corner";
+    case StartPosition::RightCorner:
+      return "Right corner";
+  }
+  return "";
 }
 
 const char* DummyActionName(DummyAction action) {
@@ -245,13 +359,29 @@ void TrainingMenu::Change(int step, TrainingOptions& options) const {
     case Row::Guard:
       options.guard = Cycle(options.guard, step, 4);
       break;
+    case Row::Reversal: {
+      // "Off" (-1) and then each of the dummy's moves, going round.
+      const int count = static_cast<int>(dummyMoves.size()) + 1;
+      options.reversal = ((options.reversal + 1 + step) % count + count) % count - 1;
+      break;
+    }
+    case Row::Record:
+      options.slot = ((options.slot + step) % TrainingOptions::kSlots + TrainingOptions::kSlots) %
+                     TrainingOptions::kSlots;
+      break;
+    case Row::Position:
+      options.position = Cycle(options.position, step, 3);
+      break;
+    case Row::Gauge:
+      options.fullGauge = !options.fullGauge;
+      break;
     case Row::Boxes:
       options.showBoxes = !options.showBoxes;
       break;
     case Row::FrameData:
       options.showFrameData = !options.showFrameData;
       break;
-    case Row::Record:
+    case Row::Playback:
     case Row::Reset:
     case Row::Close:
       break;
@@ -262,6 +392,8 @@ TrainingMenu::Request TrainingMenu::Confirm(TrainingOptions& options) const {
   switch (row()) {
     case Row::Record:
       return Request::Record;
+    case Row::Playback:
+      return Request::Play;
     case Row::Reset:
       return Request::Reset;
     case Row::Close:
@@ -281,11 +413,20 @@ std::string TrainingMenu::Text(const TrainingOptions& options,
   const char* recordState = recording == DummyRecording::Mode::Recording ? "recording (stop)"
                             : recording == DummyRecording::Mode::Playing ? "playing (stop)"
                                                                          : "record";
+  const bool hasReversal =
+      options.reversal >= 0 && static_cast<size_t>(options.reversal) < dummyMoves.size();
   const std::string rows[kRows] = {
       fmt::format("Dummy        < {} >", DummyActionName(options.action)),
       fmt::format("CPU level    < {} >", CpuTierName(options.cpuTier)),
       fmt::format("Guard        < {} >", GuardModeName(options.guard)),
-      fmt::format("Record slot  {}", recordState),
+      fmt::format("Reversal     < {} >",
+                  hasReversal ? dummyMoves[static_cast<size_t>(options.reversal)] : "Off"),
+      fmt::format("Record slot  < {} > {}", options.slot + 1, recordState),
+      recording == DummyRecording::Mode::Playing
+          ? std::string("Playback     playing (stop)")
+          : fmt::format("Playback     play slot {}", options.slot + 1),
+      fmt::format("Position     < {} >", StartPositionName(options.position)),
+      fmt::format("Gauge        < {} >", options.fullGauge ? "Full" : "Normal"),
       fmt::format("Show boxes   < {} >", options.showBoxes ? "On" : "Off"),
       fmt::format("Frame data   < {} >", options.showFrameData ? "On" : "Off"),
       "Reset positions",

@@ -29,6 +29,8 @@ void TrainingPanel::Register(TypeRegistry& r) {
       .Field("history", &TrainingPanel::history)
       .Field("stats", &TrainingPanel::stats)
       .Field("frameData", &TrainingPanel::frameData)
+      .Field("recordingStatus", &TrainingPanel::recordingStatus)
+      .Field("frameMeter", &TrainingPanel::frameMeter)
       .Field("menu", &TrainingPanel::menu)
       .Field("menuPanel", &TrainingPanel::menuPanel);
 }
@@ -43,8 +45,19 @@ void TrainingPanel::Update() {
   if (history) history->SetText("INPUT\n" + training->inputLog.Text());
   if (stats) stats->SetText(training->meter.Text() + "\nTab or Back: training menu");
   if (frameData && training->options.showFrameData) frameData->SetText(session->Player1FrameData());
-  SetActive(frameData, training->options.showFrameData && !training->menuOpen);
-  if (menu) menu->SetText(training->menu.Text(training->options, training->recording.mode()));
+  const bool table = training->options.showFrameData && !training->menuOpen;
+  SetActive(frameData, table);
+  SetActive(history, !table);  // the table takes the history's place on the left
+  if (recordingStatus) {
+    const std::string status = training->RecordingStatus();
+    recordingStatus->SetText(status);
+    SetActive(recordingStatus, !status.empty());
+  }
+  for (size_t kind = 0; kind < frameMeter.size(); ++kind) {
+    if (frameMeter[kind])
+      frameMeter[kind]->SetText(training->frameMeter.Layer(static_cast<FrameKind>(kind)));
+  }
+  if (menu) menu->SetText(training->menu.Text(training->options, training->recording().mode()));
   SetActive(menu, training->menuOpen);
   if (menuPanel) menuPanel->SetActive(training->menuOpen);
 }
@@ -79,6 +92,10 @@ void TrainingPanel::Navigate() {
         training.AdvanceRecording();
         CloseMenu();
         break;
+      case TrainingMenu::Request::Play:
+        training.TogglePlayback();
+        CloseMenu();
+        break;
       case TrainingMenu::Request::Reset:
         session->ResetPositions();
         CloseMenu();
@@ -101,7 +118,9 @@ void TrainingPanel::CloseMenu() {
 void TrainingPanel::Show(bool training) {
   SetActive(history, training);
   SetActive(stats, training);
+  for (const Ref<Text>& layer : frameMeter) SetActive(layer, training);
   if (!training) {
+    SetActive(recordingStatus, false);
     SetActive(frameData, false);
     SetActive(menu, false);
     if (menuPanel) menuPanel->SetActive(false);

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -12,11 +14,12 @@ class TrainingSession;
 class TypeRegistry;
 
 /// Training's panel on the battle interface: player 1's input history, the last hit's damage, the
-/// combo and the last exchange's frame advantage, the frame-data table when it is switched on,
-/// and the training menu, opened and closed with Tab or a gamepad's Back (B closes it too). In
-/// the menu up and down choose a row, left and right change it, Submit (Enter, a gamepad's A) or
-/// J confirms. The fight holds still while the menu is open; under a full-screen ad (the
-/// framework's IsCovered) the panel takes no key. Hidden outside training.
+/// combo and the last exchange's frame advantage, what the record slots are doing, the frame
+/// meter (one text per FrameKind, in that order, drawn over each other), the frame-data table
+/// when it is switched on, and the training menu, opened and closed with Tab or a gamepad's Back (B
+/// closes it too). In the menu up and down choose a row, left and right change it, Submit (Enter, a
+/// gamepad's A) or J confirms. The fight holds still while the menu is open; under a full-screen ad
+/// (the framework's IsCovered) the panel takes no key. Hidden outside training.
 class TrainingPanel : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
@@ -26,6 +29,8 @@ class TrainingPanel : public Behaviour {
   Ref<Text> history;
   Ref<Text> stats;
   Ref<Text> frameData;
+  Ref<Text> recordingStatus;
+  std::vector<Ref<Text>> frameMeter;
   Ref<Text> menu;
   /// Shown while the menu is open (the menu text's backdrop).
   Ref<GameObject> menuPanel;

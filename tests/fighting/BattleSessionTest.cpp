@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 
@@ -241,6 +242,66 @@ TEST_F(BattleSessionTest, NothingOfTheFightRunsWhileTheScreenIsCovered) {
   RunFor(0.25);
   engine_->input().QueueKey("d", false);
   EXPECT_GT(session->state()->fighters[0].x, x) << "pressed again, it does";
+}
+
+// After a knockout the steps run at knockoutSlowRate of game time for a while, then at the full
+// rate again; the fight's own KO pause is the same number of steps either way.
+TEST_F(BattleSessionTest, AKnockoutRunsInSlowMotion) {
+  config().player2IsCpu = false;
+  CharacterEntry brann;
+  brann.name = "Brann";
+  brann.lifePoints = 1;  // he falls to the first hit
+  config().characters.push_back(brann);
+  StartBattle(FightingMode::Versus);
+  while (session->state()->phase == RoundPhase::Intro) Frames(1);
+  engine_->input().QueueKey("d", true);
+  RunFor(1.0);  // walk up, then jab
+  bool knockedOut = false;
+  for (int frame = 0; frame < 600 && !knockedOut; ++frame) {
+    engine_->input().QueueKey("j", frame % 2 == 0);
+    Frames(1);
+    for (const fighting::BattleEvent& e : session->recentEvents())
+      knockedOut |= e.type == fighting::BattleEventType::Ko;
+  }
+  engine_->input().QueueKey("d", false);
+  engine_->input().QueueKey("j", false);
+  ASSERT_TRUE(knockedOut);
+  const uint32_t at = session->state()->frame;
+  RunFor(0.5);
+  const uint32_t slow = session->state()->frame - at;
+  EXPECT_NEAR(slow, 0.5 * 60 * session->knockoutSlowRate, 1.5);
+  RunFor(1.0);  // past the slow motion
+  const uint32_t then = session->state()->frame;
+  RunFor(0.5);
+  EXPECT_EQ(session->state()->frame - then, 30u) << "full speed again";
+}
+
+// A super starting holds the fight still for superFreezeSeconds with its name on the view, then
+// the fight goes on from the same step.
+TEST_F(BattleSessionTest, ASuperFreezesTheFightAndShowsItsName) {
+  StartBattle(FightingMode::Training);
+  session->training()->options.fullGauge = true;
+  while (session->state()->phase == RoundPhase::Intro) Frames(1);
+  // 236236 + LP, facing right: down, down-forward, forward, twice, the punch with the last.
+  const std::vector<std::vector<const char*>> motion = {{"s"}, {"s", "d"}, {"d"},
+                                                        {"s"}, {"s", "d"}, {"d", "j"}};
+  for (const auto& keys : motion) {
+    for (const char* key : keys) engine_->input().QueueKey(key, true);
+    Frames(1);
+    for (const char* key : keys) engine_->input().QueueKey(key, false);
+  }
+  const int super = session->content()->fighters[0].FindMove("236236P");
+  ASSERT_EQ(session->state()->fighters[0].move, super);
+  EXPECT_EQ(session->view().superName, "236236P");
+  EXPECT_GT(session->view().superFlash, 0.9f);
+  const uint32_t frozenAt = session->state()->frame;
+  RunFor(session->superFreezeSeconds - 0.05);
+  EXPECT_EQ(session->state()->frame, frozenAt) << "held still";
+  EXPECT_EQ(session->view().superName, "236236P");
+  EXPECT_LT(session->view().superFlash, 0.2f) << "the flash fades";
+  RunFor(0.2);
+  EXPECT_GT(session->state()->frame, frozenAt);
+  EXPECT_TRUE(session->view().superName.empty());
 }
 
 TEST_F(BattleSessionTest, ContentThatCannotBeReadSendsThePlayerBackToTheMenu) {

@@ -62,13 +62,18 @@ class BattleStageTest : public test::FightingFixture {
     GameObject& camera = engine_->world().CreateGameObject("Camera", &root.transform());
     camera.SetTag("MainCamera");
     camera.AddComponent<Camera>().fieldOfView = 40;
-    GameObject& sparks = engine_->world().CreateGameObject("Sparks", &root.transform());
-    auto& particles = sparks.AddComponent<ParticleSystem>();
-    particles.playOnAwake = false;
+    auto particles = [&](const char* name) {
+      GameObject& object = engine_->world().CreateGameObject(name, &root.transform());
+      auto& system = object.AddComponent<ParticleSystem>();
+      system.playOnAwake = false;
+      return &system;
+    };
     stage = &root.AddComponent<BattleStage>();
     stage->session = session;
     stage->battleCamera = &camera.AddComponent<BattleCamera>();
-    stage->sparks = &particles;
+    stage->sparks = particles("Sparks");
+    stage->heavySparks = particles("HeavySparks");
+    stage->blockSparks = particles("BlockSparks");
     camera.SetActive(false);
   }
   // The shipped templates as the framework alone can build them: the components of the game's
@@ -99,6 +104,39 @@ class BattleStageTest : public test::FightingFixture {
   }
   void SkipIntro() {
     while (session->state()->phase == RoundPhase::Intro) Frames(1);
+  }
+  /// Walks Kaede into Brann (for `walk` seconds) and presses `key` until an event of `type`
+  /// comes, up to 20 tries.
+  bool WalkInAndPress(const char* key, BattleEventType type, double walk = 0.8) {
+    engine_->input().QueueKey("d", true);
+    RunFor(walk);
+    engine_->input().QueueKey("d", false);
+    for (int tries = 0; tries < 20; ++tries) {
+      engine_->input().QueueKey(key, true);
+      Frames(1);
+      engine_->input().QueueKey(key, false);
+      for (int frame = 0; frame < 40; ++frame) {
+        for (const BattleEvent& e : session->recentEvents())
+          if (e.type == type) return true;
+        Frames(1);
+      }
+    }
+    return false;
+  }
+  /// True when world point `at` shows inside the 1280 × 720 game view.
+  static bool OnScreen(const Camera& camera, const Vector3& at) {
+    const Vector3 p = camera.WorldToScreenPoint(at);
+    return p.z > 0 && p.x >= 0 && p.x <= 1280 && p.y >= 0 && p.y <= 720;
+  }
+  /// Both fighters' feet and heads (1.75 units up) show inside the game view.
+  void ExpectBothFightersOnScreen() {
+    const Camera& camera = *stage->battleCamera->GetComponent<Camera>();
+    for (size_t side = 0; side < 2; ++side) {
+      const Vector3 feet = stage->fighterModel(side)->transform().position();
+      EXPECT_TRUE(OnScreen(camera, feet)) << "fighter " << side + 1 << "'s feet";
+      EXPECT_TRUE(OnScreen(camera, feet + Vector3(0, 1.75f, 0)))
+          << "fighter " << side + 1 << "'s head";
+    }
   }
   BattleSession* session = nullptr;
   BattleStage* stage = nullptr;
@@ -400,6 +438,106 @@ TEST_F(BattleStageTest, AHitBurstsSparksAndTheBoxesDrawOnRequest) {
   EXPECT_EQ(lines.lines().size() % 4, 0u);
 }
 
+// The next round puts the fighters back at their marks: its first frame frames them there, not
+// where the knockout left the camera (in the corner Kaede pushed Brann into).
+TEST_F(BattleStageTest, TheFirstFrameOfTheNextRoundShowsBothFighters) {
+  config().player2IsCpu = false;
+  for (CharacterEntry& entry : config().characters)
+    if (entry.name == "Brann") entry.lifePoints = 1;  // he falls to the first hit
+  StartBattle(FightingMode::Versus);
+  SkipIntro();
+  ExpectBothFightersOnScreen();
+  ASSERT_TRUE(WalkInAndPress("j", BattleEventType::Ko, 4));
+  ASSERT_GT(stage->battleCamera->transform().position().x, 2) << "the knockout is in the corner";
+  while (session->state()->round == 1) Frames(1);
+  ASSERT_EQ(session->state()->phase, RoundPhase::Intro);
+  for (size_t side = 0; side < 2; ++side) {
+    EXPECT_NEAR(stage->fighterModel(side)->transform().position().x,
+                session->state()->fighters[side].x / (100.0f * kSubUnits), 1e-4f)
+        << "fighter " << side + 1 << " stands at the round's mark";
+  }
+  ExpectBothFightersOnScreen();
+}
+
+// With training's frame-data table on, the camera keeps the left of the view (where the table
+// sits) clear of both fighters.
+TEST_F(BattleStageTest, TheFrameDataTableLeavesTheFightersInView) {
+  StartBattle(FightingMode::Training);
+  SkipIntro();
+  session->training()->options.showFrameData = true;
+  stage->battleCamera->followSpeed = 0;  // straight to the framing
+  // Mid-screen, up close, Brann pushed into the right corner, and both at the left wall.
+  for (const double walk : {0.0, 0.8, 3.0, -1.0}) {
+    SCOPED_TRACE(walk);
+    if (walk < 0) {
+      session->training()->options.position = StartPosition::LeftCorner;
+      session->ResetPositions();
+    }
+    engine_->input().QueueKey("d", true);
+    RunFor(std::max(walk, 0.0) + 0.05);
+    engine_->input().QueueKey("d", false);
+    Frames(1);
+    const Camera& camera = *stage->battleCamera->GetComponent<Camera>();
+    for (size_t side = 0; side < 2; ++side) {
+      const Vector3 feet = stage->fighterModel(side)->transform().position();
+      // The whole body, half a unit either side of the feet.
+      const float left = camera.WorldToScreenPoint(feet - Vector3(0.5f, 0, 0)).x;
+      EXPECT_GT(left, stage->frameDataClearance * 1280) << "fighter " << side + 1;
+    }
+    ExpectBothFightersOnScreen();
+  }
+}
+
+// A jump from close range rises above the top of the view at the ground framing: the camera
+// rises with it.
+TEST_F(BattleStageTest, TheCameraRisesWithAJump) {
+  BattleCamera& camera = *stage->battleCamera;
+  camera.gameObject().SetActive(true);
+  const Camera& view = *camera.GetComponent<Camera>();
+  const Vector3 head{0.8f, 1.6f + 1.75f, 0};  // Kaede's head at the top of her jump
+  camera.Snap(-0.8f, 0.8f);
+  ASSERT_FALSE(OnScreen(view, head)) << "off the top when the camera stays down";
+  camera.Snap(-0.8f, 0.8f, 1.6f);
+  EXPECT_TRUE(OnScreen(view, head));
+  EXPECT_TRUE(OnScreen(view, {-0.8f, 0, 0})) << "the fighter on the ground still shows";
+  EXPECT_EQ(camera.FramingFor(-0.8f, 0.8f, 0).position, camera.FramingFor(-0.8f, 0.8f).position)
+      << "on the ground nothing rises";
+}
+
+// A light hit bursts the sparks, a heavy one the heavy sparks and shakes the camera, a block the
+// block burst.
+TEST_F(BattleStageTest, SparksShowTheHitsStrengthAndABlockItsOwnBurst) {
+  const struct {
+    const char* key;
+    GuardMode guard;
+    BattleEventType event;
+    bool shakes;
+  } cases[] = {
+      // In the order of the systems below: each case bursts its own.
+      {"j", GuardMode::None, BattleEventType::Hit, false},
+      {"i", GuardMode::None, BattleEventType::Hit, true},
+      {"j", GuardMode::All, BattleEventType::Block, false},
+  };
+  ParticleSystem* const systems[] = {stage->sparks.get(), stage->heavySparks.get(),
+                                     stage->blockSparks.get()};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(i);
+    StartBattle(FightingMode::Training);
+    session->training()->options.guard = c.guard;
+    session->ApplyTraining();
+    SkipIntro();
+    for (ParticleSystem* system : systems) system->Clear();
+    ASSERT_TRUE(WalkInAndPress(c.key, c.event));
+    Frames(1);
+    for (size_t s = 0; s < std::size(systems); ++s)
+      EXPECT_EQ(systems[s]->particles().empty(), s != i) << "system " << s;
+    EXPECT_EQ(stage->battleCamera->shakeOffset() != Vector3(0), c.shakes);
+    framework().GoToMainMenu(false);
+    Frames(1);
+  }
+}
+
 TEST_F(BattleStageTest, TheCameraFramesBothFightersWithinItsLimitsAndHoldsStillWhenFrozen) {
   BattleCamera& camera = *stage->battleCamera;
   camera.gameObject().SetActive(true);
@@ -415,8 +553,10 @@ TEST_F(BattleStageTest, TheCameraFramesBothFightersWithinItsLimitsAndHoldsStillW
       {-2.4f, 2.4f, 0, (4.8f + 2.8f) / widthPerDistance},  // the round's start
       {0, 4, 2, (4 + 2.8f) / widthPerDistance},            // off-centre
       {-6, 6, 0, 9},                                       // far apart: no farther than max
-      {4, 6, 3.5f, 4.5f},                                  // in a corner: the centre's limit
-      {-6, -5.5f, -3.5f, 4.5f},
+      // In a corner: the centre's limit, and far enough back to show all of the one at the wall
+      // (0.6 units either side of the feet).
+      {4, 6, 3.5f, 2 * (2.5f + 0.6f) / widthPerDistance},
+      {-6, -5.5f, -3.5f, 2 * (2.5f + 0.6f) / widthPerDistance},
   };
   for (const Case& c : cases) {
     const BattleCamera::Framing framing = camera.FramingFor(c.x1, c.x2);

@@ -82,7 +82,6 @@ Texture TextureLibrary::Checker() {
     return ((x / 8 + y / 8) % 2 == 0) ? glm::u8vec4(230, 230, 230, 255)
                                       : glm::u8vec4(60, 60, 70, 255);
   });
-  texture->SetFilter(TextureFilter::Nearest);
   return std::move(*texture);
 }
 

@@ -19,6 +19,9 @@ TEST_F(TextureLibraryTest, CheckerAlternatesEveryEightPixels) {
   EXPECT_EQ(checker.Pixel(0, 0), checker.Pixel(7, 7));
   EXPECT_NE(checker.Pixel(0, 0), checker.Pixel(8, 0));
   EXPECT_EQ(checker.Pixel(0, 0), checker.Pixel(8, 8));
+  // The stage floors tile it many times over: unfiltered, the far squares shimmer as the camera
+  // moves, so it is filtered and mipmapped like every other texture.
+  EXPECT_EQ(checker.Filter(), TextureFilter::Linear);
 }
 
 TEST_F(TextureLibraryTest, CrowdSheetHasEightDistinctFrames) {
