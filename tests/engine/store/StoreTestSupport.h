@@ -144,15 +144,21 @@ class GameProcess {
   const std::string& output() const { return output_; }
   /// Polls until a line equal to `line` arrives; false when the process ended first.
   bool WaitForLine(const std::string& line) {
-    while (true) {
+    auto seen = [&] {
       for (const std::string& got : PollLines()) {
         if (got == line) return true;
       }
+      return false;
+    };
+    while (true) {
+      if (seen()) return true;
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         waited_ = true;
         status_ = status;
-        return false;
+        // The line may have been written between the last read and the exit: it is still in
+        // the pipe.
+        return seen();
       }
     }
   }
