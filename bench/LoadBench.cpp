@@ -24,7 +24,7 @@ namespace rb {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kFrameTime = 1.0 / 60.0;
+using bench::kFrameTime;
 
 // A fresh directory under the system temp directory with a scenes/ folder, removed afterwards.
 class ContentDir {
@@ -47,9 +47,9 @@ class ContentDir {
   fs::path path_;
 };
 
-class Harness {
+class LoadHarness {
  public:
-  explicit Harness(const fs::path& contentDir) {
+  explicit LoadHarness(const fs::path& contentDir) {
     RegisterEngineTypes(registry_);
     Engine::Options options;
     options.contentDir = contentDir;
@@ -103,7 +103,7 @@ void BM_StageScene(benchmark::State& state) {
   content.Write("pairs", PairScene(count, state.range(1) != 0));
   double total = 0;
   for (auto _ : state) {
-    Harness h(content.path());
+    LoadHarness h(content.path());
     const double s = Seconds([&] {
       if (!h.engine().scenes().LoadScene("pairs")) state.SkipWithError("load failed");
     });
@@ -130,7 +130,7 @@ void BM_BackgroundLoad10kObjects(benchmark::State& state) {
   content.Write("big", PairScene(kCount, false, R"({"type": "MeshRenderer", "mesh": "Cube"})"));
   double total = 0, frames = 0, longestLoading = 0, activation = 0, start = 0;
   for (auto _ : state) {
-    Harness h(content.path());
+    LoadHarness h(content.path());
     h.engine().Frame(kFrameTime);
     int n = 0;
     std::shared_ptr<AsyncOperation> op;

@@ -22,7 +22,7 @@
 namespace rb {
 namespace {
 
-constexpr double kFrameTime = 1.0 / 60.0;
+using bench::kFrameTime;
 
 struct NextFrameWaiter : Behaviour {
   void Start() override { id = StartCoroutine(Loop()); }
@@ -41,9 +41,9 @@ struct Pinger : Behaviour {
   long pings = 0;
 };
 
-class Harness {
+class SchedulerHarness {
  public:
-  Harness() {
+  SchedulerHarness() {
     RegisterEngineTypes(registry_);
     registry_.Register<Pinger>("Pinger").Action("Ping", &Pinger::Ping);
     Engine::Options options;
@@ -68,7 +68,7 @@ void SetPerItem(benchmark::State& state, double seconds, int items) {
 // per-object work.
 void BM_SequenceResumeVsCallback(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Harness h;
+  SchedulerHarness h;
   std::vector<std::function<void()>> callbacks;
   for (int i = 0; i < count; ++i) {
     NextFrameWaiter* w = &h.world().CreateGameObject("w").AddComponent<NextFrameWaiter>();
@@ -100,7 +100,7 @@ void TimeOnFreshEngine(benchmark::State& state, Setup setup, Operation operation
   const int count = static_cast<int>(state.range(0));
   double total = 0;
   for (auto _ : state) {
-    Harness h;
+    SchedulerHarness h;
     auto prepared = setup(h, count);
     const double s = Seconds([&] { operation(h, prepared); });
     total += s;
@@ -117,7 +117,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 void BM_DestroyObjectsWithPendingInvoke(benchmark::State& state) {
   TimeOnFreshEngine(
       state,
-      [](Harness& h, int count) {
+      [](SchedulerHarness& h, int count) {
         std::vector<GameObject*> objects;
         for (int i = 0; i < count; ++i) {
           objects.push_back(&h.world().CreateGameObject("p"));
@@ -126,7 +126,7 @@ void BM_DestroyObjectsWithPendingInvoke(benchmark::State& state) {
         h.engine().Frame(kFrameTime);
         return objects;
       },
-      [](Harness& h, const std::vector<GameObject*>& objects) {
+      [](SchedulerHarness& h, const std::vector<GameObject*>& objects) {
         for (GameObject* go : objects) h.world().DestroyImmediate(*go);
       });
 }
@@ -139,7 +139,7 @@ BENCHMARK(BM_DestroyObjectsWithPendingInvoke)
 void BM_StopCoroutineById(benchmark::State& state) {
   TimeOnFreshEngine(
       state,
-      [](Harness& h, int count) {
+      [](SchedulerHarness& h, int count) {
         std::vector<NextFrameWaiter*> waiters;
         for (int i = 0; i < count; ++i) {
           waiters.push_back(&h.world().CreateGameObject("w").AddComponent<NextFrameWaiter>());
@@ -147,14 +147,14 @@ void BM_StopCoroutineById(benchmark::State& state) {
         h.engine().Frame(kFrameTime);
         return waiters;
       },
-      [](Harness&, const std::vector<NextFrameWaiter*>& waiters) {
+      [](SchedulerHarness&, const std::vector<NextFrameWaiter*>& waiters) {
         for (NextFrameWaiter* w : waiters) w->StopCoroutine(w->id);
       });
 }
 BENCHMARK(BM_StopCoroutineById)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One parent with N children, each made under it.
-std::vector<GameObject*> ChildrenOfOneParent(Harness& h, int count) {
+std::vector<GameObject*> ChildrenOfOneParent(SchedulerHarness& h, int count) {
   Transform& parent = h.world().CreateGameObject("parent").transform();
   std::vector<GameObject*> children;
   for (int i = 0; i < count; ++i) children.push_back(&h.world().CreateGameObject("c", &parent));
@@ -164,7 +164,7 @@ std::vector<GameObject*> ChildrenOfOneParent(Harness& h, int count) {
 // Destroying the children of one parent, first child first.
 void BM_DestroyChildrenFirstToLast(benchmark::State& state) {
   TimeOnFreshEngine(state, ChildrenOfOneParent,
-                    [](Harness& h, const std::vector<GameObject*>& children) {
+                    [](SchedulerHarness& h, const std::vector<GameObject*>& children) {
                       for (GameObject* child : children) h.world().DestroyImmediate(*child);
                     });
 }
@@ -177,12 +177,12 @@ BENCHMARK(BM_DestroyChildrenFirstToLast)
 void BM_ReparentChildrenLastToFirst(benchmark::State& state) {
   TimeOnFreshEngine(
       state,
-      [](Harness& h, int count) {
+      [](SchedulerHarness& h, int count) {
         auto children = ChildrenOfOneParent(h, count);
         Transform* target = &h.world().CreateGameObject("target").transform();
         return std::make_pair(std::move(children), target);
       },
-      [](Harness&, const std::pair<std::vector<GameObject*>, Transform*>& p) {
+      [](SchedulerHarness&, const std::pair<std::vector<GameObject*>, Transform*>& p) {
         for (auto it = p.first.rbegin(); it != p.first.rend(); ++it) {
           (*it)->transform().SetParent(p.second);
         }

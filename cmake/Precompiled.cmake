@@ -15,8 +15,14 @@ add_compile_definitions(_REENTRANT)
 
 # The test programs' own sources: in Release they are optimised less (-O1) than the libraries
 # (-O3) they test, which are built as shipped; that makes them much quicker to compile.
+# At -O1, GCC 12 takes a std::optional<std::string> that was just assigned for one that may be
+# uninitialised (GCC bug 105562) once a batch inlines enough of it; the warning is wrong there, so
+# the test programs of that compiler leave it out.
 function(rb_test_compile_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-maybe-uninitialized>)
+  endif()
 endfunction()
 
 # rb_precompile_donor(NAME LIBS... HEADERS...): a library of one empty file that compiles the

@@ -28,10 +28,6 @@ namespace {
 // The furthest level the player may fight: the store's "uLevels", 1 on a fresh store.
 int UnlockedLevels() { return PlayerPrefs::GetInt("uLevels", 1); }
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void SetInteractable(const Behaviour& behaviour, bool interactable) {
   if (auto* button = behaviour.GetComponent<Button>()) button->interactable = interactable;
 }

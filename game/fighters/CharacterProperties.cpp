@@ -18,7 +18,7 @@ namespace rb {
 namespace {
 
 constexpr int kSlots = 5;
-constexpr int kBottoms = 2;
+constexpr int kBottomsItem = 2;
 // Worn and owned key stems by slot: hairs, tops, bottoms, gloves, shoes.
 constexpr std::array<const char*, kSlots> kWornStems = {"_hairs", "_tops", "_bottoms", "_gloves",
                                                         "_shoes"};
@@ -129,7 +129,7 @@ const int* CharacterProperties::CurrentOf(int item) const {
 }
 
 void CharacterProperties::ShowPiece(int item, int index) {
-  if (item == kBottoms && useOnly1Bottom) {
+  if (item == kBottomsItem && useOnly1Bottom) {
     if (onlyBottomMats.empty()) return;
     MeshRenderer* renderer = onlyBottom ? onlyBottom->GetComponent<MeshRenderer>() : nullptr;
     if (!renderer) {

@@ -14,10 +14,6 @@
 namespace rb {
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void SetText(Text* label, const std::string& text) {
   if (label) label->SetText(text);
 }

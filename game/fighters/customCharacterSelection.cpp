@@ -27,10 +27,6 @@
 namespace rb {
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 int Coins() { return CurrencyManager::instance ? CurrencyManager::instance->GetCoins() : 0; }
 
 bool Spend(int coins) {

@@ -18,7 +18,7 @@
 namespace rb {
 namespace {
 
-FightingFramework* live = nullptr;
+FightingFramework* liveFramework = nullptr;
 
 }  // namespace
 
@@ -55,11 +55,11 @@ void FightingFramework::Register(TypeRegistry& r) {
 }
 
 void FightingFramework::Awake() {
-  if (live && live != this) {
+  if (liveFramework && liveFramework != this) {
     Log::Error("fighting", "a second FightingFramework on '{}' is ignored", gameObject().name());
     return;
   }
-  live = this;
+  liveFramework = this;
 }
 
 void FightingFramework::OnDisable() {
@@ -71,7 +71,7 @@ void FightingFramework::OnDisable() {
 }
 
 void FightingFramework::OnDestroy() {
-  if (live == this) live = nullptr;
+  if (liveFramework == this) liveFramework = nullptr;
   if (paused_) Time::SetTimeScale(1);
 }
 
@@ -79,7 +79,7 @@ void FightingFramework::SuspendScreenInput(bool suspended) {
   if (UiEventSystem* ui = UiEventSystem::Current()) ui->SetSuspended(suspended);
 }
 
-FightingFramework* FightingFramework::Current() { return live; }
+FightingFramework* FightingFramework::Current() { return liveFramework; }
 
 bool FightingFramework::inTraining() {
   const FightingConfig* config = FightingConfig::Current();

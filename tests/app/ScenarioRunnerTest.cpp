@@ -272,16 +272,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 /// A quit signal during a scenario: the rest is skipped, the store keeps what was written
 /// before it, and the exit code says which signal it was.
-struct QuitSignalCase {
+struct ScenarioSignalCase {
   const char* name;
   int number;
 };
 
 class GameBinarySignalTest : public GameBinaryTest,
-                             public ::testing::WithParamInterface<QuitSignalCase> {};
+                             public ::testing::WithParamInterface<ScenarioSignalCase> {};
 
 TEST_P(GameBinarySignalTest, StopsSavesAndExitsWithTheSignal) {
-  const QuitSignalCase& c = GetParam();
+  const ScenarioSignalCase& c = GetParam();
   Write("case.scenario", std::string("set pref Coins 7\nsignal ") + c.name +
                              "\nset pref Coins 8\necho after the signal\n");
   const Result r = Run("--data-dir {dir}/data --scenario {dir}/case.scenario");
@@ -294,9 +294,9 @@ TEST_P(GameBinarySignalTest, StopsSavesAndExitsWithTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GameBinarySignalTest,
-                         ::testing::Values(QuitSignalCase{"interrupt", SIGINT},
-                                           QuitSignalCase{"terminate", SIGTERM},
-                                           QuitSignalCase{"hangup", SIGHUP}),
+                         ::testing::Values(ScenarioSignalCase{"interrupt", SIGINT},
+                                           ScenarioSignalCase{"terminate", SIGTERM},
+                                           ScenarioSignalCase{"hangup", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameBinaryTest, ScratchStoreFoldersOfEndedRunsAreClearedAtTheNextStart) {

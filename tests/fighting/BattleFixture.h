@@ -10,6 +10,9 @@
 
 namespace rb::fighting {
 
+/// Back for player 2, who starts on the right facing left.
+constexpr PlayerInput kP2Back = kInputRight;
+
 /// The shipped fighters (Kaede as P1, Brann as P2) with a one-frame intro, and helpers that
 /// place them and drive frames.
 class BattleTest : public ::testing::Test {

@@ -8,7 +8,6 @@ namespace rb::fighting {
 namespace {
 
 // P1 (Kaede) stands on the left facing right; P2 (Brann) on the right facing left.
-constexpr PlayerInput kP2Back = kInputRight;
 
 class MechanicsTest : public BattleTest {
  protected:

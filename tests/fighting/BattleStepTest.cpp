@@ -11,7 +11,6 @@ namespace {
 
 // P1 (Kaede) stands on the left facing right; P2 (Brann) on the right facing left, so P2's
 // "back" is right.
-constexpr PlayerInput kP2Back = kInputRight;
 constexpr PlayerInput kP2DownBack = kInputRight | kInputDown;
 
 TEST_F(BattleTest, LightPunchActsInItsPressFrameAndHitsOnItsFirstActiveFrame) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,9 +24,12 @@ class EngineFixture : public ::testing::Test {
   virtual void RegisterTypes(TypeRegistry& registry) { RegisterEngineTypes(registry); }
 
   void SetUp() override {
+    // A parameterised test's name has a slash ("Name/3"), which would make a nested folder and
+    // leave its parent behind at the end.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
     contentDir_ = std::filesystem::temp_directory_path() /
-                  ("rb-test-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("rb-test-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(contentDir_);
     std::filesystem::create_directories(contentDir_ / "scenes");
     std::filesystem::create_directories(contentDir_ / "templates");

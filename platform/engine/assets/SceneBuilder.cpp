@@ -30,7 +30,6 @@ std::string ObjectPointer(size_t i) { return "/objects/" + std::to_string(i); }
 SceneBuilder::SceneBuilder(World& world, AssetCache& assets, std::string file,
                            std::shared_ptr<const JsonDocument> doc, int scene)
     : world_(world),
-      assets_(assets),
       file_(std::move(file)),
       doc_(std::move(doc)),
       scene_(scene),

@@ -52,7 +52,6 @@ class SceneBuilder {
   std::string Where(size_t objectIndex) const;
 
   World& world_;
-  AssetCache& assets_;
   std::string file_;
   std::shared_ptr<const JsonDocument> doc_;
   int scene_;

@@ -3,16 +3,16 @@
 namespace rb {
 namespace {
 
-FullscreenSwitch* installed = nullptr;
+FullscreenSwitch* installedSwitch = nullptr;
 
 }  // namespace
 
-void Fullscreen::Install(FullscreenSwitch* fullscreenSwitch) { installed = fullscreenSwitch; }
+void Fullscreen::Install(FullscreenSwitch* fullscreenSwitch) { installedSwitch = fullscreenSwitch; }
 
-bool Fullscreen::IsOn() { return installed && installed->IsFullscreen(); }
+bool Fullscreen::IsOn() { return installedSwitch && installedSwitch->IsFullscreen(); }
 
 void Fullscreen::Set(bool fullscreen) {
-  if (installed) installed->SetFullscreen(fullscreen);
+  if (installedSwitch) installedSwitch->SetFullscreen(fullscreen);
 }
 
 }  // namespace rb

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace rb {
@@ -140,5 +141,10 @@ C* Component::GetComponent() const {
 }
 
 inline Transform& Component::transform() const { return owner_->transform(); }
+
+/// Switches a scene reference's object on or off; a reference the scene left empty does nothing.
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
 
 }  // namespace rb

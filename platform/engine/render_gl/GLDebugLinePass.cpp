@@ -5,7 +5,7 @@
 namespace rb {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kLineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -16,7 +16,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kLineFragment = R"(#version 330 core
 in vec4 vColor;
 uniform float uAlpha;
 out vec4 fragColor;
@@ -29,7 +29,7 @@ constexpr float kHiddenAlpha = 0.3f;
 }  // namespace
 
 std::unique_ptr<GLDebugLinePass> GLDebugLinePass::Create() {
-  auto shader = GLShader::Build("debug lines", kVertex, kFragment);
+  auto shader = GLShader::Build("debug lines", kLineVertex, kLineFragment);
   if (!shader) return nullptr;
   return std::unique_ptr<GLDebugLinePass>(new GLDebugLinePass(std::move(shader)));
 }

@@ -6,7 +6,7 @@
 namespace rb {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColor;
@@ -29,7 +29,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
 in float vFog;
@@ -45,7 +45,7 @@ void main() {
 }  // namespace
 
 std::unique_ptr<GLParticlePass> GLParticlePass::Create() {
-  auto shader = GLShader::Build("particles", kVertex, kFragment);
+  auto shader = GLShader::Build("particles", kParticleVertex, kParticleFragment);
   if (!shader) return nullptr;
   return std::unique_ptr<GLParticlePass>(new GLParticlePass(std::move(shader)));
 }

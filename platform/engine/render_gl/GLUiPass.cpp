@@ -8,7 +8,7 @@
 namespace rb {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -22,7 +22,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -35,7 +35,7 @@ constexpr int kFloatsPerVertex = 8;
 }  // namespace
 
 std::unique_ptr<GLUiPass> GLUiPass::Create() {
-  auto shader = GLShader::Build("ui", kVertex, kFragment);
+  auto shader = GLShader::Build("ui", kUiVertex, kUiFragment);
   if (!shader) return nullptr;
   return std::unique_ptr<GLUiPass>(new GLUiPass(std::move(shader)));
 }

@@ -19,19 +19,19 @@ class Base : public Behaviour {};
 class Derived : public Base {};
 class Plain : public Component {};
 
-std::vector<std::string> calls;
+std::vector<std::string> hookCalls;
 
 /// Records the per-frame hooks it overrides.
 class UpdatesOnly : public Behaviour {
  public:
-  void Update() override { calls.push_back(label + ":Update"); }
+  void Update() override { hookCalls.push_back(label + ":Update"); }
   std::string label;
 };
 class EveryHook : public Behaviour {
  public:
-  void FixedUpdate() override { calls.push_back(label + ":FixedUpdate"); }
-  void Update() override { calls.push_back(label + ":Update"); }
-  void LateUpdate() override { calls.push_back(label + ":LateUpdate"); }
+  void FixedUpdate() override { hookCalls.push_back(label + ":FixedUpdate"); }
+  void Update() override { hookCalls.push_back(label + ":Update"); }
+  void LateUpdate() override { hookCalls.push_back(label + ":LateUpdate"); }
   std::string label;
 };
 /// Overrides nothing itself: every hook is its base's.
@@ -186,19 +186,19 @@ TEST_F(WorldQueryTest, PerFrameHooksReachExactlyTheClassesThatHaveThem) {
   };
   for (const Case& c : cases) c.add(CreateGameObject(c.label), c.label);
   RunFor(0.1);  // a few frames: the world learns which classes lack which hooks
-  calls.clear();
+  hookCalls.clear();
   // Objects made after that, of classes already learned, are called as their classes say.
   for (const Case& c : cases)
     c.add(CreateGameObject(c.label), (std::string(c.label) + "2").c_str());
   Frames(1);  // their Start
-  calls.clear();
+  hookCalls.clear();
   Frames(1);  // a frame as long as the fixed step: one FixedUpdate each
   const std::vector<std::string> expected = {
       "every:FixedUpdate", "inherits:FixedUpdate", "every2:FixedUpdate", "inherits2:FixedUpdate",
       "updates:Update",    "every:Update",         "inherits:Update",    "updates2:Update",
       "every2:Update",     "inherits2:Update",     "every:LateUpdate",   "inherits:LateUpdate",
       "every2:LateUpdate", "inherits2:LateUpdate"};
-  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(hookCalls, expected);
 }
 
 }  // namespace

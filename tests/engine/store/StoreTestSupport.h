@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <system_error>
@@ -140,12 +141,20 @@ class GameProcess {
     }
     return lines;
   }
+  /// Waits until the process writes more or closes its output (or a tenth of a second passes, so
+  /// a caller can look at the process again), then reads like PollLines. The test's thread sleeps
+  /// in the wait instead of spinning, which leaves the cores to the game it waits for.
+  std::vector<std::string> WaitLines() {
+    pollfd readable{out_, POLLIN, 0};
+    poll(&readable, 1, 100);
+    return PollLines();
+  }
   /// Everything read from its standard output so far.
   const std::string& output() const { return output_; }
   /// Polls until a line equal to `line` arrives; false when the process ended first.
   bool WaitForLine(const std::string& line) {
     auto seen = [&] {
-      for (const std::string& got : PollLines()) {
+      for (const std::string& got : WaitLines()) {
         if (got == line) return true;
       }
       return false;

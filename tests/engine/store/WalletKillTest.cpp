@@ -71,11 +71,20 @@ TEST(WalletKill, AfterEveryKillTheBalanceIsWholeAndAtMostTheAutosaveDelayBehind)
         {"--headless", "--data-dir", data.string(), "--scenario", scenario.string()});
     // Wait for a random number of clicks (always past one autosave), counting empty polls
     // between the last two, then poll a random share of that many more times: the kill lands
-    // anywhere between two clicks, and anywhere relative to a save.
+    // anywhere between two clicks, and anywhere relative to a save. Up to the click before the
+    // last two the test waits on the pipe without spinning.
     const int clicksWanted = std::uniform_int_distribution<int>(kMaxUnsavedClicks + 5, 60)(rng);
+    bool ended = false;
+    while (clicks < clicksWanted - 2 && !ended) {
+      const int got = count(game.WaitLines());
+      clicks += got;
+      if (got == 0) {
+        int status = 0;
+        ended = waitpid(game.pid(), &status, WNOHANG) == game.pid();
+      }
+    }
     long pollsSinceClick = 0;
     long pollsPerClick = 0;
-    bool ended = false;
     while (clicks < clicksWanted && !ended) {
       const int got = count(game.PollLines());
       if (got > 0) {

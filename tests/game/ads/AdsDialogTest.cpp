@@ -15,7 +15,7 @@ namespace rb {
 namespace {
 
 // The ads menu's two result dialogs and a coins offer, with ads that fill at once.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kAdsDialogScene = R"({"objects": [
   {"id": 1, "name": "Ads", "components": [{"type": "AdsManager", "showTestAds": true}]},
   {"id": 2, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
   {"id": 3, "name": "Rewarded", "components": [{"type": "RewardedAdController",
@@ -31,7 +31,7 @@ class AdsDialogTest : public test::AdsGameFixture {
   void SetUp() override {
     AdsGameFixture::SetUp();
     sdk().SetFill(AdFormat::AppOpen, false);
-    ASSERT_TRUE(LoadSceneText(kScene));
+    ASSERT_TRUE(LoadSceneText(kAdsDialogScene));
     RunFor(1.0);
   }
   bool Active(const char* path) { return Find(path)->activeSelf(); }

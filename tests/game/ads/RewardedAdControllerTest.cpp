@@ -15,7 +15,7 @@ namespace {
 
 // The ads manager (test ads, no app-open ad in the way), a wallet, and a controller whose scene
 // listener of OnReward adds 5 coins.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kRewardedAdControllerScene = R"({"objects": [
   {"id": 1, "name": "Ads", "components": [{"type": "AdsManager", "showTestAds": true}]},
   {"id": 2, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
   {"id": 3, "name": "Rewarded", "components": [{"type": "RewardedAdController",
@@ -30,7 +30,7 @@ class RewardedAdControllerTest : public test::AdsGameFixture {
   /// Loads the scene and lets the first rewarded ad load.
   RewardedAdController& Start() {
     sdk().SetFill(AdFormat::AppOpen, false);
-    EXPECT_TRUE(LoadSceneText(kScene));
+    EXPECT_TRUE(LoadSceneText(kRewardedAdControllerScene));
     RunFor(1.0);
     RewardedAdController& controller = *RewardedAdController::_instance;
     EXPECT_TRUE(controller._rewardedAd);
@@ -170,7 +170,7 @@ TEST_F(RewardedAdControllerTest, ANewShowDropsThePendingSkipCheckOfTheLastAd) {
 TEST_F(RewardedAdControllerTest, ShowAdWithNothingLoadedShowsTheNotAvailablePanelAndLoads) {
   sdk().SetFill(AdFormat::Rewarded, false);
   sdk().SetFill(AdFormat::AppOpen, false);
-  ASSERT_TRUE(LoadSceneText(kScene));
+  ASSERT_TRUE(LoadSceneText(kRewardedAdControllerScene));
   RunFor(1.0);
   RewardedAdController& controller = *RewardedAdController::_instance;
   ASSERT_FALSE(controller._rewardedAd);

@@ -21,7 +21,7 @@ namespace rb {
 namespace {
 
 // The settings screen with its controls, beside the settings controller.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kDefaultOptionsScreenScene = R"({"objects": [
   {"id": 1, "name": "App", "components": [{"type": "AppController"}]},
   {"id": 2, "name": "Settings", "components": [{"type": "DefaultOptionsScreen",
     "masterSlider": 10, "musicSlider": 11, "sfxSlider": 12,
@@ -49,7 +49,7 @@ class DefaultOptionsScreenTest : public test::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     audio_ = std::make_unique<AudioSystem>(&NullAudioDevice::Open);
-    ASSERT_TRUE(LoadSceneText(kScene));
+    ASSERT_TRUE(LoadSceneText(kDefaultOptionsScreenScene));
     Frames(1);
     screen_ = Find("Settings")->GetComponent<DefaultOptionsScreen>();
   }

@@ -39,14 +39,14 @@ class AdaptQualityTest : public test::GameFixture {
   }
 };
 
-const char* kScene = R"({"objects": [
+const char* kAdaptQualityScene = R"({"objects": [
   {"id": 1, "name": "App", "components": [{"type": "AppController"}]},
   {"id": 2, "name": "Q", "components": [{"type": "Text"},
     {"type": "AdaptQuality", "interval": 5, "MaxLowFPS": 20, "MaxMedFPS": 40, "FPSText": 2}]}
 ]})";
 
 TEST_F(AdaptQualityTest, AverageIsTheMeanOfPerFrameRates) {
-  ASSERT_TRUE(LoadSceneText(kScene));
+  ASSERT_TRUE(LoadSceneText(kAdaptQualityScene));
   for (int i = 0; i < 5; ++i) {
     engine_->Frame(0.02);  // 50 fps
     engine_->Frame(0.04);  // 25 fps
@@ -65,7 +65,7 @@ TEST_F(AdaptQualityTest, AverageIsTheMeanOfPerFrameRates) {
 }
 
 TEST_F(AdaptQualityTest, EachDecisionWeighsOnlyTheSecondBeforeIt) {
-  ASSERT_TRUE(LoadSceneText(kScene));
+  ASSERT_TRUE(LoadSceneText(kAdaptQualityScene));
   auto decisions = Run(11.5, [](double t) {
     if (t > 1.1 && t < 4.9) return 0.1;     // 10 fps, then forgotten at the reset after 5 s
     if (t > 10.1 && t < 11.2) return 0.04;  // 25 fps in the last second before 11 s
@@ -148,7 +148,7 @@ TEST_F(AdaptQualityTest, TheCounterGoesOnWhilePausedAndNeverReadsZeroAtAReset) {
 }
 
 TEST_F(AdaptQualityTest, QuietWithoutDebugFlag) {
-  ASSERT_TRUE(LoadSceneText(kScene));  // has a label, no DebugFPS
+  ASSERT_TRUE(LoadSceneText(kAdaptQualityScene));  // has a label, no DebugFPS
   log_.Clear();
   RunFor(1.5);
   EXPECT_EQ(log_.Count("FPS"), 0);
@@ -163,7 +163,7 @@ TEST_F(AdaptQualityTest, PinnedRunKeepsItsLevel) {
     Pin() { AdaptQuality::adaptive = false; }
     ~Pin() { AdaptQuality::adaptive = true; }
   } pin;
-  ASSERT_TRUE(LoadSceneText(kScene));
+  ASSERT_TRUE(LoadSceneText(kAdaptQualityScene));
   engine_->quality().Set(0, true);
   auto decisions = Run(12, [](double) { return 1.0 / 60; });
   EXPECT_TRUE(decisions.empty());
@@ -181,7 +181,7 @@ struct StartCase {
   const char* what;
   int stored;  // "QualityLevel", or kNone
   bool pinnedByCommandLine;
-  int expectedLevel;  // after 12 s of 20 fps frames, which alone choose level 3
+  int expectedLevel;   // after 12 s of 20 fps frames, which alone choose level 3
   const char* logged;  // or nullptr: the controller says nothing
 };
 constexpr int kNone = -100;
@@ -199,7 +199,7 @@ TEST_P(AdaptQualityStart, RestoresThePlayersLevelUnlessTheCommandLinePinsOne) {
   if (c.stored != kNone) store_->SetInt(AdaptQuality::kChosenLevelKey, c.stored);
   AdaptQuality::adaptive = !c.pinnedByCommandLine;
   engine_->quality().Set(2, true);  // the level a --quality 2 would have set
-  ASSERT_TRUE(LoadSceneText(kScene));
+  ASSERT_TRUE(LoadSceneText(kAdaptQualityScene));
   Run(12, [](double) { return 0.05; });
   EXPECT_EQ(engine_->quality().level(), c.expectedLevel) << c.what;
   if (c.logged) {
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Choosing in the settings: a level holds and is stored; Auto hands the choice back to the frame
 // rate at once, in the loop that already runs.
 TEST_F(AdaptQualityTest, AChosenLevelHoldsAndAutoGivesTheChoiceBack) {
-  ASSERT_TRUE(LoadSceneText(kScene));
+  ASSERT_TRUE(LoadSceneText(kAdaptQualityScene));
   AdaptQuality::Choose(5);
   EXPECT_EQ(store_->GetInt(AdaptQuality::kChosenLevelKey, kNone), 5);
   EXPECT_TRUE(Run(7, [](double) { return 0.05; }).empty());
@@ -238,7 +238,7 @@ TEST_F(AdaptQualityTest, AChosenLevelHoldsAndAutoGivesTheChoiceBack) {
 }
 
 TEST_F(AdaptQualityTest, SecondControllerIsDestroyedAndTheFirstKeepsDecidingAfterALoad) {
-  ASSERT_TRUE(LoadSceneText(kScene, "first"));
+  ASSERT_TRUE(LoadSceneText(kAdaptQualityScene, "first"));
   Frames(1);
   Ref<GameObject> first = AdaptQuality::instance;
   ASSERT_TRUE(LoadSceneText(R"({"objects": [

@@ -11,16 +11,11 @@
 
 #include "game/effects/customAction.h"
 
+#include "tests/game/effects/CrowdClips.h"
 #include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {
-
-/// The crowd's six clips, four seconds each.
-const std::string kCrowdClips =
-    R"([{"name": "idle", "length": 4}, {"name": "applause", "length": 4},
-        {"name": "applause2", "length": 4}, {"name": "celebration", "length": 4},
-        {"name": "celebration2", "length": 4}, {"name": "celebration3", "length": 4}])";
 
 class SceneUtilitiesTest : public test::GameFixture {};
 
@@ -88,7 +83,7 @@ TEST_F(SceneUtilitiesTest, AudienceLoopsOneOfTheFirstFiveClipsAtARandomTime) {
     members += ",{\"id\": " + std::to_string(i) +
                ", \"parent\": 1, \"components\": [{\"type\": \"Animation\", "
                "\"clips\": " +
-               kCrowdClips + "}]}";
+               test::kCrowdClips + "}]}";
   }
   ASSERT_TRUE(
       LoadSceneText("{\"objects\": [{\"id\": 1, \"name\": \"Crowd\", \"components\": [{\"type\": "

@@ -14,16 +14,11 @@
 #include "game/effects/RotateCam.h"
 #include "game/effects/vossel.h"
 
+#include "tests/game/effects/CrowdClips.h"
 #include "tests/support/GameFixture.h"
 
 namespace rb {
 namespace {
-
-/// The crowd's six clips, four seconds each.
-const std::string kCrowdClips =
-    R"([{"name": "idle", "length": 4}, {"name": "applause", "length": 4},
-        {"name": "applause2", "length": 4}, {"name": "celebration", "length": 4},
-        {"name": "celebration2", "length": 4}, {"name": "celebration3", "length": 4}])";
 
 class SceneUtilityHooksTest : public test::GameFixture {};
 
@@ -140,10 +135,9 @@ TEST_F(SceneUtilityHooksTest, AudienceDrawsTheSameCrowdForTheSameSeed) {
   auto crowd = [&] {
     std::string members;
     for (int i = 2; i < 12; ++i) {
-      members +=
-          ",{\"id\": " + std::to_string(i) +
-          ", \"parent\": 1, \"components\": [{\"type\": \"Animation\", \"clips\": " + kCrowdClips +
-          "}]}";
+      members += ",{\"id\": " + std::to_string(i) +
+                 ", \"parent\": 1, \"components\": [{\"type\": \"Animation\", \"clips\": " +
+                 test::kCrowdClips + "}]}";
     }
     engine_->random().Seed(42);
     EXPECT_TRUE(

@@ -17,7 +17,7 @@ namespace {
 
 // Fighter 3 with three tops (the current index starts from the store), two hairs, one-mesh
 // bottoms with two materials, no gloves or shoes; and a wallet.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kCharacterPropertiesScene = R"({"objects": [
   {"id": 1, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
   {"id": 2, "name": "Fighter", "components": [{"type": "CharacterProperties", "CharacterId": 3,
     "Price": 700, "health": 120, "stamina": 90, "power": 110, "Tops": [10, 11, 12],
@@ -35,7 +35,7 @@ constexpr const char* kScene = R"({"objects": [
 class CharacterPropertiesTest : public test::GameFixture {
  protected:
   void Load(bool player2 = false) {
-    std::string scene = kScene;
+    std::string scene = kCharacterPropertiesScene;
     scene.replace(scene.find("PLAYER2"), 7, player2 ? "true" : "false");
     ASSERT_TRUE(LoadSceneText(scene));
     Frames(1);

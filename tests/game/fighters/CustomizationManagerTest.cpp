@@ -48,7 +48,7 @@ constexpr const char* kPoses = R"({"clips": [{"name": "main", "length": 1},
 
 // The screen (inactive until opened) with every control, a framework whose selection screen is
 // the way back and whose object carries the selection camera, and a wallet.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kCustomizationManagerScene = R"({"objects": [
   {"id": 1, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
   {"id": 2, "name": "Framework", "components": [{"type": "FightingFramework",
     "characterSelectionScreen": 3}, {"type": "Camera", "enabled": false}]},
@@ -88,7 +88,7 @@ class CustomizationManagerTest : public test::GameFixture {
   }
   /// Loads the scene and opens the screen on fighter `fighter`.
   void Open(int fighter) {
-    ASSERT_TRUE(LoadSceneText(kScene)) << engine_->failure();
+    ASSERT_TRUE(LoadSceneText(kCustomizationManagerScene)) << engine_->failure();
     Frames(1);
     CustomizationManager::selectedCharacter = fighter;
     Find("Customize")->SetActive(true);

@@ -18,7 +18,7 @@ namespace rb {
 namespace {
 
 // A panel with every part; bars fill completely at 200 (health, stamina) and 100 (power).
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kPlayerStatsDisplayScene = R"({"objects": [
   {"id": 1, "name": "Panel", "components": [{"type": "PlayerStatsDisplay", "player2": PLAYER2,
     "xlock": 2, "xpBox": 3, "price": 4, "xpSlider": 5, "xpLevel": 6, "xpValue": 7,
     "health": 8, "healthUpgradeImg": 9, "healthText": 10, "power": 11, "powerUpgradeImg": 12,
@@ -55,7 +55,7 @@ constexpr const char* kScene = R"({"objects": [
 class PlayerStatsDisplayTest : public test::GameFixture {
  protected:
   void Load(bool player2 = false) {
-    std::string scene = kScene;
+    std::string scene = kPlayerStatsDisplayScene;
     scene.replace(scene.find("PLAYER2"), 7, player2 ? "true" : "false");
     ASSERT_TRUE(LoadSceneText(scene));
     Frames(1);

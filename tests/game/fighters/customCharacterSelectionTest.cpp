@@ -40,7 +40,7 @@ constexpr std::array<std::pair<const char*, const char*>, 3> kFighters = {{
 // Three fighters (Kaede the starter, Brann for 1500, Mira for 3000: kFighters), the framework
 // without fades, and the selection screen with the shop: its controls, dialogs and the player's
 // panel.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kCustomCharacterSelectionScene = R"({"objects": [
   {"id": 1, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
   {"id": 2, "name": "Config", "components": [{"type": "FightingConfig",
     "characters": [{"name": "Kaede", "model": "shop_kaede"}, {"name": "Brann", "model": "shop_brann"},
@@ -102,7 +102,7 @@ class customCharacterSelectionTest : public test::GameFixture {
   // menu's Fighters entry does when `shopOnly`).
   void Open(int coins, bool showpanel = false, bool shopOnly = false) {
     PlayerPrefs::SetInt("Coins", coins);
-    std::string scene = kScene;
+    std::string scene = kCustomCharacterSelectionScene;
     scene.replace(scene.find("SHOWPANEL"), 9, showpanel ? "true" : "false");
     if (withStands_) {
       // The stands, the framework's own background and the shop's single-model placement.
