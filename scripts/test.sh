@@ -17,14 +17,18 @@ build_suite() {
   cmake -S . -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
   cmake --build "$dir" -j "$jobs"
 }
+# stage NAME: a heading with the minutes and seconds since the run began, to see where time goes.
+stage() {
+  printf '== %s (at %dm%02ds) ==\n' "$1" $((SECONDS / 60)) $((SECONDS % 60))
+}
 run_tests() {
   ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300
 }
 
-echo "== layering =="
+stage "layering"
 bash scripts/check-layers.sh
 mkdir -p build-asan build-release
-echo "== Release build =="
+stage "Release build"
 build_suite build-release -DCMAKE_BUILD_TYPE=Release -DRB_BENCH=ON
 run_tests build-release
 # A benchmark that crashes or reports an error fails the run; a second or two in all. The games
@@ -37,9 +41,9 @@ if ! XDG_STATE_HOME="$PWD/build-release/test-state" SDL_VIDEODRIVER=offscreen \
   exit 1
 fi
 echo "benchmarks ran: $(grep -c '^BM_' "$smoke")"
-echo "== install and package (Release) =="
+stage "install and package (Release)"
 bash scripts/test-install.sh build-release
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
+stage "AddressSanitizer + UndefinedBehaviorSanitizer"
 # Line tables (-g1) are all the sanitizers' reports need, and much less to compile and link than
 # full debug information.
 build_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BENCH=OFF \
@@ -58,12 +62,12 @@ export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_erro
 # the second run fails only by that crash (no leak reported), the tests run a third time without
 # the leak checker; any other failure fails the run.
 if ! run_tests build-asan; then
-  echo "== AddressSanitizer: running the failed tests once more =="
+  stage "AddressSanitizer: running the failed tests once more"
   rerun=build-asan/rerun.log
   if ! ctest --test-dir build-asan --rerun-failed --output-on-failure --timeout 300 \
     --output-log "$rerun"; then
     if grep -q "Tracer caught signal" "$rerun" && ! grep -q "detected memory leaks" "$rerun"; then
-      echo "== AddressSanitizer: the leak checker crashed; the failed tests run without it =="
+      stage "AddressSanitizer: the leak checker crashed; the failed tests run without it"
       ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --rerun-failed --output-on-failure \
         --timeout 300
     else
@@ -72,8 +76,9 @@ if ! run_tests build-asan; then
   fi
 fi
 if [ -f scripts/tsan-ads.sh ]; then
-  echo "== ThreadSanitizer (ads) =="
+  stage "ThreadSanitizer (ads)"
   bash scripts/tsan-ads.sh
 fi
-echo "== fuzzing (libFuzzer, ASan + UBSan) =="
+stage "fuzzing (libFuzzer, ASan + UBSan)"
 bash scripts/fuzz.sh
+stage "done"
