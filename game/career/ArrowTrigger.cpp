@@ -109,6 +109,8 @@ void ArrowTrigger::ClosePopup() {
   }
   if (screen->PopupPanel) screen->PopupPanel->SetActive(false);
   if (screen->PaneltoActive) screen->PaneltoActive->SetActive(true);
+  // The focus was on the pop-up's buttons; it goes back to the screen's own.
+  screen->HighlightOption(true);
 }
 
 void ArrowTrigger::EndingPanel() { ClosePopup(); }
