@@ -8,7 +8,14 @@ namespace rb {
 
 /// A curve that maps the time of a turn, 0..1, to the part of the turn done, 0..1: each starts
 /// at 0 and ends at 1, so a wheel that follows one stops exactly where it was aimed.
-enum class EasingCurve { Linear, EaseOutQuad, EaseOutCubic, EaseOutQuart, EaseInOutCubic, EaseOutSine };
+enum class EasingCurve {
+  Linear,
+  EaseOutQuad,
+  EaseOutCubic,
+  EaseOutQuart,
+  EaseInOutCubic,
+  EaseOutSine
+};
 
 template <>
 struct EnumNames<EasingCurve> {

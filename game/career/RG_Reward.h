@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/assets/FieldCodec.h"
 

@@ -52,8 +52,7 @@ void SpinWheel::Start() {
 
 int SpinWheel::Draw() {
   if (_probabilityList.empty()) return -1;
-  const int number =
-      _probabilityList[Random::Range(0, static_cast<int>(_probabilityList.size()))];
+  const int number = _probabilityList[Random::Range(0, static_cast<int>(_probabilityList.size()))];
   Log::Info("career", "Number: {}", number);
   return number;
 }
@@ -80,9 +79,9 @@ void SpinWheel::Spin(int kind) {
   }
   randomTime = Random::Range(3, 9);
   itemNumber = Draw();
-  StartCoroutine(Turn(static_cast<float>(randomTime) * 1.5f,
-                      anglePerItem * static_cast<float>(itemNumber) +
-                          static_cast<float>(randomTime) * 360.0f));
+  StartCoroutine(Turn(
+      static_cast<float>(randomTime) * 1.5f,
+      anglePerItem * static_cast<float>(itemNumber) + static_cast<float>(randomTime) * 360.0f));
 }
 
 Sequence SpinWheel::Turn(float duration, float target) {
@@ -120,9 +119,8 @@ void SpinWheel::PayPrize() {
   if (rewardPanel) rewardPanel->SetActive(true);
   const long long old = won.addValue ? PlayerPrefs::GetInt(won.prefsValue, 0) : 0;
   // Held within the store's 32-bit range, however large the stored value has grown.
-  const int total = static_cast<int>(
-      std::clamp<long long>(old + won.value, std::numeric_limits<int>::min(),
-                            std::numeric_limits<int>::max()));
+  const int total = static_cast<int>(std::clamp<long long>(
+      old + won.value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   CurrencyManager* wallet = CurrencyManager::instance.get();
   if (wallet && won.prefsValue == wallet->_coinsPref) {
     wallet->AddCoins(won.value);

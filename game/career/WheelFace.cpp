@@ -25,8 +25,7 @@ void WheelFace::LateUpdate() {
   for (size_t i = 0; i < slots.size(); ++i) {
     if (!slots[i]) continue;
     // The wheel turning counter-clockwise by anglePerItem brings the next slot under the pointer.
-    const float degrees =
-        pointerAngle + turned - wheel->anglePerItem * static_cast<float>(i);
+    const float degrees = pointerAngle + turned - wheel->anglePerItem * static_cast<float>(i);
     const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
     slots[i]->transform().SetLocalPosition(
         {radius * std::cos(radians), radius * std::sin(radians), 0});

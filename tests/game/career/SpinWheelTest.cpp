@@ -27,8 +27,8 @@ class SpinWheelTest : public test::GameFixture {
   SpinWheel& LoadWheel(const std::vector<int>& priorities) {
     std::string prizes;
     for (size_t i = 0; i < priorities.size(); ++i) {
-      prizes += fmt::format(R"({}{{"_name": "Coins", "value": {}, "priority": {}}})",
-                            i ? ", " : "", 10 * (i + 1), priorities[i]);
+      prizes += fmt::format(R"({}{{"_name": "Coins", "value": {}, "priority": {}}})", i ? ", " : "",
+                            10 * (i + 1), priorities[i]);
     }
     EXPECT_TRUE(LoadSceneText(fmt::format(R"({{"objects": [
       {{"id": 1, "name": "Wallet", "components": [{{"type": "CurrencyManager"}}]}},
