@@ -10,6 +10,7 @@
 #include "game/ads/RewardedAdController.h"
 #include "game/ads/RewardedCoinsOffer.h"
 #include "game/ads/Splash.h"
+#include "game/career/ArrowTrigger.h"
 #include "game/career/BattleBtns.h"
 #include "game/career/BindingsPanel.h"
 #include "game/career/DefaultCharacterSelectionScreen.h"
@@ -21,6 +22,10 @@
 #include "game/career/DefaultVersusModeAfterBattleScreen.h"
 #include "game/career/LevelManager.h"
 #include "game/career/LoadingScreenStats.h"
+#include "game/career/RewardAdPanels.h"
+#include "game/career/SpinManager.h"
+#include "game/career/SpinWheel.h"
+#include "game/career/WheelFace.h"
 #include "game/core/AdaptQuality.h"
 #include "game/core/AppController.h"
 #include "game/core/AudioManager.h"
@@ -124,6 +129,11 @@ void RegisterGameTypes(TypeRegistry& r) {
   DefaultStoryModeOpeningScreen::Register(r);
   DefaultCharacterSelectionScreen::Register(r);
   DefaultVersusModeAfterBattleScreen::Register(r);
+  SpinWheel::Register(r);
+  SpinManager::Register(r);
+  WheelFace::Register(r);
+  ArrowTrigger::Register(r);
+  RewardAdPanels::Register(r);
   CharacterProperties::Register(r);
   PlayerStatsDisplay::Register(r);
   customCharacterSelection::Register(r);

@@ -59,6 +59,7 @@ void DefaultCongratulationsScreen::Register(TypeRegistry& r) {
       .Field("Stars", &DefaultCongratulationsScreen::Stars)
       .Field("PopupPanel", &DefaultCongratulationsScreen::PopupPanel)
       .Field("PaneltoActive", &DefaultCongratulationsScreen::PaneltoActive)
+      .Field("DoubleOffer", &DefaultCongratulationsScreen::DoubleOffer)
       .Field("TotalCoins", &DefaultCongratulationsScreen::TotalCoins)
       .Action("Home", &DefaultCongratulationsScreen::Home)
       .Action("Restart", &DefaultCongratulationsScreen::Restart)
@@ -92,6 +93,10 @@ void DefaultCongratulationsScreen::OnShow() {
 void DefaultCongratulationsScreen::Pay(float remainingTime) {
   const int32_t level = LevelManager::SelectedLevel;
   doublePaid_ = false;
+  // The screen is kept between showings: each win offers its bonus and its double reward anew.
+  if (PopupPanel) PopupPanel->SetActive(true);
+  if (PaneltoActive) PaneltoActive->SetActive(false);
+  if (DoubleOffer) DoubleOffer->SetActive(true);
   RewardCoins = CoinsFor(level, LevelManager::LevelReward);
   TotalCoins = RewardCoins;
   const int32_t xp = XpFor(level);
@@ -168,12 +173,18 @@ void DefaultCongratulationsScreen::Reward2x() {
     return;
   }
   doublePaid_ = true;
+  if (DoubleOffer) DoubleOffer->SetActive(false);
   StartCoroutine(PayDoubleAfterWait());
+}
+
+void DefaultCongratulationsScreen::AddBonus(int32_t coins) {
+  TotalCoins += coins;
+  ShowCoins(TotalCoins);
 }
 
 Sequence DefaultCongratulationsScreen::PayDoubleAfterWait() {
   co_await seconds(1);
-  TotalCoins = 2 * RewardCoins;
+  TotalCoins += RewardCoins;
   if (CurrencyManager::instance) {
     CurrencyManager::instance->AddCoins(RewardCoins);
     PlayerPrefs::Save();

@@ -37,8 +37,11 @@ class DefaultCongratulationsScreen : public CongratulationsScreen {
   /// SelectedLevel one on, then the stage selection (the level map) through a fade of kFade.
   void Next();
   /// The doubled reward, once per showing: 1 s later the battle's RewardCoins are paid once
-  /// more, so the battle has paid twice its coins, and TotalCoins (that doubled amount) shows.
+  /// more and the payout texts show TotalCoins, everything this showing has paid. The
+  /// double-reward offer goes away once it is taken.
   void Reward2x();
+  /// Counts a bonus paid on this screen (the arrow's) into TotalCoins and shows the new total.
+  void AddBonus(int32_t coins);
 
   /// Coins for winning the level of index `levelIndex` with base reward `levelReward`.
   static int32_t CoinsFor(int32_t levelIndex, int32_t levelReward);
@@ -61,8 +64,11 @@ class DefaultCongratulationsScreen : public CongratulationsScreen {
   /// The bonus offer, and the panel shown after it.
   Ref<GameObject> PopupPanel;
   Ref<GameObject> PaneltoActive;
+  /// The offer of the doubled reward, shown again at each showing.
+  Ref<GameObject> DoubleOffer;
   /// The last started victory screen.
   static Ref<DefaultCongratulationsScreen> instance;
+  /// The coins this showing has paid: the battle's, the arrow's bonus, the doubled reward.
   int32_t TotalCoins = 0;
 
  private:
