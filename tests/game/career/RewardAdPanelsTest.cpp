@@ -16,7 +16,7 @@ namespace {
 
 // The ads manager, the wallet, the rewarded-ad controller, the wheel (one prize of 10 coins) and
 // the reward panels with their "Reward" panel.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kRewardAdPanelsScene = R"({"objects": [
   {"id": 1, "name": "Ads", "components": [{"type": "AdsManager", "showTestAds": true}]},
   {"id": 2, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
   {"id": 3, "name": "Rewarded", "components": [{"type": "RewardedAdController"}]},
@@ -29,7 +29,7 @@ class RewardAdPanelsTest : public test::AdsGameFixture {
  protected:
   RewardAdPanels& Load() {
     sdk().SetFill(AdFormat::AppOpen, false);
-    EXPECT_TRUE(LoadSceneText(kScene));
+    EXPECT_TRUE(LoadSceneText(kRewardAdPanelsScene));
     RunFor(1.0);  // the SDK is ready and a rewarded ad has loaded
     return *Find("Panels")->GetComponent<RewardAdPanels>();
   }

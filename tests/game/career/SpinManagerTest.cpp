@@ -19,7 +19,7 @@ namespace {
 
 // A wallet, the wheel (one prize of 10 coins) in its panel, the two spin buttons, the countdown
 // and the manager, with a free spin every 6 hours.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kSpinManagerScene = R"({"objects": [
   {"id": 1, "name": "Wallet", "components": [{"type": "CurrencyManager"}]},
   {"id": 2, "name": "Panel", "components": [{"type": "RectTransform"}]},
   {"id": 3, "name": "Wheel", "parent": 2, "components": [{"type": "SpinWheel",
@@ -33,7 +33,7 @@ constexpr const char* kScene = R"({"objects": [
 class SpinManagerTest : public test::GameFixture {
  protected:
   SpinManager& Load() {
-    EXPECT_TRUE(LoadSceneText(kScene));
+    EXPECT_TRUE(LoadSceneText(kSpinManagerScene));
     Frames(1);
     return *Find("Manager")->GetComponent<SpinManager>();
   }
