@@ -16,7 +16,7 @@ class World;
 struct EngineContext;
 
 /// The engine's render system. Each frame it builds a RenderFrame from the world (main camera,
-/// lights, render settings, mesh renderers, particles and the UI layers) and hands it to the sink
+/// lights, render settings, mesh renderers, skinned mesh renderers, particles and the UI layers) and hands it to the sink
 /// with the current quality level. It only reads the world (ParticleSimulation moves the
 /// particles), so a run without a screen leaves it out.
 class SceneRenderer : public EngineSystem {
@@ -44,6 +44,7 @@ class SceneRenderer : public EngineSystem {
   void BuildLights(RenderFrame& frame);
   void BuildSettings(RenderFrame& frame);
   void BuildItems(RenderFrame& frame);
+  void BuildSkinnedItems(RenderFrame& frame);
   void BuildParticles(RenderFrame& frame);
   /// Takes over the frame's debug lines and empties the buffer for the next frame.
   void BuildLines(RenderFrame& frame);
