@@ -49,6 +49,7 @@ void Ragdoll::Start() {
     auto& body = object.AddComponent<RigidBody>();
     body.SetMass(limb.mass);
     body.SetKinematic(!simulated_);
+    body.selfCollisionGroup = InstanceId();
     auto& capsule = object.AddComponent<CapsuleCollider>();
     capsule.SetRadius(limb.radius);
     capsule.SetHeight(std::max(limb.length, 2 * limb.radius));

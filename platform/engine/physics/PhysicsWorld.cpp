@@ -41,7 +41,7 @@ btTransform BodyTransform(const PhysicsBody& b, const Vector3& position,
 }  // namespace
 
 /// Accepts a broadphase pair only when the two can touch: never two colliders of one object,
-/// never two bodies that do not move (a trigger and a kinematic body excepted), never layers
+/// never two bodies of one self-collision group, never two bodies that do not move (a trigger and a kinematic body excepted), never layers
 /// the matrix keeps apart.
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(const PhysicsWorld& w) : world(w) {}
@@ -51,6 +51,12 @@ struct PairFilter : btOverlapFilterCallback {
     const PhysicsBody* b =
         PhysicsBody::Of(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if (!a || !b || &a->collider->gameObject() == &b->collider->gameObject()) return false;
+    const RigidBody* ra = a->rigidbody.get();
+    const RigidBody* rb = b->rigidbody.get();
+    if (ra && rb && ra->selfCollisionGroup != 0 &&
+        ra->selfCollisionGroup == rb->selfCollisionGroup) {
+      return false;
+    }
     using Kind = PhysicsBody::Kind;
     if (a->kind != Kind::Dynamic && b->kind != Kind::Dynamic) {
       const bool moving = a->kind == Kind::Kinematic || b->kind == Kind::Kinematic;
