@@ -81,7 +81,9 @@ class TestGltf {
         for (int s = 0; s < sides; ++s) {
           const float a = 6.2831853f * static_cast<float>(s) / sides;
           const bool vertical = ax == bx;
-          const float nx = vertical ? std::cos(a) : 0, ny = vertical ? 0 : std::cos(a), nz = std::sin(a);
+          // Both tubes turn the same way round their axis, so their triangles face outward.
+          const float nx = vertical ? std::cos(a) : 0, ny = vertical ? 0 : std::sin(a);
+          const float nz = vertical ? std::sin(a) : std::cos(a);
           positions.insert(positions.end(), {cx + nx * radius, cy + ny * radius, nz * radius});
           normals.insert(normals.end(), {nx, ny, nz});
           uvs.insert(uvs.end(), {static_cast<float>(s) / sides, t});

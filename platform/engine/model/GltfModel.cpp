@@ -323,16 +323,22 @@ class GltfReader {
         }
       }
       const uint32_t firstIndex = static_cast<uint32_t>(indices.size());
+      std::vector<float> ids;
       if (prim.indices >= 0) {
-        const std::vector<float> ids = Floats(prim.indices, 1, at);
-        if (ids.size() % 3 != 0) Fail("{}: {} indices are not whole triangles", at, ids.size());
-        for (float id : ids) {
-          if (id >= static_cast<float>(count)) Fail("{}: index {} past its {} vertices", at, id, count);
-          indices.push_back(static_cast<uint32_t>(first + static_cast<size_t>(id)));
-        }
+        ids = Floats(prim.indices, 1, at);
       } else {
-        if (count % 3 != 0) Fail("{}: {} vertices are not whole triangles", at, count);
-        for (size_t v = 0; v < count; ++v) indices.push_back(static_cast<uint32_t>(first + v));
+        for (size_t v = 0; v < count; ++v) ids.push_back(static_cast<float>(v));
+      }
+      if (ids.size() % 3 != 0) Fail("{}: {} indices are not whole triangles", at, ids.size());
+      for (float id : ids) {
+        if (id >= static_cast<float>(count)) Fail("{}: index {} past its {} vertices", at, id, count);
+      }
+      // The mirror turns glTF's counter-clockwise front faces clockwise: each triangle is wound
+      // the other way round, so its front is again the side it faces.
+      for (size_t t = 0; t < ids.size(); t += 3) {
+        for (size_t k : {0, 2, 1}) {
+          indices.push_back(static_cast<uint32_t>(first + static_cast<size_t>(ids[t + k])));
+        }
       }
       ranges.push_back({firstIndex, static_cast<uint32_t>(indices.size()) - firstIndex});
       entry.materials.push_back(Material(prim.material, at));

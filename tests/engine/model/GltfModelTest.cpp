@@ -51,6 +51,13 @@ TEST_F(GltfModelTest, ReadsTheSkeletonSkinMeshAndClips) {
   EXPECT_TRUE(mesh.IsSkinned());
   EXPECT_EQ(mesh.MaxJoint(), 3);
   EXPECT_FLOAT_EQ(model->meshes()[0].materials[0].roughness, 0.6f);
+  // Mirrored, every triangle still faces the way its vertex normals point (outward).
+  for (size_t t = 0; t < mesh.Indices().size(); t += 3) {
+    const glm::vec3 a = mesh.Positions()[mesh.Indices()[t]];
+    const glm::vec3 face = glm::cross(mesh.Positions()[mesh.Indices()[t + 1]] - a,
+                                      mesh.Positions()[mesh.Indices()[t + 2]] - a);
+    ASSERT_GT(glm::dot(face, mesh.Normals()[mesh.Indices()[t]]), 0.0f) << "triangle " << t / 3;
+  }
   ASSERT_EQ(model->clips().size(), 4u);
   const AnimationClip& walk = model->clips()[1];
   EXPECT_EQ(walk.name, "walk_forward");
