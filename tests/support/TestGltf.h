@@ -65,8 +65,9 @@ class TestGltf {
   /// A column of a body on a skeleton Armature/root/hips/spine/arm, skinned (hips and spine
   /// share the waist) with four clips: "idle" (2 s), "walk_forward" (1 s, the root travels 1.40
   /// forward), "run" (0.8 s, 3.0 forward; its spine swing is a cubic spline) and "wave" (1 s,
-  /// the arm only).
-  static TestGltf Character() {
+  /// the arm only). `chain` more joints hang in a chain under the spine ("chain0/chain1/..."),
+  /// in the skin and turned by every clip but the wave, for a skeleton of a game's size.
+  static TestGltf Character(int chain = 0) {
     TestGltf g;
     std::vector<float> positions, normals, uvs, weights;
     std::vector<uint16_t> joints, indices;
@@ -190,6 +191,26 @@ class TestGltf {
     clip("wave",
          {{{"input", t1}, {"output", g.Floats(join({zRotation(60), zRotation(100), zRotation(60)}), "VEC4", 4)}}},
          {{{"sampler", 0}, {"target", {{"node", 4}, {"path", "rotation"}}}}});
+    for (int k = 0; k < chain; ++k) {
+      const int node = static_cast<int>(g.json["nodes"].size());
+      g.json["nodes"].push_back({{"name", "chain" + std::to_string(k)}, {"translation", {0, 0.05, 0}}});
+      g.json["nodes"][k == 0 ? 3 : node - 1]["children"].push_back(node);
+      g.json["skins"][0]["joints"].push_back(node);
+      // Every clip but the wave turns the chain with its spine's sampler.
+      for (int a = 0; a < 3; ++a) {
+        animations[static_cast<size_t>(a)]["channels"].push_back(
+            {{"sampler", a == 0 ? 0 : 1}, {"target", {{"node", node}, {"path", "rotation"}}}});
+      }
+    }
+    if (chain > 0) {
+      std::vector<float> all = ibm;
+      for (int k = 0; k < chain; ++k) {
+        const float y = 1.5f + 0.05f * static_cast<float>(k + 1);
+        const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -y, 0, 1};
+        all.insert(all.end(), m, m + 16);
+      }
+      g.json["skins"][0]["inverseBindMatrices"] = g.Floats(all, "MAT4", 16);
+    }
     g.json["animations"] = animations;
     return g;
   }
