@@ -245,8 +245,9 @@ class GltfReader {
     const tinygltf::Material& src = in_.materials[static_cast<size_t>(index)];
     const auto& pbr = src.pbrMetallicRoughness;
     if (pbr.baseColorFactor.size() == 4) {
-      m.color = Color(pbr.baseColorFactor[0], pbr.baseColorFactor[1], pbr.baseColorFactor[2],
-                      pbr.baseColorFactor[3]);
+      const auto& f = pbr.baseColorFactor;
+      m.color = Color{static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
+                      static_cast<float>(f[3])};
     }
     if (pbr.baseColorTexture.index >= 0) m.texture = TextureName(pbr.baseColorTexture.index, where);
     if (src.normalTexture.index >= 0) m.normalMap = TextureName(src.normalTexture.index, where);
