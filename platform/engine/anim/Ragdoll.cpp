@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
@@ -17,12 +18,19 @@ void FieldCodec<RagdollLimb>::Read(RagdollLimb& out, const nlohmann::json& v, Lo
   for (const auto& [key, value] : v.items()) {
     if (key == "bone") {
       FieldCodec<std::string>::Read(limb.bone, value, ctx);
-    } else if (key == "radius" || key == "length" || key == "mass") {
-      float& field = key == "radius" ? limb.radius : key == "length" ? limb.length : limb.mass;
+    } else if (key == "radius" || key == "length" || key == "mass" || key == "swingLimit" ||
+               key == "twistLimit") {
+      float& field = key == "radius"       ? limb.radius
+                     : key == "length"     ? limb.length
+                     : key == "mass"       ? limb.mass
+                     : key == "swingLimit" ? limb.swingLimit
+                                           : limb.twistLimit;
       FieldCodec<float>::Read(field, value, ctx);
       if (!(field > 0 && field < 1000)) throw FieldError("\"" + key + "\" must be above 0");
     } else {
-      throw FieldError("unknown limb key \"" + key + "\" (expected bone, radius, length or mass)");
+      throw FieldError(
+          "unknown limb key \"" + key +
+          "\" (expected bone, radius, length, mass, swingLimit or twistLimit)");
     }
   }
   out = std::move(limb);
@@ -56,6 +64,20 @@ void Ragdoll::Start() {
     capsule.SetDirection(CapsuleDirection::Y);
     capsule.SetCenter(Vector3(0, limb.length * 0.5f, 0));
     bodies_.emplace_back(&body);
+  }
+  // Each limb hangs on the nearest limb above it by a joint at its bone.
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    RigidBody* body = bodies_[i].get();
+    if (!body) continue;
+    for (Transform* up = body->transform().parent(); up && up != &transform(); up = up->parent()) {
+      auto* above = up->gameObject().GetComponent<RigidBody>();
+      if (!above) continue;
+      auto& joint = body->gameObject().AddComponent<CharacterJoint>();
+      joint.connectedBody = above;
+      joint.swingLimit = limbs[i].swingLimit;
+      joint.twistLimit = limbs[i].twistLimit;
+      break;
+    }
   }
 }
 

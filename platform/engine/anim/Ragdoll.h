@@ -13,16 +13,19 @@ class RigidBody;
 class TypeRegistry;
 
 /// One limb of a ragdoll: a capsule along the bone's +Y from its joint (`length` long overall,
-/// `radius` thick) weighing `mass`.
+/// `radius` thick) weighing `mass`, hung on the nearest limb above it by a joint that lets it
+/// swing `swingLimit` and twist `twistLimit` degrees from the pose of the switch.
 struct RagdollLimb {
   std::string bone;  // path below the Ragdoll's object ("Armature/root/hips/spine")
   float radius = 0.08f;
   float length = 0.3f;
   float mass = 5;
+  float swingLimit = 45;
+  float twistLimit = 30;
 };
 
 /// A limb in scene data: {"bone": "Armature/root/hips", "radius": 0.1, "length": 0.3,
-/// "mass": 10}.
+/// "mass": 10, "swingLimit": 45, "twistLimit": 30}.
 template <>
 struct FieldCodec<RagdollLimb> {
   static void Read(RagdollLimb& out, const nlohmann::json& v, LoadContext& ctx);
@@ -30,8 +33,8 @@ struct FieldCodec<RagdollLimb> {
 };
 
 /// A skeleton's limbs as physics bodies. When the object starts each limb's bone gets a
-/// kinematic RigidBody and a CapsuleCollider, so the bodies follow the animated pose (and can
-/// be hit). `SetSimulated(true)` switches the object's Animator off and the bodies to simulated:
+/// kinematic RigidBody, a CapsuleCollider and (below the first limb) a CharacterJoint to the
+/// limb above, so the bodies follow the animated pose (and can be hit). `SetSimulated(true)` switches the object's Animator off and the bodies to simulated:
 /// they start where the pose left them, and the physics moves the bones from then on.
 /// `SetSimulated(false)` makes them kinematic again and gives the pose back to the Animator.
 class Ragdoll : public Behaviour {

@@ -10,6 +10,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Ragdoll.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
 #include "tests/support/EngineFixture.h"
@@ -80,6 +81,20 @@ TEST_F(RagdollTest, SwitchingToSimulatedKeepsThePoseThenTheLimbsFall) {
   for (size_t i = 0; i < positions.size(); ++i) {
     EXPECT_LT(Bones()[i]->position().y, positions[i].y - 0.5f) << i;
   }
+}
+
+TEST_F(RagdollTest, TheLimbsStayJoinedAsTheBodyFallsOnTheGround) {
+  GameObject& ground = engine_->world().CreateGameObject("Ground");
+  ground.transform().SetPosition(Vector3(0, -0.5f, 0));
+  ground.AddComponent<BoxCollider>().SetSize(Vector3(20, 1, 20));
+  RunFor(0.37);
+  auto gap = [&](size_t a, size_t b) { return glm::distance(Bones()[a]->position(), Bones()[b]->position()); };
+  const float hipsToSpine = gap(0, 1), spineToArm = gap(1, 2);
+  ragdoll().SetSimulated(true);
+  RunFor(3.0);
+  EXPECT_LT(Bones()[0]->position().y, 0.6f);  // down on the ground
+  EXPECT_NEAR(gap(0, 1), hipsToSpine, 0.03f);
+  EXPECT_NEAR(gap(1, 2), spineToArm, 0.03f);
 }
 
 }  // namespace
