@@ -31,11 +31,24 @@ AnimatorGraph::AnimatorGraph(Animator& animator,
 
 AnimatorGraph::~AnimatorGraph() = default;
 
+bool AnimatorGraph::ClipsUnchanged() const {
+  const Animation* animation = animator_.GetComponent<Animation>();
+  if (animation != animation_.get()) return false;
+  return !animation || (animation->clips.data() == clipsData_ && animation->clips.size() == clipsSize_);
+}
+
 void AnimatorGraph::Bind() {
   const AnimatorController& c = *controller_;
-  const Animation* animation = animator_.GetComponent<Animation>();
+  Animation* animation = animator_.GetComponent<Animation>();
+  animation_ = animation;
+  clipsData_ = animation ? animation->clips.data() : nullptr;
+  clipsSize_ = animation ? animation->clips.size() : 0;
   Transform& self = animator_.transform();
-  bindings_.resize(c.clipNames().size());
+  bindings_.assign(c.clipNames().size(), Binding{});
+  bones_.clear();
+  bonePaths_.clear();
+  rootBone_ = -1;
+  for (auto& list : eventsByClip_) list.clear();
   for (size_t i = 0; i < c.clipNames().size(); ++i) {
     const std::string& name = c.clipNames()[i];
     const AnimationClip* clip = animation ? animation->Clip(name) : nullptr;
@@ -117,7 +130,8 @@ void AnimatorGraph::Bind() {
   for (size_t l = 0; l < layers_.size(); ++l) {
     layers_[l].current.weights.resize(maxMotions);
     layers_[l].next.weights.resize(maxMotions);
-    Enter(layers_[l].current, c.layers()[l].defaultState);
+    // A first bind starts each layer in its default state; a new bind keeps the states.
+    if (layers_[l].current.state < 0) Enter(layers_[l].current, c.layers()[l].defaultState);
   }
   final_.resize(bones_.size());
   eventsByClip_.resize(c.clipNames().size());
@@ -341,6 +355,8 @@ bool AnimatorGraph::FireEvents(const AnimatorState& state, const Playing& playin
 
 bool AnimatorGraph::Update(float dt) {
   const AnimatorController& c = *controller_;
+  // Clips handed to the Animation since (a model built on the object) are bound afresh.
+  if (!ClipsUnchanged()) Bind();
   Vector3 travel(0);
   for (size_t l = 0; l < layers_.size(); ++l) {
     const AnimatorLayer& layer = c.layers()[l];

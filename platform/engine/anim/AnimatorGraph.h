@@ -11,6 +11,7 @@
 
 namespace rb {
 
+class Animation;
 class Animator;
 class Transform;
 struct AnimationClip;
@@ -78,6 +79,8 @@ class AnimatorGraph {
   };
 
   void Bind();
+  /// Whether the object's Animation still holds the clip list the bindings point into.
+  bool ClipsUnchanged() const;
   void Enter(Playing& playing, int state);
   void ComputeWeights(const AnimatorState& state, std::vector<float>& weights) const;
   float StateLength(const AnimatorState& state, const std::vector<float>& weights) const;
@@ -95,6 +98,9 @@ class AnimatorGraph {
   Animator& animator_;
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Binding> bindings_;  // by the controller's clip names
+  Ref<Animation> animation_;        // whose clips were bound, if any
+  const AnimationClip* clipsData_ = nullptr;  // its clip list when bound
+  size_t clipsSize_ = 0;
   std::vector<Ref<Transform>> bones_;
   std::vector<std::string> bonePaths_;
   std::vector<Pose> rest_;  // each bone's local pose when bound

@@ -11,6 +11,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorGraph.h"
 #include "engine/anim/BlendTree.h"
+#include "engine/assets/AssetCache.h"
+#include "engine/model/GltfModel.h"
 
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestGltf.h"
@@ -189,6 +191,25 @@ TEST_F(AnimatorGraphTest, AnObjectParentedToABoneFollowsIt) {
   const Vector3 high = sword.transform().position();
   EXPECT_GT(glm::distance(high, low), 0.1f);
   EXPECT_NEAR(glm::distance(high, Bone("root/hips/spine/arm").position()), 0.6f, 1e-4f);
+}
+
+TEST_F(AnimatorGraphTest, AModelBuiltUnderARunningAnimatorIsBoundAfresh) {
+  WriteController(kWalker);
+  std::filesystem::create_directories(contentDir_ / "models");
+  std::ofstream(contentDir_ / "models" / "hero.glb", std::ios::binary)
+      << test::TestGltf::Character().Glb();
+  ASSERT_TRUE(LoadSceneText(R"({"objects": [{"id": 1, "name": "Hero", "components": [
+    {"type": "Animation"}, {"type": "Animator", "controller": "hero", "applyRootMotion": true}]}]})"))
+      << engine_->failure();
+  RunFor(0.2);  // the controller finds no clips yet
+  std::string error;
+  auto model = engine_->assets().Get<GltfModel>("hero.glb", error);
+  ASSERT_TRUE(model) << error;
+  model->Build(*Find("Hero"));
+  Frames(1);
+  const Vector3 start = HeroPosition();
+  RunFor(1.0);
+  EXPECT_NEAR(HeroPosition().z - start.z, 1.40f, 0.014f);
 }
 
 TEST(BlendTreeTest, WeightsTable) {
