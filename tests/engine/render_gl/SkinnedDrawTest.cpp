@@ -103,6 +103,7 @@ TEST_F(SkinnedDrawTest, TheMeshFollowsItsBonesAtEveryQualityLevelWithShadows) {
     }
   }
   EXPECT_FALSE(log_.Contains("OpenGL error"));
+  std::filesystem::create_directories(RB_TEST_STATE_DIR);
   ASSERT_TRUE(gl_->renderer->WriteScreenshot(RB_TEST_STATE_DIR "/skinned-mid-walk.png"));
 }
 
