@@ -24,8 +24,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
 
-#include "bench/CountingAllocator.h"
 #include "tests/support/TestGltf.h"
+
+#include "bench/CountingAllocator.h"
 
 namespace rb::bench {
 namespace {
@@ -56,7 +57,8 @@ class Crowd {
     auto model = GltfModel::FromBytes(
         cache, "hero.glb", "hero.glb",
         std::span(reinterpret_cast<const unsigned char*>(glb.data()), glb.size()), true, error);
-    auto controller = AnimatorController::FromJson(cache, "crowd", "crowd.json", kController, error);
+    auto controller =
+        AnimatorController::FromJson(cache, "crowd", "crowd.json", kController, error);
     if (!model || !controller) {
       failure_ = error;
       return;
@@ -64,7 +66,8 @@ class Crowd {
     cache.Put("crowd", controller);
     for (int i = 0; i < count; ++i) {
       GameObject& hero = engine_->world().CreateGameObject("Hero" + std::to_string(i));
-      hero.transform().SetPosition(Vector3(static_cast<float>(i % 10) * 2, 0, static_cast<float>(i / 10) * 2));
+      hero.transform().SetPosition(
+          Vector3(static_cast<float>(i % 10) * 2, 0, static_cast<float>(i / 10) * 2));
       model->Build(hero);
       auto& animator = hero.AddComponent<Animator>();
       animator.controller = "crowd";

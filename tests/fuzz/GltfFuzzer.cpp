@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& node : model->nodes()) {
     if (node.mesh < 0 || node.skin < 0) continue;
     const rb::Mesh& mesh = *model->meshes()[static_cast<size_t>(node.mesh)].mesh;
-    if (mesh.MaxJoint() >= static_cast<int>(model->skins()[static_cast<size_t>(node.skin)].joints.size())) {
+    if (mesh.MaxJoint() >=
+        static_cast<int>(model->skins()[static_cast<size_t>(node.skin)].joints.size())) {
       std::abort();
     }
   }

@@ -18,10 +18,12 @@ class TestGltf {
 
   /// Appends `values` as an accessor of `type` ("SCALAR", "VEC3", ...); returns its index.
   int Floats(const std::vector<float>& values, const char* type, int width) {
-    return Add(values.data(), values.size() * 4, 5126, type, values.size() / static_cast<size_t>(width));
+    return Add(values.data(), values.size() * 4, 5126, type,
+               values.size() / static_cast<size_t>(width));
   }
   int Shorts(const std::vector<uint16_t>& values, const char* type, int width) {
-    return Add(values.data(), values.size() * 2, 5123, type, values.size() / static_cast<size_t>(width));
+    return Add(values.data(), values.size() * 2, 5123, type,
+               values.size() / static_cast<size_t>(width));
   }
 
   /// The .glb file.
@@ -47,7 +49,8 @@ class TestGltf {
   /// The .gltf file, its buffer a base64 data URI.
   std::string Gltf() const {
     nlohmann::json doc = json;
-    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char* kAlphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string b64;
     for (size_t i = 0; i < bin.size(); i += 3) {
       uint32_t v = static_cast<uint32_t>(bin[i]) << 16;
@@ -72,8 +75,7 @@ class TestGltf {
     std::vector<float> positions, normals, uvs, weights;
     std::vector<uint16_t> joints, indices;
     // A tube of `sides` around an axis, `rings` rings from a to b, weighted by `weigh`.
-    auto tube = [&](float ax, float ay, float bx, float by, float radius, int rings,
-                    auto&& weigh) {
+    auto tube = [&](float ax, float ay, float bx, float by, float radius, int rings, auto&& weigh) {
       const int sides = 8;
       const uint16_t first = static_cast<uint16_t>(positions.size() / 3);
       for (int r = 0; r <= rings; ++r) {
@@ -124,8 +126,11 @@ class TestGltf {
     g.json["meshes"] = {{{"name", "Body"},
                          {"primitives",
                           {{{"attributes",
-                             {{"POSITION", pos}, {"NORMAL", nor}, {"TEXCOORD_0", uv},
-                              {"JOINTS_0", jnt}, {"WEIGHTS_0", wgt}}},
+                             {{"POSITION", pos},
+                              {"NORMAL", nor},
+                              {"TEXCOORD_0", uv},
+                              {"JOINTS_0", jnt},
+                              {"WEIGHTS_0", wgt}}},
                             {"indices", idx},
                             {"material", 0}}}}}};
     g.json["materials"] = {{{"name", "skin"},
@@ -134,13 +139,12 @@ class TestGltf {
                               {"metallicFactor", 0.0},
                               {"roughnessFactor", 0.6}}}}};
     // Bind pose: root at the feet, hips 1 up, spine 0.5 above, arm at the shoulder.
-    g.json["nodes"] = {
-        {{"name", "Armature"}, {"children", {1}}},
-        {{"name", "root"}, {"children", {2}}},
-        {{"name", "hips"}, {"translation", {0, 1.0, 0}}, {"children", {3}}},
-        {{"name", "spine"}, {"translation", {0, 0.5, 0}}, {"children", {4}}},
-        {{"name", "arm"}, {"translation", {0.25, 0.2, 0}}},
-        {{"name", "Body"}, {"mesh", 0}, {"skin", 0}}};
+    g.json["nodes"] = {{{"name", "Armature"}, {"children", {1}}},
+                       {{"name", "root"}, {"children", {2}}},
+                       {{"name", "hips"}, {"translation", {0, 1.0, 0}}, {"children", {3}}},
+                       {{"name", "spine"}, {"translation", {0, 0.5, 0}}, {"children", {4}}},
+                       {{"name", "arm"}, {"translation", {0.25, 0.2, 0}}},
+                       {{"name", "Body"}, {"mesh", 0}, {"skin", 0}}};
     g.json["scenes"] = {{{"nodes", {0, 5}}}};
     g.json["scene"] = 0;
     std::vector<float> ibm;
@@ -150,7 +154,8 @@ class TestGltf {
     }
     const float arm[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.25f, -1.7f, 0, 1};
     ibm.insert(ibm.end(), arm, arm + 16);
-    g.json["skins"] = {{{"joints", {1, 2, 3, 4}}, {"inverseBindMatrices", g.Floats(ibm, "MAT4", 16)}}};
+    g.json["skins"] = {
+        {{"joints", {1, 2, 3, 4}}, {"inverseBindMatrices", g.Floats(ibm, "MAT4", 16)}}};
     auto zRotation = [](float degrees) {
       const float h = degrees * 3.14159265f / 360.0f;
       return std::vector<float>{0, 0, std::sin(h), std::cos(h)};
@@ -167,13 +172,16 @@ class TestGltf {
     };
     const int t2 = keys({0, 1, 2});
     clip("idle",
-         {{{"input", t2}, {"output", g.Floats(join({zRotation(0), zRotation(4), zRotation(0)}), "VEC4", 4)}}},
+         {{{"input", t2},
+           {"output", g.Floats(join({zRotation(0), zRotation(4), zRotation(0)}), "VEC4", 4)}}},
          {{{"sampler", 0}, {"target", {{"node", 3}, {"path", "rotation"}}}}});
     const int t1 = keys({0, 0.5f, 1});
     clip("walk_forward",
          {{{"input", keys({0, 1})}, {"output", g.Floats({0, 0, 0, 0, 0, 1.40f}, "VEC3", 3)}},
-          {{"input", t1}, {"output", g.Floats(join({zRotation(-10), zRotation(10), zRotation(-10)}), "VEC4", 4)}},
-          {{"input", t1}, {"output", g.Floats(join({zRotation(-40), zRotation(40), zRotation(-40)}), "VEC4", 4)}}},
+          {{"input", t1},
+           {"output", g.Floats(join({zRotation(-10), zRotation(10), zRotation(-10)}), "VEC4", 4)}},
+          {{"input", t1},
+           {"output", g.Floats(join({zRotation(-40), zRotation(40), zRotation(-40)}), "VEC4", 4)}}},
          {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
           {{"sampler", 1}, {"target", {{"node", 3}, {"path", "rotation"}}}},
           {{"sampler", 2}, {"target", {{"node", 4}, {"path", "rotation"}}}}});
@@ -189,11 +197,13 @@ class TestGltf {
          {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}},
           {{"sampler", 1}, {"target", {{"node", 3}, {"path", "rotation"}}}}});
     clip("wave",
-         {{{"input", t1}, {"output", g.Floats(join({zRotation(60), zRotation(100), zRotation(60)}), "VEC4", 4)}}},
+         {{{"input", t1},
+           {"output", g.Floats(join({zRotation(60), zRotation(100), zRotation(60)}), "VEC4", 4)}}},
          {{{"sampler", 0}, {"target", {{"node", 4}, {"path", "rotation"}}}}});
     for (int k = 0; k < chain; ++k) {
       const int node = static_cast<int>(g.json["nodes"].size());
-      g.json["nodes"].push_back({{"name", "chain" + std::to_string(k)}, {"translation", {0, 0.05, 0}}});
+      g.json["nodes"].push_back(
+          {{"name", "chain" + std::to_string(k)}, {"translation", {0, 0.05, 0}}});
       g.json["nodes"][k == 0 ? 3 : node - 1]["children"].push_back(node);
       g.json["skins"][0]["joints"].push_back(node);
       // Every clip but the wave turns the chain with its spine's sampler.

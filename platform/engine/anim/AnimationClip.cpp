@@ -93,7 +93,6 @@ ActionArg ReadActionArg(const nlohmann::json& v) {
   throw FieldError("wrong type (\"arg\" must be a number, a string or true/false)");
 }
 
-
 float EaseInOut(float t) { return t * t * (3 - 2 * t); }
 
 std::pair<size_t, float> TransformTrack::Segment(float time) const {

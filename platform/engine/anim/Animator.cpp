@@ -8,8 +8,8 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/anim/Animation.h"
-#include "engine/anim/AnimatorGraph.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorGraph.h"
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/FieldCodec.h"
 

@@ -22,7 +22,8 @@ class AnimatorControllerReader {
     if (root.contains("rootBone")) out_.rootBone_ = String(root["rootBone"], "rootBone");
     if (root.contains("parameters")) {
       const nlohmann::json list = List(root["parameters"], "parameters");
-      for (size_t i = 0; i < list.size(); ++i) ReadParameter(list[i], fmt::format("parameters[{}]", i));
+      for (size_t i = 0; i < list.size(); ++i)
+        ReadParameter(list[i], fmt::format("parameters[{}]", i));
     }
     const nlohmann::json layers = List(root["layers"], "layers");
     if (layers.empty()) throw FieldError("\"layers\" must hold at least one layer");
@@ -79,7 +80,8 @@ class AnimatorControllerReader {
     }
     if (v.contains("default")) {
       const nlohmann::json& d = v["default"];
-      p.defaultValue = d.is_boolean() ? (d.get<bool>() ? 1.0f : 0.0f) : Number(d, where + ".default");
+      p.defaultValue =
+          d.is_boolean() ? (d.get<bool>() ? 1.0f : 0.0f) : Number(d, where + ".default");
     }
     for (const AnimatorParameter& other : out_.parameters_) {
       if (other.name == p.name) throw FieldError(where + ": parameter \"" + p.name + "\" twice");
@@ -176,7 +178,8 @@ class AnimatorControllerReader {
       state.parameterX = Parameter(tree.value("parameter", nlohmann::json()), at + ".parameter");
     } else if (type == "2D") {
       state.blend = BlendType::Blend2D;
-      const nlohmann::json params = List(tree.value("parameters", nlohmann::json()), at + ".parameters");
+      const nlohmann::json params =
+          List(tree.value("parameters", nlohmann::json()), at + ".parameters");
       if (params.size() != 2) throw FieldError(at + ".parameters: must name two parameters");
       state.parameterX = Parameter(params[0], at + ".parameters");
       state.parameterY = Parameter(params[1], at + ".parameters");
@@ -188,7 +191,8 @@ class AnimatorControllerReader {
         throw FieldError(at + ": a blend parameter must be a float");
       }
     }
-    const nlohmann::json children = List(tree.value("children", nlohmann::json()), at + ".children");
+    const nlohmann::json children =
+        List(tree.value("children", nlohmann::json()), at + ".children");
     if (children.empty() || children.size() > 64) {
       throw FieldError(at + ".children: must hold 1 to 64 clips");
     }
@@ -248,8 +252,10 @@ class AnimatorControllerReader {
                            "\" is not If, IfNot, Greater, Less, Equals or NotEqual");
         }
         cond.mode = it->second;
-        const AnimatorParameterType type = out_.parameters_[static_cast<size_t>(cond.parameter)].type;
-        const bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+        const AnimatorParameterType type =
+            out_.parameters_[static_cast<size_t>(cond.parameter)].type;
+        const bool flag =
+            type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
         const bool test = cond.mode == ConditionMode::If || cond.mode == ConditionMode::IfNot;
         if (flag != test) {
           throw FieldError(c + ".mode: " +
@@ -309,9 +315,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromDocument(
     AssetCache& cache, const std::string& name, const std::filesystem::path& file,
     const nlohmann::json& root, std::string& error) {
   const bool layered = root.is_object() && root.contains("layers");
-  if (!root.is_object() ||
-      (!layered && (!root.contains("clips") || !root["clips"].is_array() || root["clips"].empty()))) {
-    error = file.string() + ": \"clips\" must be a list of at least one clip, or \"layers\" a list of layers";
+  if (!root.is_object() || (!layered && (!root.contains("clips") || !root["clips"].is_array() ||
+                                         root["clips"].empty()))) {
+    error = file.string() +
+            ": \"clips\" must be a list of at least one clip, or \"layers\" a list of layers";
     return nullptr;
   }
   // Clip data names no component types, so an empty registry reads it.

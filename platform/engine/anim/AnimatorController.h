@@ -96,7 +96,8 @@ struct AnimatorEvent {
 ///                  {"name": "Move", "blendTree": {"type": "1D", "parameter": "Speed",
 ///                     "children": [{"clip": "walk_forward", "threshold": 1}, ...]}},
 ///                  {"name": "Strafe", "blendTree": {"type": "2D", "parameters": ["Strafe",
-///                     "Speed"], "children": [{"clip": "walk_forward", "position": [0, 1]}, ...]}}],
+///                     "Speed"], "children": [{"clip": "walk_forward", "position": [0, 1]},
+///                     ...]}}],
 ///       "transitions": [{"from": "Idle", "to": "Move", "duration": 0.2, "conditions":
 ///          [{"parameter": "Speed", "mode": "Greater", "threshold": 0.1}]},
 ///          {"from": "Any", "to": "Hit", "conditions": [{"parameter": "Hit", "mode": "If"}]},
@@ -115,8 +116,7 @@ class AnimatorController {
   /// A controller from JSON text (`file` names it in errors).
   static std::shared_ptr<AnimatorController> FromJson(AssetCache& cache, const std::string& name,
                                                       const std::string& file,
-                                                      const std::string& text,
-                                                      std::string& error);
+                                                      const std::string& text, std::string& error);
 
   const std::string& name() const { return name_; }
   /// The controller's own clips.

@@ -34,7 +34,8 @@ AnimatorGraph::~AnimatorGraph() = default;
 bool AnimatorGraph::ClipsUnchanged() const {
   const Animation* animation = animator_.GetComponent<Animation>();
   if (animation != animation_.get()) return false;
-  return !animation || (animation->clips.data() == clipsData_ && animation->clips.size() == clipsSize_);
+  return !animation ||
+         (animation->clips.data() == clipsData_ && animation->clips.size() == clipsSize_);
 }
 
 void AnimatorGraph::Bind() {
@@ -60,7 +61,8 @@ void AnimatorGraph::Bind() {
     Binding& b = bindings_[i];
     b.clip = clip;
     if (!clip) {
-      Log::Error("anim", "Animator on '{}': controller '{}' plays clip '{}', which neither the "
+      Log::Error("anim",
+                 "Animator on '{}': controller '{}' plays clip '{}', which neither the "
                  "object's Animation nor the controller has",
                  animator_.gameObject().name(), c.name(), name);
       continue;
@@ -72,7 +74,8 @@ void AnimatorGraph::Bind() {
       if (it == bonePaths_.end()) {
         Transform* bone = path.empty() ? &self : self.Find(path);
         if (!bone) {
-          Log::Error("anim", "Animator on '{}': clip '{}' moves '{}', which is not under the object",
+          Log::Error("anim",
+                     "Animator on '{}': clip '{}' moves '{}', which is not under the object",
                      animator_.gameObject().name(), name, path);
           continue;
         }
@@ -151,7 +154,9 @@ void AnimatorGraph::Enter(Playing& playing, int state) {
 void AnimatorGraph::ComputeWeights(const AnimatorState& state, std::vector<float>& weights) const {
   const auto& params = controller_->parameters();
   const size_t n = state.motions.size();
-  auto value = [&](int p) { return p < 0 ? 0.0f : animator_.GetFloat(params[static_cast<size_t>(p)].name); };
+  auto value = [&](int p) {
+    return p < 0 ? 0.0f : animator_.GetFloat(params[static_cast<size_t>(p)].name);
+  };
   switch (state.blend) {
     case BlendType::Clip:
       weights[0] = 1;
@@ -199,9 +204,10 @@ bool AnimatorGraph::Holds(const AnimatorTransition& t, const AnimatorLayer& laye
   if (t.hasExitTime) {
     const bool loop = layer.states[static_cast<size_t>(current.state)].loop;
     const float e = t.exitTime;
-    const bool reached = loop && e < 1 ? std::floor(current.time - e) > std::floor(current.previous - e) ||
-                                             (current.entered && current.time >= e)
-                                       : current.time >= e;
+    const bool reached = loop && e < 1
+                             ? std::floor(current.time - e) > std::floor(current.previous - e) ||
+                                   (current.entered && current.time >= e)
+                             : current.time >= e;
     if (!reached) return false;
   }
   const auto& params = controller_->parameters();
@@ -221,10 +227,10 @@ bool AnimatorGraph::Holds(const AnimatorTransition& t, const AnimatorLayer& laye
         const float v = p.type == AnimatorParameterType::Float
                             ? animator_.GetFloat(p.name)
                             : static_cast<float>(animator_.GetInteger(p.name));
-        ok = c.mode == ConditionMode::Greater   ? v > c.threshold
-             : c.mode == ConditionMode::Less    ? v < c.threshold
-             : c.mode == ConditionMode::Equals  ? v == c.threshold
-                                                : v != c.threshold;
+        ok = c.mode == ConditionMode::Greater  ? v > c.threshold
+             : c.mode == ConditionMode::Less   ? v < c.threshold
+             : c.mode == ConditionMode::Equals ? v == c.threshold
+                                               : v != c.threshold;
         break;
       }
     }
@@ -265,7 +271,8 @@ void AnimatorGraph::TakeTransitions(size_t layerIndex) {
 
 float AnimatorGraph::ClipTime(const AnimatorState& state, size_t motion, float normalized) const {
   const float length = LengthOf(bindings_[static_cast<size_t>(state.motions[motion].clip)].clip);
-  const float n = state.loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0f, 1.0f);
+  const float n =
+      state.loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0f, 1.0f);
   return n * length;
 }
 
@@ -378,7 +385,8 @@ bool AnimatorGraph::Update(float dt) {
     }
     std::fill(run.pose.begin(), run.pose.end(), Pose{});
     Sample(current, run.current, 1 - f, run.pose);
-    if (run.fading) Sample(layer.states[static_cast<size_t>(run.next.state)], run.next, f, run.pose);
+    if (run.fading)
+      Sample(layer.states[static_cast<size_t>(run.next.state)], run.next, f, run.pose);
     if (!FireEvents(current, run.current)) return false;
     if (run.fading && !FireEvents(layer.states[static_cast<size_t>(run.next.state)], run.next)) {
       return false;
@@ -455,7 +463,9 @@ void AnimatorGraph::MoveRoot(const Vector3& local) {
 
 const std::string& AnimatorGraph::CurrentState(int layer) const {
   const LayerRun& run = layers_[static_cast<size_t>(layer)];
-  return controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(run.current.state)].name;
+  return controller_->layers()[static_cast<size_t>(layer)]
+      .states[static_cast<size_t>(run.current.state)]
+      .name;
 }
 
 float AnimatorGraph::NormalizedTime(int layer) const {
@@ -466,7 +476,9 @@ const std::string& AnimatorGraph::NextState(int layer) const {
   static const std::string kNone;
   const LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (!run.fading) return kNone;
-  return controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(run.next.state)].name;
+  return controller_->layers()[static_cast<size_t>(layer)]
+      .states[static_cast<size_t>(run.next.state)]
+      .name;
 }
 
 const std::vector<float>& AnimatorGraph::CurrentWeights(int layer) const {

@@ -65,8 +65,8 @@ class AnimatorGraph {
   };
   struct Playing {
     int state = -1;
-    float time = 0;      // normalized
-    float previous = 0;  // normalized, before this frame's step
+    float time = 0;       // normalized
+    float previous = 0;   // normalized, before this frame's step
     bool entered = true;  // no step yet: an event at time 0 is still due
     std::vector<float> weights;
   };
@@ -97,8 +97,8 @@ class AnimatorGraph {
 
   Animator& animator_;
   std::shared_ptr<const AnimatorController> controller_;
-  std::vector<Binding> bindings_;  // by the controller's clip names
-  Ref<Animation> animation_;        // whose clips were bound, if any
+  std::vector<Binding> bindings_;             // by the controller's clip names
+  Ref<Animation> animation_;                  // whose clips were bound, if any
   const AnimationClip* clipsData_ = nullptr;  // its clip list when bound
   size_t clipsSize_ = 0;
   std::vector<Ref<Transform>> bones_;

@@ -13,7 +13,8 @@
 namespace rb {
 
 void FieldCodec<RagdollLimb>::Read(RagdollLimb& out, const nlohmann::json& v, LoadContext& ctx) {
-  if (!v.is_object() || !v.contains("bone")) throw FieldError("a limb is an object with a \"bone\"");
+  if (!v.is_object() || !v.contains("bone"))
+    throw FieldError("a limb is an object with a \"bone\"");
   RagdollLimb limb;
   for (const auto& [key, value] : v.items()) {
     if (key == "bone") {
@@ -28,9 +29,8 @@ void FieldCodec<RagdollLimb>::Read(RagdollLimb& out, const nlohmann::json& v, Lo
       FieldCodec<float>::Read(field, value, ctx);
       if (!(field > 0 && field < 1000)) throw FieldError("\"" + key + "\" must be above 0");
     } else {
-      throw FieldError(
-          "unknown limb key \"" + key +
-          "\" (expected bone, radius, length, mass, swingLimit or twistLimit)");
+      throw FieldError("unknown limb key \"" + key +
+                       "\" (expected bone, radius, length, mass, swingLimit or twistLimit)");
     }
   }
   out = std::move(limb);

@@ -34,9 +34,10 @@ struct FieldCodec<RagdollLimb> {
 
 /// A skeleton's limbs as physics bodies. When the object starts each limb's bone gets a
 /// kinematic RigidBody, a CapsuleCollider and (below the first limb) a CharacterJoint to the
-/// limb above, so the bodies follow the animated pose (and can be hit). `SetSimulated(true)` switches the object's Animator off and the bodies to simulated:
-/// they start where the pose left them, and the physics moves the bones from then on.
-/// `SetSimulated(false)` makes them kinematic again and gives the pose back to the Animator.
+/// limb above, so the bodies follow the animated pose (and can be hit). `SetSimulated(true)`
+/// switches the object's Animator off and the bodies to simulated: they start where the pose left
+/// them, and the physics moves the bones from then on. `SetSimulated(false)` makes them kinematic
+/// again and gives the pose back to the Animator.
 class Ragdoll : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);

@@ -42,8 +42,8 @@ Matrix4 Mirror(const Matrix4& m) {
   return s * m * s;
 }
 
-bool DecodeImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int,
-                 int, const unsigned char* bytes, int size, void*) {
+bool DecodeImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+                 const unsigned char* bytes, int size, void*) {
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, size, &width, &height, &channels) || width <= 0 ||
       height <= 0 || width > Texture::kMaxSize || height > Texture::kMaxSize) {
@@ -107,7 +107,8 @@ class GltfReader {
     }
     const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
     if (components != width) Fail("{} has {} components an element, not {}", at, components, width);
-    const int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    const int componentSize =
+        tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
     if (componentSize <= 0) Fail("{} has an unknown component type {}", at, a.componentType);
     std::vector<float> out(a.count * static_cast<size_t>(width), 0.0f);
     if (a.count == 0) return out;
@@ -176,7 +177,8 @@ class GltfReader {
       node.skin = src.skin < 0 ? -1 : Index(src.skin, in_.skins.size(), "skin", at);
       if (src.matrix.size() == 16) {
         Matrix4 m;
-        for (int k = 0; k < 16; ++k) glm::value_ptr(m)[k] = static_cast<float>(src.matrix[static_cast<size_t>(k)]);
+        for (int k = 0; k < 16; ++k)
+          glm::value_ptr(m)[k] = static_cast<float>(src.matrix[static_cast<size_t>(k)]);
         m = Mirror(m);
         Vector3 skew;
         glm::vec4 perspective;
@@ -185,17 +187,20 @@ class GltfReader {
         }
       } else {
         if (src.translation.size() == 3) {
-          node.position = Mirror(Vector3(src.translation[0], src.translation[1], src.translation[2]));
+          node.position =
+              Mirror(Vector3(src.translation[0], src.translation[1], src.translation[2]));
         }
         if (src.rotation.size() == 4) {
-          node.rotation = glm::normalize(Mirror(Quaternion(static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
-                                                           static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2]))));
+          node.rotation = glm::normalize(Mirror(Quaternion(
+              static_cast<float>(src.rotation[3]), static_cast<float>(src.rotation[0]),
+              static_cast<float>(src.rotation[1]), static_cast<float>(src.rotation[2]))));
         }
         if (src.scale.size() == 3) node.scale = Vector3(src.scale[0], src.scale[1], src.scale[2]);
       }
       for (int child : src.children) {
         Index(child, n, "child node", at);
-        if (out_.nodes_[static_cast<size_t>(child)].parent >= 0 || static_cast<size_t>(child) == i) {
+        if (out_.nodes_[static_cast<size_t>(child)].parent >= 0 ||
+            static_cast<size_t>(child) == i) {
           Fail("{} is a child of more than one node", fmt::format("node {}", child));
         }
         out_.nodes_[static_cast<size_t>(child)].parent = static_cast<int>(i);
@@ -212,7 +217,8 @@ class GltfReader {
     // Siblings need distinct names, since clips find their bones by path.
     for (size_t i = 0; i < n; ++i) {
       for (size_t j = 0; j < i; ++j) {
-        if (out_.nodes_[j].parent == out_.nodes_[i].parent && out_.nodes_[j].name == out_.nodes_[i].name) {
+        if (out_.nodes_[j].parent == out_.nodes_[i].parent &&
+            out_.nodes_[j].name == out_.nodes_[i].name) {
           out_.nodes_[i].name += fmt::format("_{}", i);
           break;
         }
@@ -281,11 +287,13 @@ class GltfReader {
       const size_t count = pos.size() / 3;
       const size_t first = positions.size();
       if (first + count > GltfModel::kMaxElements) Fail("mesh {} has too many vertices", index);
-      for (size_t v = 0; v < count; ++v) positions.push_back(Mirror(Vector3(pos[v * 3], pos[v * 3 + 1], pos[v * 3 + 2])));
+      for (size_t v = 0; v < count; ++v)
+        positions.push_back(Mirror(Vector3(pos[v * 3], pos[v * 3 + 1], pos[v * 3 + 2])));
       if (attribute("NORMAL") >= 0) {
         const std::vector<float> n = Floats(attribute("NORMAL"), 3, at);
         if (n.size() != pos.size()) Fail("{}: NORMAL and POSITION counts differ", at);
-        for (size_t v = 0; v < count; ++v) normals.push_back(Mirror(Vector3(n[v * 3], n[v * 3 + 1], n[v * 3 + 2])));
+        for (size_t v = 0; v < count; ++v)
+          normals.push_back(Mirror(Vector3(n[v * 3], n[v * 3 + 1], n[v * 3 + 2])));
       } else {
         anyNormals = false;
       }
@@ -332,7 +340,8 @@ class GltfReader {
       }
       if (ids.size() % 3 != 0) Fail("{}: {} indices are not whole triangles", at, ids.size());
       for (float id : ids) {
-        if (id >= static_cast<float>(count)) Fail("{}: index {} past its {} vertices", at, id, count);
+        if (id >= static_cast<float>(count))
+          Fail("{}: index {} past its {} vertices", at, id, count);
       }
       // The mirror turns glTF's counter-clockwise front faces clockwise: each triangle is wound
       // the other way round, so its front is again the side it faces.
@@ -366,11 +375,13 @@ class GltfReader {
              SkinnedMeshRenderer::kMaxJoints);
       }
       GltfModel::Skin skin;
-      for (int joint : src.joints) skin.joints.push_back(Index(joint, in_.nodes.size(), "joint node", at));
+      for (int joint : src.joints)
+        skin.joints.push_back(Index(joint, in_.nodes.size(), "joint node", at));
       skin.inverseBindMatrices.assign(src.joints.size(), Matrix4(1.0f));
       if (src.inverseBindMatrices >= 0) {
         const std::vector<float> m = Floats(src.inverseBindMatrices, 16, at);
-        if (m.size() < src.joints.size() * 16) Fail("{} has fewer inverse bind matrices than joints", at);
+        if (m.size() < src.joints.size() * 16)
+          Fail("{} has fewer inverse bind matrices than joints", at);
         for (size_t j = 0; j < src.joints.size(); ++j) {
           skin.inverseBindMatrices[j] = Mirror(glm::make_mat4(m.data() + j * 16));
         }
@@ -419,16 +430,19 @@ class GltfReader {
       }
       const int node = Index(channel.target_node, in_.nodes.size(), "node", at);
       Index(channel.sampler, src.samplers.size(), "sampler", at);
-      const tinygltf::AnimationSampler& sampler = src.samplers[static_cast<size_t>(channel.sampler)];
+      const tinygltf::AnimationSampler& sampler =
+          src.samplers[static_cast<size_t>(channel.sampler)];
       const std::vector<float> times = Floats(sampler.input, 1, at);
       const std::vector<float> values = Floats(sampler.output, width, at);
       const bool cubic = sampler.interpolation == "CUBICSPLINE";
       const size_t perKey = cubic ? 3 : 1;
       if (times.empty() || values.size() != times.size() * perKey * static_cast<size_t>(width)) {
-        Fail("{}: {} key times for {} values", at, times.size(), values.size() / static_cast<size_t>(width));
+        Fail("{}: {} key times for {} values", at, times.size(),
+             values.size() / static_cast<size_t>(width));
       }
       for (size_t k = 1; k < times.size(); ++k) {
-        if (!(times[k] > times[k - 1]) || times[0] < 0) Fail("{}: key times must rise from 0 on", at);
+        if (!(times[k] > times[k - 1]) || times[0] < 0)
+          Fail("{}: key times must rise from 0 on", at);
       }
       auto value = [&](size_t key, size_t part) {
         const float* v = values.data() + (key * perKey + part) * static_cast<size_t>(width);
@@ -448,7 +462,8 @@ class GltfReader {
         }
         track.keys.push_back(key);
       };
-      const Interpolation kind = sampler.interpolation == "STEP" ? Interpolation::Step : Interpolation::Linear;
+      const Interpolation kind =
+          sampler.interpolation == "STEP" ? Interpolation::Step : Interpolation::Linear;
       for (size_t k = 0; k < times.size(); ++k) {
         if (!cubic || k + 1 == times.size()) {
           push(times[k], value(k, cubic ? 1 : 0), kind);
@@ -460,8 +475,9 @@ class GltfReader {
         for (int s = 0; s < steps; ++s) {
           const float u = static_cast<float>(s) / static_cast<float>(steps);
           const float u2 = u * u, u3 = u2 * u;
-          const glm::vec4 v = (2 * u3 - 3 * u2 + 1) * value(k, 1) + (u3 - 2 * u2 + u) * dt * value(k, 2) +
-                              (-2 * u3 + 3 * u2) * value(k + 1, 1) + (u3 - u2) * dt * value(k + 1, 0);
+          const glm::vec4 v =
+              (2 * u3 - 3 * u2 + 1) * value(k, 1) + (u3 - 2 * u2 + u) * dt * value(k, 2) +
+              (-2 * u3 + 3 * u2) * value(k + 1, 1) + (u3 - u2) * dt * value(k + 1, 0);
           push(t0 + u * dt, v, Interpolation::Linear);
         }
       }
@@ -480,7 +496,8 @@ class GltfReader {
 
 std::string GltfModel::PathOf(int index) const {
   std::string path = nodes_[static_cast<size_t>(index)].name;
-  for (int p = nodes_[static_cast<size_t>(index)].parent; p >= 0; p = nodes_[static_cast<size_t>(p)].parent) {
+  for (int p = nodes_[static_cast<size_t>(index)].parent; p >= 0;
+       p = nodes_[static_cast<size_t>(p)].parent) {
     path = nodes_[static_cast<size_t>(p)].name + "/" + path;
   }
   return path;
@@ -522,13 +539,13 @@ std::shared_ptr<GltfModel> GltfModel::FromBytes(AssetCache& cache, const std::st
   tinygltf::FsCallbacks noFiles{};  // buffers in other files are not read: data: URIs and .glb only
   noFiles.FileExists = [](const std::string&, void*) { return false; };
   noFiles.ExpandFilePath = [](const std::string& path, void*) { return path; };
-  noFiles.ReadWholeFile = [](std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
+  noFiles.ReadWholeFile = [](std::vector<unsigned char>*, std::string* err, const std::string& path,
+                             void*) {
     *err = "buffer file '" + path + "' is not read";
     return false;
   };
-  noFiles.WriteWholeFile = [](std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
-    return false;
-  };
+  noFiles.WriteWholeFile = [](std::string*, const std::string&, const std::vector<unsigned char>&,
+                              void*) { return false; };
   loader.SetFsCallbacks(noFiles);
   tinygltf::Model in;
   std::string err, warn;
@@ -579,7 +596,8 @@ void GltfModel::Build(GameObject& root) const {
     if (node.skin >= 0) {
       const Skin& skin = skins_[static_cast<size_t>(node.skin)];
       std::vector<Ref<Transform>> bones;
-      for (int joint : skin.joints) bones.emplace_back(&objects[static_cast<size_t>(joint)]->transform());
+      for (int joint : skin.joints)
+        bones.emplace_back(&objects[static_cast<size_t>(joint)]->transform());
       auto& renderer = object.AddComponent<SkinnedMeshRenderer>();
       renderer.materials = entry.materials;
       renderer.SetSkin(entry.mesh, std::move(bones), skin.inverseBindMatrices);

@@ -43,8 +43,8 @@ btTransform BodyTransform(const PhysicsBody& b, const Vector3& position,
 }  // namespace
 
 /// Accepts a broadphase pair only when the two can touch: never two colliders of one object,
-/// never two bodies of one self-collision group, never two bodies that do not move (a trigger and a kinematic body excepted), never layers
-/// the matrix keeps apart.
+/// never two bodies of one self-collision group, never two bodies that do not move (a trigger and a
+/// kinematic body excepted), never layers the matrix keeps apart.
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(const PhysicsWorld& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {

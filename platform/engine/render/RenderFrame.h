@@ -27,7 +27,7 @@ struct RenderFrame {
   float reflectionIntensity = 1.0f;     ///< scales the specular highlights
   std::vector<DrawItem> items;          ///< opaque meshes
   std::vector<SkinnedDrawItem> skinnedItems;  ///< opaque meshes bent by joints
-  std::vector<glm::mat4> joints;  ///< every skinned item's joint matrices, one range an item
+  std::vector<glm::mat4> joints;        ///< every skinned item's joint matrices, one range an item
   std::vector<Particle> particles;      ///< drawn after the meshes, far to near
   std::vector<DebugLines::Line> lines;  ///< diagnostic lines, drawn after the particles
   UiDrawList ui;                        ///< drawn last, in list order

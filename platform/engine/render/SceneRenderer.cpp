@@ -131,15 +131,14 @@ void SceneRenderer::BuildItems(RenderFrame& frame) {
       const size_t which = std::min<size_t>(i, materials.size() - 1);
       const MeshMaterial& m = materials[which];
       // A frame's items keep their storage from frame to frame; the item's handles are moved in.
-      frame.items.push_back(
-          DrawItem{mesh,
-                   Material{Rgba(m.color),
-                            renderer.materials.empty() ? nullptr : resolved.textures[which].texture,
-                            m.textureOffset, m.textureScale,
-                            renderer.materials.empty() ? nullptr
-                                                       : resolved.normalMaps[which].texture,
-                            m.metallic, m.roughness},
-                   model, count == 1 ? -1 : i, renderer.castShadows, renderer.receiveShadows});
+      frame.items.push_back(DrawItem{
+          mesh,
+          Material{Rgba(m.color),
+                   renderer.materials.empty() ? nullptr : resolved.textures[which].texture,
+                   m.textureOffset, m.textureScale,
+                   renderer.materials.empty() ? nullptr : resolved.normalMaps[which].texture,
+                   m.metallic, m.roughness},
+          model, count == 1 ? -1 : i, renderer.castShadows, renderer.receiveShadows});
     }
   });
 }
@@ -177,14 +176,17 @@ void SceneRenderer::BuildSkinnedItems(RenderFrame& frame) {
       const size_t which = std::min<size_t>(i, materials.size() - 1);
       const MeshMaterial& m = materials[which];
       const bool ownMaterials = !renderer.materials.empty();
-      Material material{Rgba(m.color), ownMaterials ? resolved.textures[which].texture : nullptr,
-                        m.textureOffset, m.textureScale,
-                        ownMaterials ? resolved.normalMaps[which].texture : nullptr, m.metallic,
+      Material material{Rgba(m.color),
+                        ownMaterials ? resolved.textures[which].texture : nullptr,
+                        m.textureOffset,
+                        m.textureScale,
+                        ownMaterials ? resolved.normalMaps[which].texture : nullptr,
+                        m.metallic,
                         m.roughness};
-      frame.skinnedItems.push_back(SkinnedDrawItem{
-          mesh, std::move(material), count == 1 ? -1 : i, firstJoint,
-          static_cast<uint32_t>(renderer.bones().size()), centre, radius, renderer.castShadows,
-          renderer.receiveShadows});
+      frame.skinnedItems.push_back(
+          SkinnedDrawItem{mesh, std::move(material), count == 1 ? -1 : i, firstJoint,
+                          static_cast<uint32_t>(renderer.bones().size()), centre, radius,
+                          renderer.castShadows, renderer.receiveShadows});
     }
   });
 }

@@ -30,7 +30,8 @@ bool SkinnedMeshRenderer::SetSkin(std::shared_ptr<const Mesh> mesh,
     problem = "a vertex follows a bone past the skin's list";
   }
   if (problem) {
-    Log::Error("render", "SkinnedMeshRenderer on '{}': {}; skin not changed", gameObject().name(), problem);
+    Log::Error("render", "SkinnedMeshRenderer on '{}': {}; skin not changed", gameObject().name(),
+               problem);
     return false;
   }
   const glm::vec3 centre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;

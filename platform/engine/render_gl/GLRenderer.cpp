@@ -81,10 +81,9 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(glm::ivec2 drawableSize,
     Log::Error("gl", "shaders failed to build; nothing can be drawn");
     return nullptr;
   }
-  return std::unique_ptr<GLRenderer>(new GLRenderer(drawableSize, fontPath, std::move(lit),
-                                                    std::move(depth), std::move(skinned),
-                                                    std::move(particles), std::move(ui),
-                                                    std::move(lines)));
+  return std::unique_ptr<GLRenderer>(
+      new GLRenderer(drawableSize, fontPath, std::move(lit), std::move(depth), std::move(skinned),
+                     std::move(particles), std::move(ui), std::move(lines)));
 }
 
 GLRenderer::GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
@@ -301,9 +300,9 @@ void GLRenderer::DrawItems(const RenderFrame& frame, const QualityLevel& level,
   }
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
-  const GLSkinnedPass::Counts drawn = skinned_->Draw(frame, level, viewProj, shadows,
-                                                     lightViewProjection, shadow_->DepthTexture(),
-                                                     shadow_->Size(), *meshes_, *textures_);
+  const GLSkinnedPass::Counts drawn =
+      skinned_->Draw(frame, level, viewProj, shadows, lightViewProjection, shadow_->DepthTexture(),
+                     shadow_->Size(), *meshes_, *textures_);
   stats_.drawCalls += drawn.drawCalls;
   stats_.triangles += drawn.triangles;
 }

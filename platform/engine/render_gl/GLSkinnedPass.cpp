@@ -15,13 +15,13 @@ namespace {
 constexpr GLuint kJointBinding = 0;
 
 // The joints' block and the blend of a vertex's four joint matrices, shared by both stages.
-#define RB_SKINNING                                      \
-  "layout(location = 3) in uvec4 aJoints;\n"             \
-  "layout(location = 4) in vec4 aWeights;\n"             \
-  "layout(std140) uniform Joints { mat4 uJoints[128]; };\n" \
-  "mat4 Skin() {\n"                                      \
+#define RB_SKINNING                                                                \
+  "layout(location = 3) in uvec4 aJoints;\n"                                       \
+  "layout(location = 4) in vec4 aWeights;\n"                                       \
+  "layout(std140) uniform Joints { mat4 uJoints[128]; };\n"                        \
+  "mat4 Skin() {\n"                                                                \
   "  return aWeights.x * uJoints[aJoints.x] + aWeights.y * uJoints[aJoints.y] +\n" \
-  "         aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w];\n" \
+  "         aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w];\n"  \
   "}\n"
 
 const char* kLitVertex =
@@ -133,12 +133,11 @@ static bool Drawable(const RenderFrame& frame, const SkinnedDrawItem& item) {
 GLSkinnedPass::Counts GLSkinnedPass::Draw(const RenderFrame& frame, const QualityLevel& level,
                                           const glm::mat4& viewProj, bool shadows,
                                           const glm::mat4& lightViewProjection,
-                                          GLuint shadowTexture, int shadowSize,
-                                          GLMeshCache& meshes, GLTextureCache& textures) {
+                                          GLuint shadowTexture, int shadowSize, GLMeshCache& meshes,
+                                          GLTextureCache& textures) {
   Counts counts;
   if (frame.skinnedItems.empty()) return counts;
-  lit_->BeginFrame(frame, level, viewProj, shadows, lightViewProjection, shadowTexture,
-                   shadowSize);
+  lit_->BeginFrame(frame, level, viewProj, shadows, lightViewProjection, shadowTexture, shadowSize);
   glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBlock_);
   // Skinning keeps the bind pose's winding.
   glFrontFace(GL_CW);

@@ -54,7 +54,8 @@ class AnimatorGraphTest : public test::EngineFixture {
   Transform& Bone(const std::string& path) { return Find("Hero/Armature/" + path)->transform(); }
 };
 
-constexpr const char* kWalker = R"({"layers": [{"states": [{"name": "Walk", "clip": "walk_forward"}]}],
+constexpr const char* kWalker =
+    R"({"layers": [{"states": [{"name": "Walk", "clip": "walk_forward"}]}],
   "events": [{"clip": "walk_forward", "time": 0.5, "action": "footStep"}]})";
 
 TEST_F(AnimatorGraphTest, RootMotionMovesTheCharacterControllerTheRootsTravelOnlyWhenOn) {
@@ -218,12 +219,14 @@ TEST(BlendTreeTest, WeightsTable) {
     std::vector<float> weights;
   };
   const std::vector<float> thresholds = {-1, 0, 1, 3};
-  const Case1D cases1d[] = {{-5, {1, 0, 0, 0}}, {-1, {1, 0, 0, 0}}, {-0.25f, {0.25f, 0.75f, 0, 0}},
-                            {0.5f, {0, 0.5f, 0.5f, 0}}, {2, {0, 0, 0.5f, 0.5f}}, {9, {0, 0, 0, 1}}};
+  const Case1D cases1d[] = {
+      {-5, {1, 0, 0, 0}},         {-1, {1, 0, 0, 0}},      {-0.25f, {0.25f, 0.75f, 0, 0}},
+      {0.5f, {0, 0.5f, 0.5f, 0}}, {2, {0, 0, 0.5f, 0.5f}}, {9, {0, 0, 0, 1}}};
   for (const Case1D& c : cases1d) {
     std::vector<float> w(4);
     BlendTree::Weights1D(thresholds, c.x, w);
-    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(w[i], c.weights[i], 1e-6f) << "x " << c.x << " clip " << i;
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_NEAR(w[i], c.weights[i], 1e-6f) << "x " << c.x << " clip " << i;
   }
   // Strafe (x) and Speed (y): idle at the centre, walks forward, back, left and right.
   const std::vector<Vector2> positions = {{0, 0}, {0, 1}, {0, -1}, {-1, 0}, {1, 0}};
@@ -231,12 +234,10 @@ TEST(BlendTreeTest, WeightsTable) {
     Vector2 p;
     std::vector<float> weights;
   };
-  const Case2D cases2d[] = {{{0, 0}, {1, 0, 0, 0, 0}},
-                            {{0, 1}, {0, 1, 0, 0, 0}},
-                            {{0, 0.5f}, {0.5f, 0.5f, 0, 0, 0}},
-                            {{1, 0}, {0, 0, 0, 0, 1}},
-                            {{0, -2}, {0, 0, 1, 0, 0}},
-                            {{0.5f, 0.5f}, {1 / 3.0f, 1 / 3.0f, 0, 0, 1 / 3.0f}}};
+  const Case2D cases2d[] = {
+      {{0, 0}, {1, 0, 0, 0, 0}},          {{0, 1}, {0, 1, 0, 0, 0}},
+      {{0, 0.5f}, {0.5f, 0.5f, 0, 0, 0}}, {{1, 0}, {0, 0, 0, 0, 1}},
+      {{0, -2}, {0, 0, 1, 0, 0}},         {{0.5f, 0.5f}, {1 / 3.0f, 1 / 3.0f, 0, 0, 1 / 3.0f}}};
   for (const Case2D& c : cases2d) {
     std::vector<float> w(5);
     BlendTree::Weights2D(positions, c.p, w);

@@ -88,7 +88,9 @@ TEST_F(RagdollTest, TheLimbsStayJoinedAsTheBodyFallsOnTheGround) {
   ground.transform().SetPosition(Vector3(0, -0.5f, 0));
   ground.AddComponent<BoxCollider>().SetSize(Vector3(20, 1, 20));
   RunFor(0.37);
-  auto gap = [&](size_t a, size_t b) { return glm::distance(Bones()[a]->position(), Bones()[b]->position()); };
+  auto gap = [&](size_t a, size_t b) {
+    return glm::distance(Bones()[a]->position(), Bones()[b]->position());
+  };
   const float hipsToSpine = gap(0, 1), spineToArm = gap(1, 2);
   ragdoll().SetSimulated(true);
   RunFor(3.0);

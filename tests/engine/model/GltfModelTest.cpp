@@ -30,7 +30,8 @@ class GltfModelTest : public test::EngineFixture {
   }
   bool LoadHero(const std::string& model) {
     return LoadSceneText(R"({"objects": [{"id": 1, "name": "Hero", "components": [
-      {"type": "Model", "model": ")" + model + R"("}]}]})");
+      {"type": "Model", "model": ")" +
+                         model + R"("}]}]})");
   }
 };
 

@@ -62,11 +62,14 @@ class SkinnedDrawTest : public test::EngineFixture {
     const glm::vec4 clip =
         frame_.camera.Projection(16.0f / 9.0f) * frame_.camera.View() * glm::vec4(world, 1.0f);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * 640), static_cast<int>((0.5f - ndc.y * 0.5f) * 360)};
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * 640),
+            static_cast<int>((0.5f - ndc.y * 0.5f) * 360)};
   }
   static glm::vec3 At(const Texture& image, glm::ivec2 p) {
     const auto& px = image.Pixels();
-    const size_t i = (static_cast<size_t>(p.y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(p.x)) * 4;
+    const size_t i =
+        (static_cast<size_t>(p.y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(p.x)) *
+        4;
     return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
   }
   Vector3 BonePosition(const std::string& path) {
@@ -89,8 +92,9 @@ TEST_F(SkinnedDrawTest, TheMeshFollowsItsBonesAtEveryQualityLevelWithShadows) {
     EXPECT_EQ(frame_.joints.size(), 4u);
     // The body's waist and the posed hand are drawn in the skin colour, not the background.
     for (glm::vec3 p : {BonePosition("root/hips") + Vector3(0, 0.2f, 0),
-                        Find("Hero/Armature/root/hips/spine/arm")->transform().TransformPoint(
-                            Vector3(-0.55f, 0, 0))}) {
+                        Find("Hero/Armature/root/hips/spine/arm")
+                            ->transform()
+                            .TransformPoint(Vector3(-0.55f, 0, 0))}) {
       const glm::vec3 c = At(image, PixelOf(p));
       EXPECT_GT(glm::distance(c, background), 0.2f) << p.x << "," << p.y;
       EXPECT_GT(c.r, c.b);  // skin is warm
