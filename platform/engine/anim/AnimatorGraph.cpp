@@ -277,17 +277,18 @@ float AnimatorGraph::ClipTime(const AnimatorState& state, size_t motion, float n
 }
 
 void AnimatorGraph::Sample(const AnimatorState& state, const Playing& playing, float weight,
-                           std::vector<Pose>& pose) const {
+                           LayerRun& run) const {
   for (size_t m = 0; m < state.motions.size(); ++m) {
     const float w = weight * playing.weights[m];
     const Binding& b = bindings_[static_cast<size_t>(state.motions[m].clip)];
     if (w <= 0 || !b.clip) continue;
     const float t = ClipTime(state, m, playing.time);
     for (size_t k = 0; k < b.bones.size(); ++k) {
-      if (b.bones[k] < 0) continue;
+      // A bone outside the layer's mask is never seen: it is not worked out either.
+      if (b.bones[k] < 0 || !run.masked[static_cast<size_t>(b.bones[k])]) continue;
       const TransformTrack& track = b.clip->tracks[k];
       if (track.keys.empty()) continue;
-      Pose& p = pose[static_cast<size_t>(b.bones[k])];
+      Pose& p = run.pose[static_cast<size_t>(b.bones[k])];
       switch (track.property) {
         case TrackProperty::LocalPosition:
           p.position += w * track.SampleVector(t);
@@ -384,9 +385,8 @@ bool AnimatorGraph::Update(float dt) {
       }
     }
     std::fill(run.pose.begin(), run.pose.end(), Pose{});
-    Sample(current, run.current, 1 - f, run.pose);
-    if (run.fading)
-      Sample(layer.states[static_cast<size_t>(run.next.state)], run.next, f, run.pose);
+    Sample(current, run.current, 1 - f, run);
+    if (run.fading) Sample(layer.states[static_cast<size_t>(run.next.state)], run.next, f, run);
     if (!FireEvents(current, run.current)) return false;
     if (run.fading && !FireEvents(layer.states[static_cast<size_t>(run.next.state)], run.next)) {
       return false;

@@ -88,8 +88,9 @@ class AnimatorGraph {
   bool Holds(const AnimatorTransition& t, const AnimatorLayer& layer, const Playing& current) const;
   void TakeTransitions(size_t layerIndex);
   float ClipTime(const AnimatorState& state, size_t motion, float normalized) const;
+  /// Adds the state's clips at `weight` into the pose of `run`'s masked bones.
   void Sample(const AnimatorState& state, const Playing& playing, float weight,
-              std::vector<Pose>& pose) const;
+              LayerRun& run) const;
   Vector3 RootTravel(const AnimatorState& state, const Playing& playing) const;
   bool FireEvents(const AnimatorState& state, const Playing& playing);
   void ApplyPose();
