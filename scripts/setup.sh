@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev libbullet-dev libbox2d-dev librecast-dev
-  libsqlite3-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libstb-dev fonts-dejavu-core
+  libsqlite3-dev nlohmann-json3-dev libtinygltf-dev libfmt-dev libspdlog-dev libcli11-dev libstb-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream lintian librsvg2-bin

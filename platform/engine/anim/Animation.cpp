@@ -8,26 +8,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/anim/ActionCall.h"
 #include "engine/assets/FieldCodec.h"
 
 namespace rb {
-namespace {
-
-/// True when `action` takes `arg`: the same kind, or a float action given an int.
-bool Accepts(const ActionInfo& action, const ActionArg& arg) {
-  // ArgKind lists the kinds in the order of ActionArg's alternatives.
-  if (static_cast<size_t>(action.argKind) == arg.index()) return true;
-  return action.argKind == ArgKind::Float && std::holds_alternative<int>(arg);
-}
-
-ActionArg Converted(const ActionInfo& action, const ActionArg& arg) {
-  if (action.argKind == ArgKind::Float && std::holds_alternative<int>(arg)) {
-    return static_cast<float>(std::get<int>(arg));
-  }
-  return arg;
-}
-
-}  // namespace
 
 void Animation::Register(TypeRegistry& r) {
   r.Register<Animation>("Animation")
@@ -250,15 +234,8 @@ Animation::StepResult Animation::FireEvents(size_t state, float from, float to, 
 
 Animation::StepResult Animation::Fire(size_t state, size_t event) {
   const ClipEvent& e = clips[state].events[event];
-  // Gathered first: a handler may add or remove components, or destroy the whole object.
-  std::vector<std::pair<Ref<Behaviour>, const ActionInfo*>> receivers;
-  for (const auto& c : gameObject().components()) {
-    if (!c->Is<Behaviour>() || !c->type()) continue;
-    const ActionInfo* action = c->type()->FindAction(e.action);
-    if (action && Accepts(*action, e.arg)) {
-      receivers.emplace_back(static_cast<Behaviour*>(c.get()), action);
-    }
-  }
+  ActionCall::Receivers receivers;
+  ActionCall::Gather(gameObject(), e.action, e.arg, receivers);
   if (receivers.empty()) {
     if (!playback_[state].eventReported[event]) {
       playback_[state].eventReported[event] = true;
@@ -273,7 +250,7 @@ Animation::StepResult Animation::Fire(size_t state, size_t event) {
   // Copied: a handler may replace the clips.
   const ClipEvent call = e;
   for (auto& [receiver, action] : receivers) {
-    if (Behaviour* b = receiver.get()) action->call(*b, Converted(*action, call.arg));
+    if (Behaviour* b = receiver.get()) ActionCall::Call(*b, *action, call.arg);
     if (!self) return StepResult::Destroyed;
   }
   return StepResult::Playing;

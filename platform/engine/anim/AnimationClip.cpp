@@ -35,18 +35,6 @@ float Time(const nlohmann::json& v, const char* key) {
   return t;
 }
 
-ActionArg ReadArg(const nlohmann::json& v) {
-  if (v.is_null()) return {};
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_number_integer()) {
-    return static_cast<int>(
-        codec::Integer(v, INT32_MIN, INT32_MAX, "wrong type (\"arg\" must be an integer)"));
-  }
-  if (v.is_number()) return codec::Number(v);
-  throw FieldError("wrong type (\"arg\" must be a number, a string or true/false)");
-}
-
 Keyframe ReadKey(const nlohmann::json& v, TrackProperty property, LoadContext& ctx) {
   OnlyKeys(v, {"time", "value", "interpolation"}, "a key");
   Keyframe key;
@@ -87,11 +75,23 @@ ClipEvent ReadEvent(const nlohmann::json& v, LoadContext& ctx) {
   event.time = Time(v, "time");
   if (!v.contains("action")) throw FieldError("missing \"action\"");
   FieldCodec<std::string>::Read(event.action, v["action"], ctx);
-  if (v.contains("arg")) event.arg = ReadArg(v["arg"]);
+  if (v.contains("arg")) event.arg = ReadActionArg(v["arg"]);
   return event;
 }
 
 }  // namespace
+
+ActionArg ReadActionArg(const nlohmann::json& v) {
+  if (v.is_null()) return {};
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer()) {
+    return static_cast<int>(
+        codec::Integer(v, INT32_MIN, INT32_MAX, "wrong type (\"arg\" must be an integer)"));
+  }
+  if (v.is_number()) return codec::Number(v);
+  throw FieldError("wrong type (\"arg\" must be a number, a string or true/false)");
+}
 
 float EaseInOut(float t) { return t * t * (3 - 2 * t); }
 

@@ -76,6 +76,9 @@ struct AnimationClip {
   std::vector<ClipEvent> events;
 };
 
+/// An event's argument in scene data: null, true/false, an integer, a number or a string.
+ActionArg ReadActionArg(const nlohmann::json& v);
+
 /// The ease-in-out curve (smoothstep) on a fraction 0..1.
 float EaseInOut(float t);
 

@@ -9,8 +9,8 @@ namespace rb {
 
 void AnimationSystem::OnAnimate(float deltaTime) {
   // Controllers first, so a trigger set this frame starts its clip in this frame's advance.
-  world_.ForEachOfType<Animator>([](Animator& animator) {
-    if (animator.isActiveAndEnabled()) animator.Evaluate();
+  world_.ForEachOfType<Animator>([&](Animator& animator) {
+    if (animator.isActiveAndEnabled()) animator.Evaluate(deltaTime);
   });
   world_.ForEachOfType<Animation>([&](Animation& animation) {
     if (animation.enabled()) animation.Advance(deltaTime);

@@ -9,6 +9,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorGraph.h"
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/FieldCodec.h"
 
@@ -79,23 +80,25 @@ bool Animator::ConsumeTrigger(std::string_view name) {
 
 int Animator::TriggerCount(std::string_view name) const { return Lookup(triggerCounts_, name, 0); }
 
-void Animator::Evaluate() {
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+const std::string& Animator::CurrentState(int layer) const {
+  static const std::string kNone;
+  if (!graph_ || layer < 0 || static_cast<size_t>(layer) >= asset_->layers().size()) return kNone;
+  return graph_->CurrentState(layer);
+}
+
+void Animator::Evaluate(float deltaTime) {
   if (controller != installed_) {
     installed_ = controller;
     asset_.reset();
-    if (controller.empty()) return;
-    std::string error;
-    std::shared_ptr<AnimatorController> asset =
-        AssetCache::Current().Get<AnimatorController>(controller, error);
-    auto* animation = GetComponent<Animation>();
-    if (!asset || !animation) {
-      Log::Error("anim", "Animator on '{}': {}", gameObject().name(),
-                 asset ? "no Animation on the object to play the controller's clips" : error);
-      return;
-    }
-    asset_ = asset;
-    animation->SetClips(asset_->clips());
-    animation->Play(asset_->clips().front().name);
+    graph_.reset();
+    if (!controller.empty()) TakeUp();
+  }
+  if (graph_) {
+    graph_->Update(deltaTime * speed);
+    return;
   }
   if (!asset_) return;
   auto* animation = GetComponent<Animation>();
@@ -103,6 +106,42 @@ void Animator::Evaluate() {
   for (const AnimationClip& clip : asset_->clips()) {
     if (ConsumeTrigger(clip.name)) animation->CrossFade(clip.name, asset_->crossFade());
   }
+}
+
+void Animator::TakeUp() {
+  std::string error;
+  std::shared_ptr<AnimatorController> asset =
+      AssetCache::Current().Get<AnimatorController>(controller, error);
+  if (asset && asset->HasLayers()) {
+    asset_ = asset;
+    for (const AnimatorParameter& p : asset->parameters()) {
+      switch (p.type) {
+        case AnimatorParameterType::Float:
+          if (!floats_.contains(p.name)) floats_[p.name] = p.defaultValue;
+          break;
+        case AnimatorParameterType::Int:
+          if (!ints_.contains(p.name)) ints_[p.name] = static_cast<int>(p.defaultValue);
+          break;
+        case AnimatorParameterType::Bool:
+          if (!bools_.contains(p.name)) bools_[p.name] = p.defaultValue != 0;
+          break;
+        case AnimatorParameterType::Trigger:
+          if (!triggers_.contains(p.name)) triggers_[p.name] = false;
+          break;
+      }
+    }
+    graph_ = std::make_unique<AnimatorGraph>(*this, asset);
+    return;
+  }
+  auto* animation = GetComponent<Animation>();
+  if (!asset || !animation) {
+    Log::Error("anim", "Animator on '{}': {}", gameObject().name(),
+               asset ? "no Animation on the object to play the controller's clips" : error);
+    return;
+  }
+  asset_ = asset;
+  animation->SetClips(asset_->clips());
+  animation->Play(asset_->clips().front().name);
 }
 
 }  // namespace rb

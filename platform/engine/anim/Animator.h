@@ -11,14 +11,18 @@ namespace rb {
 class TypeRegistry;
 
 class AnimatorController;
+class AnimatorGraph;
 
 /// A parameter-driven animation controller: behaviours write float, int, bool and trigger
 /// parameters; the animation system evaluates the controller's states from them.
 ///
-/// `controller` names an AnimatorController asset. When it is set (or changed) the Animation on
-/// the same object takes the controller's clips and plays the first one; from then on a trigger
-/// named like one of those clips is consumed and cross-fades to it. Without a controller the
-/// parameters are only kept for the behaviours that read them.
+/// `controller` names an AnimatorController asset. A controller with layers runs as a state
+/// machine (AnimatorGraph) over the clips of the object's Animation (a model's animations): its
+/// parameters start at their defaults unless already set, and `applyRootMotion` (switchable at
+/// any time) moves the object by the root bone's travel. A controller without layers is a set of
+/// pose clips: the Animation takes them and plays the first; a trigger named like one of them is
+/// consumed and cross-fades to it. Without a controller the parameters are only kept for the
+/// behaviours that read them. A disabled Animator holds the pose where it is.
 class Animator : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
@@ -42,15 +46,27 @@ class Animator : public Behaviour {
 
   /// Swaps the controller; parameters keep their values.
   void SetController(std::string name) { controller = std::move(name); }
-  /// Takes up a new controller and plays the clips of the triggers set since the last frame;
-  /// the animation system calls it every frame before the clips advance.
-  void Evaluate();
+  /// Takes up a new controller, then runs its state machine `deltaTime` seconds (scaled by
+  /// `speed`) or plays the clips of the triggers set since the last frame; the animation system
+  /// calls it every frame before the clips advance.
+  void Evaluate(float deltaTime);
+
+  /// The running state machine, or null without a layered controller.
+  const AnimatorGraph* graph() const { return graph_.get(); }
+  /// The state layer `layer` plays, or "" without a state machine.
+  const std::string& CurrentState(int layer = 0) const;
+
+  Animator();
+  ~Animator() override;
 
   std::string controller;
   bool applyRootMotion = false;
   float speed = 1;
 
  private:
+  /// Loads the controller named `controller` and starts it.
+  void TakeUp();
+
   struct Damped {
     float velocity = 0;
   };
@@ -62,6 +78,7 @@ class Animator : public Behaviour {
   std::map<std::string, int, std::less<>> triggerCounts_;
   std::string installed_;  // the controller name last taken up
   std::shared_ptr<const AnimatorController> asset_;
+  std::unique_ptr<AnimatorGraph> graph_;
 };
 
 }  // namespace rb

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
@@ -13,6 +14,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
   CapsuleCollider::Register(registry);
   MeshCollider::Register(registry);
   CharacterController::Register(registry);
+  CharacterJoint::Register(registry);
 }
 
 }  // namespace rb

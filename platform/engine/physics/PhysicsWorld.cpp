@@ -10,10 +10,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 #include "engine/physics/BulletConversions.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderDrawing.h"
 #include "engine/physics/ContactTracker.h"
@@ -41,8 +43,8 @@ btTransform BodyTransform(const PhysicsBody& b, const Vector3& position,
 }  // namespace
 
 /// Accepts a broadphase pair only when the two can touch: never two colliders of one object,
-/// never two bodies that do not move (a trigger and a kinematic body excepted), never layers
-/// the matrix keeps apart.
+/// never two bodies of one self-collision group, never two bodies that do not move (a trigger and a
+/// kinematic body excepted), never layers the matrix keeps apart.
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(const PhysicsWorld& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -51,6 +53,12 @@ struct PairFilter : btOverlapFilterCallback {
     const PhysicsBody* b =
         PhysicsBody::Of(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if (!a || !b || &a->collider->gameObject() == &b->collider->gameObject()) return false;
+    const RigidBody* ra = a->rigidbody.get();
+    const RigidBody* rb = b->rigidbody.get();
+    if (ra && rb && ra->selfCollisionGroup != 0 &&
+        ra->selfCollisionGroup == rb->selfCollisionGroup) {
+      return false;
+    }
     using Kind = PhysicsBody::Kind;
     if (a->kind != Kind::Dynamic && b->kind != Kind::Dynamic) {
       const bool moving = a->kind == Kind::Kinematic || b->kind == Kind::Kinematic;
@@ -82,6 +90,11 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<PhysicsBody>> bodies;  // joining order; removed ones leave null
   size_t holes = 0;
   std::vector<Ref<Collider>> rebuilds;  // asked for since the last flush, in order
+  struct Joint {
+    Ref<CharacterJoint> joint;
+    std::unique_ptr<btConeTwistConstraint> constraint;  // null until both bodies are there
+  };
+  std::vector<Joint> joints;
   bool matrixChanged = false;
 };
 
@@ -98,6 +111,10 @@ PhysicsWorld::PhysicsWorld(World& world, const TimeState& time, const InputState
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (Impl::Joint& j : impl_->joints) {
+    if (j.constraint) impl_->dynamics.removeConstraint(j.constraint.get());
+  }
+  impl_->joints.clear();
   for (auto& b : impl_->bodies) {
     if (!b) continue;
     Teardown(*b);
@@ -295,6 +312,15 @@ void PhysicsWorld::Build(PhysicsBody& b) {
 }
 
 void PhysicsWorld::Teardown(PhysicsBody& b) {
+  // A constraint goes before either of its bodies: the library reaches both to remove it.
+  for (Impl::Joint& j : impl_->joints) {
+    if (!j.constraint || !b.body) continue;
+    if (&j.constraint->getRigidBodyA() == b.body.get() ||
+        &j.constraint->getRigidBodyB() == b.body.get()) {
+      impl_->dynamics.removeConstraint(j.constraint.get());
+      j.constraint.reset();
+    }
+  }
   if (b.body) impl_->dynamics.removeRigidBody(b.body.get());
   b.body.reset();
   b.shape.reset();
@@ -338,8 +364,51 @@ void PhysicsWorld::Remove(Collider& collider) {
 
 // ---- the step
 
+void PhysicsWorld::AddJoint(CharacterJoint& joint) {
+  impl_->joints.push_back({Ref<CharacterJoint>(&joint), nullptr});
+}
+
+void PhysicsWorld::RemoveJoint(CharacterJoint& joint) {
+  auto& joints = impl_->joints;
+  for (auto it = joints.begin(); it != joints.end(); ++it) {
+    if (it->joint.get() != &joint) continue;
+    if (it->constraint) impl_->dynamics.removeConstraint(it->constraint.get());
+    joints.erase(it);
+    return;
+  }
+}
+
+void PhysicsWorld::SyncJoints() {
+  auto bodyOf = [](const RigidBody* rb) -> btRigidBody* {
+    if (!rb || !rb->isActiveAndEnabled()) return nullptr;
+    // The collider on the body's own object carries it.
+    const Collider* c = rb->GetComponent<Collider>();
+    if (!c || !c->body_ || !c->body_->body || c->body_->rigidbody.get() != rb) return nullptr;
+    return c->body_->body.get();
+  };
+  for (Impl::Joint& j : impl_->joints) {
+    CharacterJoint* joint = j.joint.get();
+    if (!joint || j.constraint) continue;
+    btRigidBody* a = bodyOf(joint->GetComponent<RigidBody>());
+    btRigidBody* b = bodyOf(joint->connectedBody.get());
+    if (!a || !b || a == b) continue;
+    // Both frames are the joint's object as it stands now, seen from each body.
+    const Transform& t = joint->transform();
+    const btTransform anchor(ToBt(t.rotation()), ToBt(t.position()));
+    const btTransform inA = a->getWorldTransform().inverse() * anchor;
+    const btTransform inB = b->getWorldTransform().inverse() * anchor;
+    // The cone's axis is the frame's X: turn +Y, along the limb, onto it.
+    const btTransform limb(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI));
+    j.constraint = std::make_unique<btConeTwistConstraint>(*a, *b, inA * limb, inB * limb);
+    const btScalar swing = glm::radians(static_cast<btScalar>(joint->swingLimit));
+    j.constraint->setLimit(swing, swing, glm::radians(static_cast<btScalar>(joint->twistLimit)));
+    impl_->dynamics.addConstraint(j.constraint.get(), true);
+  }
+}
+
 void PhysicsWorld::OnPhysicsStep(float fixedDeltaTime) {
   SyncBodies();
+  SyncJoints();
   // Exactly one step of the fixed length: no substeps of the library's own.
   impl_->dynamics.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
   WriteBack();

@@ -13,6 +13,7 @@
 namespace rb {
 
 class CharacterController;
+class CharacterJoint;
 class Collider;
 class DebugLines;
 class InputState;
@@ -68,6 +69,9 @@ class PhysicsWorld : public EngineSystem {
   void Remove(Collider& collider);
   /// Rebuilds the collider's body before the next step or query (its shape or body changed).
   void Rebuild(Collider& collider);
+  /// Joins the two bodies of `joint` from the next step on (while both are in the world).
+  void AddJoint(CharacterJoint& joint);
+  void RemoveJoint(CharacterJoint& joint);
 
   /// Number of bodies (colliders taking part).
   size_t bodyCount() const;
@@ -89,6 +93,8 @@ class PhysicsWorld : public EngineSystem {
   void SyncBodies();
   /// Writes the simulated poses and velocities back.
   void WriteBack();
+  /// Makes the library's constraint of each joint whose bodies are both there and have none.
+  void SyncJoints();
 
   World& world_;
   const TimeState& time_;

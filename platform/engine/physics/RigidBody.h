@@ -49,6 +49,9 @@ class RigidBody : public Behaviour {
 
   /// Rendered between the last two physics poses by how far game time is between steps.
   bool interpolate = false;
+  /// Bodies that share a group other than 0 never touch each other (a ragdoll's limbs, which
+  /// overlap at their joints). Read when the body's pairs are made: set it before the first step.
+  std::uint64_t selfCollisionGroup = 0;
 
   void OnEnable() override;
   void OnDisable() override;

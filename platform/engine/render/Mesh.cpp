@@ -277,6 +277,37 @@ bool Mesh::Set(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals,
   uvs_ = std::move(uvs);
   indices_ = std::move(indices);
   subMeshes_ = std::move(subMeshes);
+  joints_.clear();
+  weights_.clear();
+  maxJoint_ = -1;
+  stamp_.Touch();
+  return true;
+}
+
+bool Mesh::SetSkin(std::vector<glm::u16vec4> joints, std::vector<glm::vec4> weights) {
+  if (joints.size() != positions_.size() || weights.size() != positions_.size()) {
+    Log::Error("Mesh: skin of " + std::to_string(joints.size()) + " joint sets and " +
+               std::to_string(weights.size()) + " weight sets for " +
+               std::to_string(positions_.size()) + " vertices");
+    return false;
+  }
+  int maxJoint = -1;
+  for (size_t v = 0; v < weights.size(); ++v) {
+    glm::vec4& w = weights[v];
+    if (glm::any(glm::lessThan(w, glm::vec4(0.0f))) || !std::isfinite(w.x + w.y + w.z + w.w)) {
+      Log::Error("Mesh: vertex " + std::to_string(v) + " has a negative or non-finite weight");
+      return false;
+    }
+    const float sum = w.x + w.y + w.z + w.w;
+    // A vertex without weight follows its first joint alone.
+    w = sum > 1e-6f ? w / sum : glm::vec4(1, 0, 0, 0);
+    for (int k = 0; k < 4; ++k) {
+      if (w[k] > 0.0f) maxJoint = std::max(maxJoint, static_cast<int>(joints[v][k]));
+    }
+  }
+  joints_ = std::move(joints);
+  weights_ = std::move(weights);
+  maxJoint_ = maxJoint;
   stamp_.Touch();
   return true;
 }

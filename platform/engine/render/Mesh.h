@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 #include <vector>
 
 #include "engine/render/ResourceStamp.h"
@@ -51,6 +52,19 @@ class Mesh {
            std::vector<glm::vec2> uvs, std::vector<uint32_t> indices,
            std::vector<SubMesh> subMeshes = {});
 
+  /// Makes the mesh skinned: each vertex follows up to four joints (indices into the skin's joint
+  /// list) by weights that sum to 1 (normalised here). Logs and keeps the mesh unskinned when the
+  /// counts differ from the vertex count or a weight is negative. Set clears the skin.
+  bool SetSkin(std::vector<glm::u16vec4> joints, std::vector<glm::vec4> weights);
+  /// Whether SetSkin gave the vertices joints.
+  bool IsSkinned() const { return !joints_.empty(); }
+  /// Four joint indices a vertex (empty when not skinned).
+  const std::vector<glm::u16vec4>& Joints() const { return joints_; }
+  /// Four joint weights a vertex, summing to 1 (empty when not skinned).
+  const std::vector<glm::vec4>& Weights() const { return weights_; }
+  /// The highest joint index a vertex uses with a weight above zero (-1 when not skinned).
+  int MaxJoint() const { return maxJoint_; }
+
   /// Vertex positions.
   const std::vector<glm::vec3>& Positions() const { return positions_; }
   /// Vertex normals, one per position.
@@ -76,6 +90,9 @@ class Mesh {
   std::vector<glm::vec2> uvs_;
   std::vector<uint32_t> indices_;
   std::vector<SubMesh> subMeshes_;
+  std::vector<glm::u16vec4> joints_;
+  std::vector<glm::vec4> weights_;
+  int maxJoint_ = -1;
   glm::vec3 boundsMin_{0.0f};
   glm::vec3 boundsMax_{0.0f};
   ResourceStamp stamp_;

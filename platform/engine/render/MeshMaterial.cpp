@@ -15,10 +15,16 @@ void FieldCodec<MeshMaterial>::Read(MeshMaterial& out, const nlohmann::json& v, 
         FieldCodec<Vector2>::Read(m.textureOffset, value, ctx);
       } else if (key == "textureScale") {
         FieldCodec<Vector2>::Read(m.textureScale, value, ctx);
+      } else if (key == "normalMap") {
+        FieldCodec<std::string>::Read(m.normalMap, value, ctx);
+      } else if (key == "metallic" || key == "roughness") {
+        float& factor = key == "metallic" ? m.metallic : m.roughness;
+        FieldCodec<float>::Read(factor, value, ctx);
+        if (!(factor >= 0 && factor <= 1)) throw FieldError("must be between 0 and 1");
       } else {
         throw FieldError(
-            "unknown material key (expected color, texture, textureOffset or "
-            "textureScale)");
+            "unknown material key (expected color, texture, textureOffset, textureScale, "
+            "normalMap, metallic or roughness)");
       }
     } catch (const FieldError& e) {
       throw FieldError("'" + key + "': " + e.what());

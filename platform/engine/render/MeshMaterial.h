@@ -15,9 +15,13 @@ struct MeshMaterial {
   std::string texture;          ///< texture name (see TextureLibrary); empty draws plain colour
   Vector2 textureOffset{0, 0};  ///< added to the scaled uv
   Vector2 textureScale{1, 1};   ///< multiplies the mesh uv (tiling)
+  std::string normalMap;        ///< tangent-space normal texture name; empty for none
+  float metallic = 0;           ///< 0..1, see Material
+  float roughness = 0.5f;       ///< 0..1, see Material
 };
 
-/// A material is a JSON object with any of "color", "texture", "textureOffset", "textureScale".
+/// A material is a JSON object with any of "color", "texture", "textureOffset", "textureScale",
+/// "normalMap", "metallic", "roughness".
 template <>
 struct FieldCodec<MeshMaterial> {
   /// Reads the object; an unknown key or a wrong value type is a FieldError.

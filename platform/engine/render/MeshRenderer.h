@@ -49,6 +49,7 @@ class MeshRenderer : public Behaviour {
     bool meshLookedUp = false;          // cleared when the mesh name changes
     std::shared_ptr<const Mesh> mesh;   // the primitive of meshName, or null
     std::vector<TextureName> textures;  // by material
+    std::vector<TextureName> normalMaps;  // by material
   };
 
  private:

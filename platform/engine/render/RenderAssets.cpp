@@ -24,16 +24,34 @@ const MeshRenderer::Resolved& RenderAssets::Resolve(const MeshRenderer& renderer
     resolved.mesh = renderer.meshName().empty() ? nullptr : MeshNamed(renderer.meshName());
     resolved.meshLookedUp = true;
   }
+  ResolveTextures(renderer.materials, resolved);
+  return resolved;
+}
+
+const MeshRenderer::Resolved& RenderAssets::Resolve(const SkinnedMeshRenderer& renderer) {
+  MeshRenderer::Resolved& resolved = renderer.resolved_;
+  if (resolved.assets != id_) {
+    resolved = MeshRenderer::Resolved{};
+    resolved.assets = id_;
+  }
+  ResolveTextures(renderer.materials, resolved);
+  return resolved;
+}
+
+void RenderAssets::ResolveTextures(const std::vector<MeshMaterial>& materials,
+                                   MeshRenderer::Resolved& resolved) {
   // A new entry stands for the empty name, which has no texture.
-  resolved.textures.resize(renderer.materials.size());
-  for (size_t i = 0; i < renderer.materials.size(); ++i) {
-    const std::string& name = renderer.materials[i].texture;
-    MeshRenderer::Resolved::TextureName& entry = resolved.textures[i];
-    if (entry.name == name) continue;
+  resolved.textures.resize(materials.size());
+  resolved.normalMaps.resize(materials.size());
+  auto look = [&](const std::string& name, MeshRenderer::Resolved::TextureName& entry) {
+    if (entry.name == name) return;
     entry.name = name;
     entry.texture = TextureNamed(name);
+  };
+  for (size_t i = 0; i < materials.size(); ++i) {
+    look(materials[i].texture, resolved.textures[i]);
+    look(materials[i].normalMap, resolved.normalMaps[i]);
   }
-  return resolved;
 }
 
 std::shared_ptr<const Mesh> RenderAssets::MeshNamed(const std::string& name) {

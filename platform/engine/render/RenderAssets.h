@@ -7,6 +7,7 @@
 #include "engine/assets/AssetCache.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace rb {
@@ -23,6 +24,8 @@ class RenderAssets {
   /// asset put into the cache later under a name already resolved is not seen by that renderer
   /// until the name changes.
   const MeshRenderer::Resolved& Resolve(const MeshRenderer& renderer);
+  /// The material textures of a skinned renderer, in the same way.
+  const MeshRenderer::Resolved& Resolve(const SkinnedMeshRenderer& renderer);
 
   /// The primitive mesh called `name`, or null.
   std::shared_ptr<const Mesh> MeshNamed(const std::string& name);
@@ -32,6 +35,8 @@ class RenderAssets {
   void ReportOnce(const std::string& message);
 
  private:
+  void ResolveTextures(const std::vector<MeshMaterial>& materials,
+                       MeshRenderer::Resolved& resolved);
   AssetCache& cache_;
   const std::uint64_t id_;  // tells renderers resolved by another RenderAssets apart
   std::set<std::string> reported_;

@@ -10,6 +10,7 @@
 #include "engine/render/Particle.h"
 #include "engine/render/PointLight.h"
 #include "engine/render/RenderCamera.h"
+#include "engine/render/SkinnedDrawItem.h"
 #include "engine/render/UiDrawList.h"
 
 namespace rb {
@@ -25,6 +26,8 @@ struct RenderFrame {
   float ambientIntensity = 0.2f;        ///< ambient light = ambientColor × ambientIntensity
   float reflectionIntensity = 1.0f;     ///< scales the specular highlights
   std::vector<DrawItem> items;          ///< opaque meshes
+  std::vector<SkinnedDrawItem> skinnedItems;  ///< opaque meshes bent by joints
+  std::vector<glm::mat4> joints;        ///< every skinned item's joint matrices, one range an item
   std::vector<Particle> particles;      ///< drawn after the meshes, far to near
   std::vector<DebugLines::Line> lines;  ///< diagnostic lines, drawn after the particles
   UiDrawList ui;                        ///< drawn last, in list order

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualityLevels.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace rb {
 namespace {
@@ -36,6 +37,7 @@ void SceneRenderer::Build(RenderFrame& frame) {
   BuildLights(frame);
   BuildSettings(frame);
   BuildItems(frame);
+  BuildSkinnedItems(frame);
   BuildParticles(frame);
   BuildLines(frame);
   frame.ui.Clear();
@@ -129,12 +131,62 @@ void SceneRenderer::BuildItems(RenderFrame& frame) {
       const size_t which = std::min<size_t>(i, materials.size() - 1);
       const MeshMaterial& m = materials[which];
       // A frame's items keep their storage from frame to frame; the item's handles are moved in.
-      frame.items.push_back(
-          DrawItem{mesh,
-                   Material{Rgba(m.color),
-                            renderer.materials.empty() ? nullptr : resolved.textures[which].texture,
-                            m.textureOffset, m.textureScale},
-                   model, count == 1 ? -1 : i, renderer.castShadows, renderer.receiveShadows});
+      frame.items.push_back(DrawItem{
+          mesh,
+          Material{Rgba(m.color),
+                   renderer.materials.empty() ? nullptr : resolved.textures[which].texture,
+                   m.textureOffset, m.textureScale,
+                   renderer.materials.empty() ? nullptr : resolved.normalMaps[which].texture,
+                   m.metallic, m.roughness},
+          model, count == 1 ? -1 : i, renderer.castShadows, renderer.receiveShadows});
+    }
+  });
+}
+
+void SceneRenderer::BuildSkinnedItems(RenderFrame& frame) {
+  frame.skinnedItems.clear();
+  frame.joints.clear();
+  static const MeshMaterial kPlain;
+  world_.ForEachOfType<SkinnedMeshRenderer>([&](const SkinnedMeshRenderer& renderer) {
+    if (!renderer.enabled() || !renderer.mesh()) return;
+    const std::shared_ptr<const Mesh>& mesh = renderer.mesh();
+    const MeshRenderer::Resolved& resolved = assets_.Resolve(renderer);
+    const uint32_t firstJoint = static_cast<uint32_t>(frame.joints.size());
+    const Matrix4& own = renderer.transform().localToWorld();
+    const std::vector<Matrix4>& inverseBinds = renderer.inverseBindMatrices();
+    float scale = 0;
+    for (size_t j = 0; j < renderer.bones().size(); ++j) {
+      // A bone that is gone holds its vertices where the renderer's object is.
+      const Transform* bone = renderer.bones()[j].get();
+      const Matrix4 joint = bone ? bone->localToWorld() * inverseBinds[j] : own;
+      frame.joints.push_back(joint);
+      scale = std::max({scale, glm::length(glm::vec3(joint[0])), glm::length(glm::vec3(joint[1])),
+                        glm::length(glm::vec3(joint[2]))});
+    }
+    // The bind pose's bounds carried by the first bone, with room for the limbs' swing.
+    const glm::vec3 bindCentre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
+    const glm::vec3 centre(frame.joints[firstJoint] * glm::vec4(bindCentre, 1.0f));
+    const float radius = renderer.bindRadius() * scale * 1.5f;
+    const std::span<const MeshMaterial> materials =
+        renderer.materials.empty() ? std::span<const MeshMaterial>(&kPlain, 1)
+                                   : std::span<const MeshMaterial>(renderer.materials);
+    const int subMeshes = static_cast<int>(mesh->SubMeshes().size());
+    const int count = materials.size() == 1 ? 1 : std::max(subMeshes, 1);
+    for (int i = 0; i < count; ++i) {
+      const size_t which = std::min<size_t>(i, materials.size() - 1);
+      const MeshMaterial& m = materials[which];
+      const bool ownMaterials = !renderer.materials.empty();
+      Material material{Rgba(m.color),
+                        ownMaterials ? resolved.textures[which].texture : nullptr,
+                        m.textureOffset,
+                        m.textureScale,
+                        ownMaterials ? resolved.normalMaps[which].texture : nullptr,
+                        m.metallic,
+                        m.roughness};
+      frame.skinnedItems.push_back(
+          SkinnedDrawItem{mesh, std::move(material), count == 1 ? -1 : i, firstJoint,
+                          static_cast<uint32_t>(renderer.bones().size()), centre, radius,
+                          renderer.castShadows, renderer.receiveShadows});
     }
   });
 }

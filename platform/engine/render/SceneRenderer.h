@@ -16,9 +16,9 @@ class World;
 struct EngineContext;
 
 /// The engine's render system. Each frame it builds a RenderFrame from the world (main camera,
-/// lights, render settings, mesh renderers, particles and the UI layers) and hands it to the sink
-/// with the current quality level. It only reads the world (ParticleSimulation moves the
-/// particles), so a run without a screen leaves it out.
+/// lights, render settings, mesh renderers, skinned mesh renderers, particles and the UI layers)
+/// and hands it to the sink with the current quality level. It only reads the world
+/// (ParticleSimulation moves the particles), so a run without a screen leaves it out.
 class SceneRenderer : public EngineSystem {
  public:
   /// Builds frames from the world of `context` for `sink`, loading meshes and textures through
@@ -44,6 +44,7 @@ class SceneRenderer : public EngineSystem {
   void BuildLights(RenderFrame& frame);
   void BuildSettings(RenderFrame& frame);
   void BuildItems(RenderFrame& frame);
+  void BuildSkinnedItems(RenderFrame& frame);
   void BuildParticles(RenderFrame& frame);
   /// Takes over the frame's debug lines and empties the buffer for the next frame.
   void BuildLines(RenderFrame& frame);

@@ -1,5 +1,6 @@
 #include "engine/render_gl/GLMeshCache.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace rb {
@@ -70,6 +71,27 @@ void GLMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(6 * sizeof(float)));
+  if (mesh.IsSkinned()) {
+    // Four 16-bit joint indices, then four float weights, a vertex.
+    struct SkinVertex {
+      glm::u16vec4 joints;
+      glm::vec4 weights;
+    };
+    std::vector<SkinVertex> skin(count);
+    for (size_t i = 0; i < count; ++i) skin[i] = {mesh.Joints()[i], mesh.Weights()[i]};
+    if (gpu.skinBuffer == 0) glGenBuffers(1, &gpu.skinBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.skinBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(SkinVertex)),
+                 skin.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(3);
+    glVertexAttribIPointer(3, 4, GL_UNSIGNED_SHORT, sizeof(SkinVertex), nullptr);
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                          reinterpret_cast<const void*>(offsetof(SkinVertex, weights)));
+  } else {
+    glDisableVertexAttribArray(3);
+    glDisableVertexAttribArray(4);
+  }
   glBindVertexArray(0);
   gpu.revision = mesh.Revision();
 }
@@ -78,6 +100,7 @@ void GLMeshCache::Free(GpuMesh& gpu) {
   glDeleteVertexArrays(1, &gpu.vao);
   glDeleteBuffers(1, &gpu.vertexBuffer);
   glDeleteBuffers(1, &gpu.indexBuffer);
+  if (gpu.skinBuffer != 0) glDeleteBuffers(1, &gpu.skinBuffer);
   gpu = {};
 }
 

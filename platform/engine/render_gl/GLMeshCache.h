@@ -17,6 +17,7 @@ class GLMeshCache {
     GLuint vao = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
+    GLuint skinBuffer = 0;  ///< joints and weights of a skinned mesh (attributes 3 and 4)
     uint64_t revision = 0;
   };
 

@@ -12,11 +12,13 @@
 
 #include "engine/render/Viewport.h"
 #include "engine/render_gl/GLDebugLinePass.h"
+#include "engine/render_gl/GLLitProgram.h"
 #include "engine/render_gl/GLMeshCache.h"
 #include "engine/render_gl/GLParticlePass.h"
 #include "engine/render_gl/GLRenderTarget.h"
 #include "engine/render_gl/GLShader.h"
 #include "engine/render_gl/GLShadowMap.h"
+#include "engine/render_gl/GLSkinnedPass.h"
 #include "engine/render_gl/GLTextCache.h"
 #include "engine/render_gl/GLTextureCache.h"
 #include "engine/render_gl/GLUiPass.h"
@@ -44,82 +46,6 @@ void main() {
 }
 )";
 
-// Preceded by the version line and kMaxPointLights (see LitFragmentSource).
-const char* kLitFragmentBody = R"(
-const float kShininess = 32.0;
-const float kSpecular = 0.5;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform vec3 uCameraPosition;
-uniform vec3 uAmbient;
-uniform float uReflection;
-uniform bool uSunEnabled;
-uniform vec3 uSunDirection;  // towards the light
-uniform vec3 uSunColor;      // colour x intensity
-uniform int uPointCount;
-uniform vec4 uPointPositionRange[kMaxPointLights];
-uniform vec3 uPointColor[kMaxPointLights];
-uniform bool uShadowEnabled;
-uniform bool uReceiveShadows;
-uniform mat4 uLightViewProjection;
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-uniform float uShadowNormalOffset;
-uniform int uFilterRadius;
-uniform bool uFogEnabled;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;  // start, 1 / (end - start)
-out vec4 fragColor;
-
-float SunShadow(vec3 n) {
-  if (!uShadowEnabled || !uReceiveShadows) return 1.0;
-  vec4 p = uLightViewProjection * vec4(vWorld + n * uShadowNormalOffset, 1.0);
-  vec3 c = p.xyz / p.w * 0.5 + 0.5;
-  if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
-  float lit = 0.0;
-  for (int y = -uFilterRadius; y <= uFilterRadius; ++y) {
-    for (int x = -uFilterRadius; x <= uFilterRadius; ++x) {
-      lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uShadowTexel, c.z));
-    }
-  }
-  float taps = float((2 * uFilterRadius + 1) * (2 * uFilterRadius + 1));
-  return lit / taps;
-}
-
-void AddLight(vec3 n, vec3 v, vec3 l, vec3 radiance, inout vec3 diffuse, inout vec3 specular) {
-  float nl = dot(n, l);
-  if (nl <= 0.0) return;
-  diffuse += radiance * nl;
-  specular += radiance * pow(max(dot(n, normalize(l + v)), 0.0), kShininess);
-}
-
-void main() {
-  vec4 albedo = uColor * texture(uTexture, vUv);
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCameraPosition - vWorld);
-  vec3 diffuse = uAmbient;
-  vec3 specular = vec3(0.0);
-  if (uSunEnabled) AddLight(n, v, uSunDirection, uSunColor * SunShadow(n), diffuse, specular);
-  for (int i = 0; i < uPointCount; ++i) {
-    vec3 d = uPointPositionRange[i].xyz - vWorld;
-    float dist = length(d);
-    float x = dist / uPointPositionRange[i].w;
-    float fade = clamp(1.0 - x * x, 0.0, 1.0);
-    if (fade > 0.0) AddLight(n, v, d / max(dist, 1e-4), uPointColor[i] * fade * fade, diffuse, specular);
-  }
-  vec3 color = albedo.rgb * diffuse + specular * (kSpecular * uReflection);
-  if (uFogEnabled) {
-    float fog = clamp((length(uCameraPosition - vWorld) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    color = mix(color, uFogColor, fog);
-  }
-  fragColor = vec4(color, 1.0);
-}
-)";
-
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
@@ -130,11 +56,6 @@ void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0)
 const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
-
-std::string LitFragmentSource() {
-  return "#version 330 core\nconst int kMaxPointLights = " +
-         std::to_string(GLRenderer::kMaxPointLights) + ";\n" + kLitFragmentBody;
-}
 
 // World-space bounding sphere of a mesh placed by `model`.
 void WorldSphere(const Mesh& mesh, const glm::mat4& model, glm::vec3& centre, float& radius) {
@@ -150,22 +71,24 @@ void WorldSphere(const Mesh& mesh, const glm::mat4& model, glm::vec3& centre, fl
 
 std::unique_ptr<GLRenderer> GLRenderer::Create(glm::ivec2 drawableSize,
                                                const std::string& fontPath) {
-  auto lit = GLShader::Build("lit", kLitVertex, LitFragmentSource().c_str());
+  auto lit = GLLitProgram::Build("lit", kLitVertex);
   auto depth = GLShader::Build("shadow depth", kDepthVertex, kDepthFragment);
+  auto skinned = GLSkinnedPass::Create();
   auto particles = GLParticlePass::Create();
   auto ui = GLUiPass::Create();
   auto lines = GLDebugLinePass::Create();
-  if (!lit || !depth || !particles || !ui || !lines) {
+  if (!lit || !depth || !skinned || !particles || !ui || !lines) {
     Log::Error("gl", "shaders failed to build; nothing can be drawn");
     return nullptr;
   }
-  return std::unique_ptr<GLRenderer>(new GLRenderer(drawableSize, fontPath, std::move(lit),
-                                                    std::move(depth), std::move(particles),
-                                                    std::move(ui), std::move(lines)));
+  return std::unique_ptr<GLRenderer>(
+      new GLRenderer(drawableSize, fontPath, std::move(lit), std::move(depth), std::move(skinned),
+                     std::move(particles), std::move(ui), std::move(lines)));
 }
 
 GLRenderer::GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
-                       std::unique_ptr<GLShader> lit, std::unique_ptr<GLShader> depth,
+                       std::unique_ptr<GLLitProgram> lit, std::unique_ptr<GLShader> depth,
+                       std::unique_ptr<GLSkinnedPass> skinned,
                        std::unique_ptr<GLParticlePass> particles, std::unique_ptr<GLUiPass> ui,
                        std::unique_ptr<GLDebugLinePass> lines)
     : drawable_(drawableSize),
@@ -174,6 +97,7 @@ GLRenderer::GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
       text_(std::make_unique<GLTextCache>(fontPath, kMonoFontPath)),
       lit_(std::move(lit)),
       depth_(std::move(depth)),
+      skinned_(std::move(skinned)),
       particles_(std::move(particles)),
       ui_(std::move(ui)),
       lines_(std::move(lines)),
@@ -181,33 +105,8 @@ GLRenderer::GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
       resolve_(std::make_unique<GLRenderTarget>()),
       final_(std::make_unique<GLRenderTarget>()),
       shadow_(std::make_unique<GLShadowMap>()) {
-  const GLShader& s = *lit_;
-  u_ = {s.Uniform("uModel"),
-        s.Uniform("uNormalMatrix"),
-        s.Uniform("uViewProjection"),
-        s.Uniform("uColor"),
-        s.Uniform("uUvTransform"),
-        s.Uniform("uCameraPosition"),
-        s.Uniform("uAmbient"),
-        s.Uniform("uReflection"),
-        s.Uniform("uSunEnabled"),
-        s.Uniform("uSunDirection"),
-        s.Uniform("uSunColor"),
-        s.Uniform("uPointCount"),
-        s.Uniform("uPointPositionRange[0]"),
-        s.Uniform("uPointColor[0]"),
-        s.Uniform("uShadowEnabled"),
-        s.Uniform("uReceiveShadows"),
-        s.Uniform("uLightViewProjection"),
-        s.Uniform("uShadowTexel"),
-        s.Uniform("uShadowNormalOffset"),
-        s.Uniform("uFilterRadius"),
-        s.Uniform("uFogEnabled"),
-        s.Uniform("uFogColor"),
-        s.Uniform("uFogRange")};
-  lit_->Use();
-  glUniform1i(s.Uniform("uTexture"), 0);
-  glUniform1i(s.Uniform("uShadowMap"), 1);
+  litModel_ = lit_->shader().Uniform("uModel");
+  litNormalMatrix_ = lit_->shader().Uniform("uNormalMatrix");
   depthModel_ = depth_->Uniform("uModel");
   depthLightViewProjection_ = depth_->Uniform("uLightViewProjection");
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
@@ -317,6 +216,12 @@ bool GLRenderer::RenderShadows(const RenderFrame& frame, const QualityLevel& lev
     hi = glm::max(hi, centre + radius);
     anyCaster = true;
   }
+  for (const SkinnedDrawItem& item : frame.skinnedItems) {
+    if (!item.castShadows || !item.mesh || item.mesh->Indices().empty()) continue;
+    lo = glm::min(lo, item.boundsCentre - item.boundsRadius);
+    hi = glm::max(hi, item.boundsCentre + item.boundsRadius);
+    anyCaster = true;
+  }
   if (!anyCaster) return false;
 
   const int size = std::clamp(level.shadowMapSize, 16, 8192);
@@ -341,6 +246,7 @@ bool GLRenderer::RenderShadows(const RenderFrame& frame, const QualityLevel& lev
     glBindVertexArray(gpu->vao);
     DrawRanges(item, *item.mesh, false);
   }
+  stats_.drawCalls += skinned_->DrawShadows(frame, lightViewProjection, *meshes_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
   return true;
@@ -368,93 +274,24 @@ void GLRenderer::DrawRanges(const DrawItem& item, const Mesh& mesh, bool countTr
 void GLRenderer::DrawItems(const RenderFrame& frame, const QualityLevel& level,
                            const glm::mat4& viewProj, bool shadows,
                            const glm::mat4& lightViewProjection) {
-  lit_->Use();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-
-  // Per-frame values.
-  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(frame.camera.position));
-  const glm::vec3 ambient = frame.ambientColor * std::max(frame.ambientIntensity, 0.0f);
-  glUniform3fv(u_.ambient, 1, glm::value_ptr(ambient));
-  glUniform1f(u_.reflection, std::max(frame.reflectionIntensity, 0.0f));
-  const DirectionalLight& sun = frame.directionalLight;
-  const bool sunOn = sun.enabled && sun.intensity > 0.0f;
-  glUniform1i(u_.sunEnabled, sunOn ? 1 : 0);
-  const glm::vec3 toSun = glm::length(sun.direction) > 1e-6f ? -glm::normalize(sun.direction)
-                                                             : glm::vec3(0.0f, 1.0f, 0.0f);
-  glUniform3fv(u_.sunDirection, 1, glm::value_ptr(toSun));
-  const glm::vec3 sunColor = sun.color * sun.intensity;
-  glUniform3fv(u_.sunColor, 1, glm::value_ptr(sunColor));
-  glUniform1i(u_.shadowEnabled, shadows ? 1 : 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_->DepthTexture());
-  glActiveTexture(GL_TEXTURE0);
-  if (shadows) {
-    glUniformMatrix4fv(u_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    const float texel = 1.0f / static_cast<float>(shadow_->Size());
-    glUniform1f(u_.shadowTexel, texel);
-    // One shadow texel in world units: the orthographic scale is the length of the first row.
-    const glm::vec3 row(lightViewProjection[0][0], lightViewProjection[1][0],
-                        lightViewProjection[2][0]);
-    glUniform1f(u_.shadowNormalOffset, 2.0f / (glm::length(row) * shadow_->Size()) * 1.5f);
-    glUniform1i(u_.filterRadius, std::clamp(level.shadowFilterRadius, 0, 3));
-  }
-  const LinearFog& fog = frame.fog;
-  glUniform1i(u_.fogEnabled, fog.enabled ? 1 : 0);
-  glUniform3fv(u_.fogColor, 1, glm::value_ptr(fog.color));
-  glUniform2f(u_.fogRange, fog.start, 1.0f / std::max(fog.end - fog.start, 1e-4f));
-
-  const int lightLimit = std::clamp(level.pointLightLimit, 0, kMaxPointLights);
-  std::vector<std::pair<float, const PointLight*>> candidates;
-  glm::vec4 positionRange[kMaxPointLights];
-  glm::vec3 colors[kMaxPointLights];
-
+  lit_->BeginFrame(frame, level, viewProj, shadows, lightViewProjection, shadow_->DepthTexture(),
+                   shadow_->Size());
   for (const DrawItem& item : frame.items) {
     const GLMeshCache::GpuMesh* gpu = meshes_->Get(item.mesh);
     if (gpu == nullptr) continue;
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix4fv(litModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    const Material& m = item.material;
-    glUniform4fv(u_.color, 1, glm::value_ptr(m.color));
-    glUniform4f(u_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
-                m.textureOffset.y);
-    glBindTexture(GL_TEXTURE_2D, textures_->Get(m.texture));
-    glUniform1i(u_.receiveShadows, item.receiveShadows ? 1 : 0);
-
-    // The point lights that reach this object, strongest first, up to the level's limit.
-    int count = 0;
-    if (lightLimit > 0) {
-      glm::vec3 centre;
-      float radius;
-      WorldSphere(*item.mesh, item.model, centre, radius);
-      candidates.clear();
-      for (const PointLight& light : frame.pointLights) {
-        if (!light.enabled || light.range <= 0.0f || light.intensity <= 0.0f) continue;
-        const float gap = std::max(glm::length(light.position - centre) - radius, 0.0f);
-        if (gap >= light.range) continue;
-        const float x = gap / light.range;
-        candidates.emplace_back(light.intensity * (1.0f - x * x), &light);
-      }
-      count = std::min(lightLimit, static_cast<int>(candidates.size()));
-      std::partial_sort(candidates.begin(), candidates.begin() + count, candidates.end(),
-                        [](const auto& a, const auto& b) { return a.first > b.first; });
-      for (int i = 0; i < count; ++i) {
-        const PointLight& light = *candidates[static_cast<size_t>(i)].second;
-        positionRange[i] = glm::vec4(light.position, light.range);
-        colors[i] = light.color * light.intensity;
-      }
-      if (count > 0) {
-        glUniform4fv(u_.pointPositionRange, count, glm::value_ptr(positionRange[0]));
-        glUniform3fv(u_.pointColor, count, glm::value_ptr(colors[0]));
-      }
-    }
-    glUniform1i(u_.pointCount, count);
+    glUniformMatrix3fv(litNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glm::vec3 centre;
+    float radius;
+    WorldSphere(*item.mesh, item.model, centre, radius);
+    lit_->SetObject(item.material, item.receiveShadows, centre, radius, *textures_);
 
     // A mirroring transform flips the winding; keep culling the back.
     glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
@@ -463,6 +300,11 @@ void GLRenderer::DrawItems(const RenderFrame& frame, const QualityLevel& level,
   }
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
+  const GLSkinnedPass::Counts drawn =
+      skinned_->Draw(frame, level, viewProj, shadows, lightViewProjection, shadow_->DepthTexture(),
+                     shadow_->Size(), *meshes_, *textures_);
+  stats_.drawCalls += drawn.drawCalls;
+  stats_.triangles += drawn.triangles;
 }
 
 std::optional<Texture> GLRenderer::ReadFrame() const {

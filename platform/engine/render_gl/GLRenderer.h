@@ -15,16 +15,19 @@ namespace rb {
 class GLMeshCache;
 class GLParticlePass;
 class GLDebugLinePass;
+class GLLitProgram;
 class GLRenderTarget;
 class GLShader;
 class GLShadowMap;
+class GLSkinnedPass;
 class GLTextCache;
 class GLTextureCache;
 class GLUiPass;
 class Mesh;
 
 /// Forward OpenGL 3.3 renderer. Per frame: shadow depth pass (when the level has shadows), lit
-/// scene (Blinn-Phong sun + point lights, ambient, specular, linear fog, textures) into an
+/// scene (Blinn-Phong sun + point lights, ambient, specular, linear fog, textures; the static
+/// meshes, then the skinned ones through GLSkinnedPass) into an
 /// offscreen target at the level's resolution scale and sample count, particles, debug lines,
 /// then a resolve and scale into the letterboxed 16:9 viewport, the UI pass, and a copy to the
 /// window.
@@ -36,8 +39,6 @@ class GLRenderer {
   /// The font of monospaced UI text (tables).
   static constexpr const char* kMonoFontPath =
       "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-  /// Most point lights one object can be lit by.
-  static constexpr int kMaxPointLights = 16;
 
   /// Builds shaders and buffers in the current context for a drawable of `drawableSize` pixels;
   /// logs and returns null on failure.
@@ -61,15 +62,9 @@ class GLRenderer {
   const RenderStats& Stats() const { return stats_; }
 
  private:
-  struct LitUniforms {
-    int model, normalMatrix, viewProjection, color, uvTransform, cameraPosition, ambient,
-        reflection, sunEnabled, sunDirection, sunColor, pointCount, pointPositionRange, pointColor,
-        shadowEnabled, receiveShadows, lightViewProjection, shadowTexel, shadowNormalOffset,
-        filterRadius, fogEnabled, fogColor, fogRange;
-  };
-
-  GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath, std::unique_ptr<GLShader> lit,
-             std::unique_ptr<GLShader> depth, std::unique_ptr<GLParticlePass> particles,
+  GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
+             std::unique_ptr<GLLitProgram> lit, std::unique_ptr<GLShader> depth,
+             std::unique_ptr<GLSkinnedPass> skinned, std::unique_ptr<GLParticlePass> particles,
              std::unique_ptr<GLUiPass> ui, std::unique_ptr<GLDebugLinePass> lines);
   bool RenderShadows(const RenderFrame& frame, const QualityLevel& level, float aspect,
                      glm::mat4& lightViewProjection);
@@ -83,12 +78,14 @@ class GLRenderer {
   std::unique_ptr<GLMeshCache> meshes_;
   std::unique_ptr<GLTextureCache> textures_;
   std::unique_ptr<GLTextCache> text_;
-  std::unique_ptr<GLShader> lit_;
+  std::unique_ptr<GLLitProgram> lit_;
   std::unique_ptr<GLShader> depth_;
+  std::unique_ptr<GLSkinnedPass> skinned_;
   std::unique_ptr<GLParticlePass> particles_;
   std::unique_ptr<GLUiPass> ui_;
   std::unique_ptr<GLDebugLinePass> lines_;
-  LitUniforms u_{};
+  int litModel_ = -1;
+  int litNormalMatrix_ = -1;
   int depthModel_ = -1;
   int depthLightViewProjection_ = -1;
   std::unique_ptr<GLRenderTarget> scene_;

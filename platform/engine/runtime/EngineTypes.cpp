@@ -4,16 +4,19 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/Ragdoll.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/model/Model.h"
 #include "engine/navigation/NavigationTypes.h"
-#include "engine/physics2d/Collider2D.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -53,6 +56,9 @@ void RegisterEngineTypes(TypeRegistry& r) {
   Camera::Register(r);
   Light::Register(r);
   MeshRenderer::Register(r);
+  SkinnedMeshRenderer::Register(r);
+  Model::Register(r);
+  Ragdoll::Register(r);
   RenderSettings::Register(r);
   ParticleSystem::Register(r);
   RegisterNavigationTypes(r);
