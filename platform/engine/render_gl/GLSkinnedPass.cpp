@@ -24,7 +24,7 @@ constexpr GLuint kJointBinding = 0;
   "         aWeights.z * uJoints[aJoints.z] + aWeights.w * uJoints[aJoints.w];\n"  \
   "}\n"
 
-const char* kLitVertex =
+const char* kSkinnedLitVertex =
     "#version 330 core\n"
     "layout(location = 0) in vec3 aPosition;\n"
     "layout(location = 1) in vec3 aNormal;\n"
@@ -43,7 +43,7 @@ const char* kLitVertex =
     "  gl_Position = uViewProjection * world;\n"
     "}\n";
 
-const char* kDepthVertex =
+const char* kSkinnedDepthVertex =
     "#version 330 core\n"
     "layout(location = 0) in vec3 aPosition;\n" RB_SKINNING
     "uniform mat4 uLightViewProjection;\n"
@@ -51,7 +51,7 @@ const char* kDepthVertex =
 
 #undef RB_SKINNING
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kSkinnedDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
@@ -74,8 +74,8 @@ bool BindJointBlock(const GLShader& shader, const char* name) {
 static_assert(SkinnedMeshRenderer::kMaxJoints == 128, "the shaders' joint block holds 128");
 
 std::unique_ptr<GLSkinnedPass> GLSkinnedPass::Create() {
-  auto lit = GLLitProgram::Build("skinned lit", kLitVertex);
-  auto depth = GLShader::Build("skinned shadow depth", kDepthVertex, kDepthFragment);
+  auto lit = GLLitProgram::Build("skinned lit", kSkinnedLitVertex);
+  auto depth = GLShader::Build("skinned shadow depth", kSkinnedDepthVertex, kSkinnedDepthFragment);
   if (!lit || !depth || !BindJointBlock(lit->shader(), "skinned lit") ||
       !BindJointBlock(*depth, "skinned shadow depth")) {
     return nullptr;

@@ -12,7 +12,7 @@
 namespace rb {
 namespace {
 
-std::vector<std::string> hooks;
+std::vector<std::string> hierarchyHooks;
 
 /// Notes its activation and teardown hooks as "object:Hook".
 class Tracker : public Behaviour {
@@ -22,14 +22,14 @@ class Tracker : public Behaviour {
   void OnDestroy() override { Note("OnDestroy"); }
 
  private:
-  void Note(const char* hook) { hooks.push_back(gameObject().name() + ":" + hook); }
+  void Note(const char* hook) { hierarchyHooks.push_back(gameObject().name() + ":" + hook); }
 };
 
 class DeepHierarchyTest : public test::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    hooks.clear();
+    hierarchyHooks.clear();
   }
 
   /// A chain of `depth` objects, each one unit above its parent, with a Tracker at both ends;
@@ -61,17 +61,17 @@ TEST_F(DeepHierarchyTest, AHundredThousandDeepChainLivesAndDiesLikeAShortOne) {
   const std::string leaf = fmt::format("n{}", kDepth - 1);
   for (bool staged : {false, true}) {
     SCOPED_TRACE(staged ? "staged" : "live");
-    hooks.clear();
+    hierarchyHooks.clear();
     const size_t before = engine_->world().objectCount();
     std::vector<GameObject*> chain = BuildChain(kDepth, staged);
     GameObject& top = *chain.front();
     GameObject& bottom = *chain.back();
     Frames(1);
-    EXPECT_EQ(hooks, (std::vector<std::string>{"n0:OnEnable", leaf + ":OnEnable"}));
+    EXPECT_EQ(hierarchyHooks, (std::vector<std::string>{"n0:OnEnable", leaf + ":OnEnable"}));
     EXPECT_TRUE(bottom.activeInHierarchy());
     EXPECT_EQ(bottom.transform().position(), Vector3(0, kDepth, 0));
 
-    hooks.clear();
+    hierarchyHooks.clear();
     top.SetActive(false);
     EXPECT_FALSE(bottom.activeInHierarchy());
     EXPECT_TRUE(top.GetComponentsInChildren<Tracker>().empty());
@@ -79,8 +79,8 @@ TEST_F(DeepHierarchyTest, AHundredThousandDeepChainLivesAndDiesLikeAShortOne) {
     top.SetActive(true);
     EXPECT_TRUE(bottom.activeInHierarchy());
     EXPECT_EQ(top.GetComponentsInChildren<Tracker>().size(), 2u);
-    EXPECT_EQ(hooks, (std::vector<std::string>{"n0:OnDisable", leaf + ":OnDisable", "n0:OnEnable",
-                                               leaf + ":OnEnable"}));
+    EXPECT_EQ(hierarchyHooks, (std::vector<std::string>{"n0:OnDisable", leaf + ":OnDisable",
+                                                        "n0:OnEnable", leaf + ":OnEnable"}));
 
     // Moving the top moves the end, read after the whole chain was worked out once.
     top.transform().SetLocalPosition({5, 1, 0});
@@ -89,11 +89,11 @@ TEST_F(DeepHierarchyTest, AHundredThousandDeepChainLivesAndDiesLikeAShortOne) {
     engine_->world().DontDestroyOnLoad(bottom);
     EXPECT_EQ(chain[kDepth / 2]->scene(), World::kPersistentScene);
 
-    hooks.clear();
+    hierarchyHooks.clear();
     engine_->world().Destroy(top);
     Frames(1);
-    EXPECT_EQ(hooks, (std::vector<std::string>{"n0:OnDisable", "n0:OnDestroy", leaf + ":OnDisable",
-                                               leaf + ":OnDestroy"}));
+    EXPECT_EQ(hierarchyHooks, (std::vector<std::string>{"n0:OnDisable", "n0:OnDestroy",
+                                                        leaf + ":OnDisable", leaf + ":OnDestroy"}));
     EXPECT_EQ(engine_->world().objectCount(), before);
   }
 }
@@ -109,12 +109,13 @@ TEST_F(DeepHierarchyTest, HooksRunParentsFirstInChildOrder) {
   for (const char* path : {"A", "A/B", "A/B/D", "A/C", "A/C/E"})
     Find(path)->AddComponent<Tracker>();
   Frames(1);
-  hooks.clear();
+  hierarchyHooks.clear();
   a.SetActive(false);
   a.SetActive(true);
-  EXPECT_EQ(hooks, (std::vector<std::string>{
-                       "A:OnDisable", "B:OnDisable", "D:OnDisable", "C:OnDisable", "E:OnDisable",
-                       "A:OnEnable", "B:OnEnable", "D:OnEnable", "C:OnEnable", "E:OnEnable"}));
+  EXPECT_EQ(hierarchyHooks,
+            (std::vector<std::string>{"A:OnDisable", "B:OnDisable", "D:OnDisable", "C:OnDisable",
+                                      "E:OnDisable", "A:OnEnable", "B:OnEnable", "D:OnEnable",
+                                      "C:OnEnable", "E:OnEnable"}));
   std::vector<std::string> names;
   for (Tracker* t : a.GetComponentsInChildren<Tracker>()) names.push_back(t->gameObject().name());
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "D", "C", "E"}));
@@ -125,11 +126,12 @@ TEST_F(DeepHierarchyTest, HooksRunParentsFirstInChildOrder) {
     GameObject* target = nullptr;
   };
   b.AddComponent<Wrecker>().target = &c;
-  hooks.clear();
+  hierarchyHooks.clear();
   world.DestroyImmediate(a);
-  EXPECT_EQ(hooks, (std::vector<std::string>{
-                       "A:OnDisable", "A:OnDestroy", "B:OnDisable", "B:OnDestroy", "C:OnDisable",
-                       "C:OnDestroy", "E:OnDisable", "E:OnDestroy", "D:OnDisable", "D:OnDestroy"}));
+  EXPECT_EQ(hierarchyHooks,
+            (std::vector<std::string>{"A:OnDisable", "A:OnDestroy", "B:OnDisable", "B:OnDestroy",
+                                      "C:OnDisable", "C:OnDestroy", "E:OnDisable", "E:OnDestroy",
+                                      "D:OnDisable", "D:OnDestroy"}));
 }
 
 }  // namespace
