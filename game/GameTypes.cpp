@@ -10,8 +10,12 @@
 #include "game/ads/RewardedAdController.h"
 #include "game/ads/RewardedCoinsOffer.h"
 #include "game/ads/Splash.h"
+#include "game/career/Achievement.h"
+#include "game/career/AchievementNotification.h"
 #include "game/career/BattleBtns.h"
 #include "game/career/BindingsPanel.h"
+#include "game/career/DailyReward.h"
+#include "game/career/DailyRewardManager.h"
 #include "game/career/DefaultCharacterSelectionScreen.h"
 #include "game/career/DefaultCongratulationsScreen.h"
 #include "game/career/DefaultFightingFramework.h"
@@ -19,8 +23,12 @@
 #include "game/career/DefaultMenuScreens.h"
 #include "game/career/DefaultOptionsScreen.h"
 #include "game/career/DefaultVersusModeAfterBattleScreen.h"
+#include "game/career/ExperienceManager.h"
 #include "game/career/LevelManager.h"
 #include "game/career/LoadingScreenStats.h"
+#include "game/career/MenuPanel.h"
+#include "game/career/PlayerIdManager.h"
+#include "game/career/RewardBox.h"
 #include "game/core/AdaptQuality.h"
 #include "game/core/AppController.h"
 #include "game/core/AudioManager.h"
@@ -124,6 +132,14 @@ void RegisterGameTypes(TypeRegistry& r) {
   DefaultStoryModeOpeningScreen::Register(r);
   DefaultCharacterSelectionScreen::Register(r);
   DefaultVersusModeAfterBattleScreen::Register(r);
+  MenuPanel::Register(r);
+  ExperienceManager::Register(r);
+  PlayerIdManager::Register(r);
+  RewardBox::Register(r);
+  DailyReward::Register(r);
+  DailyRewardManager::Register(r);
+  Achievement::Register(r);
+  AchievementNotification::Register(r);
   CharacterProperties::Register(r);
   PlayerStatsDisplay::Register(r);
   customCharacterSelection::Register(r);
