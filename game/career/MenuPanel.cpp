@@ -19,7 +19,15 @@ void MenuPanel::Register(TypeRegistry& r) {
 void MenuPanel::Update() {
   UiEventSystem* ui = UiEventSystem::Current();
   if (!ui || ui->modal() != &gameObject() || ui->focusedField()) return;
-  if (Input::GetButtonDown("Cancel")) Close();
+  // Closed after the UI has had the press (which drops its selection), so the focus given back
+  // stays.
+  if (Input::GetButtonDown("Cancel")) closeAfterUi_ = true;
+}
+
+void MenuPanel::LateUpdate() {
+  if (!closeAfterUi_) return;
+  closeAfterUi_ = false;
+  Close();
 }
 
 void MenuPanel::Open() {

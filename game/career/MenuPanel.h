@@ -17,8 +17,10 @@ class MenuPanel : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);
 
-  /// Puts the panel away on Cancel.
+  /// Notes a Cancel press.
   void Update() override;
+  /// Puts the panel away after a Cancel press.
+  void LateUpdate() override;
   /// Shows the panel and focuses firstSelected.
   void Open();
   /// Hides the panel and focuses the control that opened it.
@@ -29,6 +31,7 @@ class MenuPanel : public Behaviour {
 
  private:
   Ref<Button> openedFrom_;
+  bool closeAfterUi_ = false;
 };
 
 }  // namespace rb

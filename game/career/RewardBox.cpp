@@ -75,6 +75,8 @@ Sequence RewardBox::Open() {
 Sequence RewardBox::Count(bool coins) {
   GameObject* countObject = cardsFoundText ? &cardsFoundText->gameObject() : nullptr;
   if (countObject) countObject->SetActive(false);
+  // The last reward's number would show again before this count begins.
+  if (cardsFoundText) cardsFoundText->SetText("");
   const int total = !coins ? PlayerPrefs::GetInt(ExperienceManager::kXpKey, 0)
                    : CurrencyManager::instance ? CurrencyManager::instance->GetCoins()
                                                : 0;
@@ -102,14 +104,14 @@ void RewardBox::Pay() {
   pending_ = false;
   const int amount = pendingAmount_;
   if (pendingCoins_) {
-    // Through the wallet, so every coin label follows and no later wallet write undoes it.
-    if (!CurrencyManager::instance) {
-      Log::Error("progress", "RewardBox: no wallet is live; {} coins were not paid", amount);
-      return;
-    }
-    CurrencyManager::instance->AddCoins(amount);
-    if (TotalCashText) {
-      TotalCashText->SetText(std::to_string(CurrencyManager::instance->GetCoins()));
+    // Through the wallet, so every coin label follows and no later wallet write undoes it. The
+    // wallet goes first when the game quits, so a count cut short then stores the coins itself.
+    if (CurrencyManager* wallet = CurrencyManager::instance.get()) {
+      wallet->AddCoins(amount);
+      if (TotalCashText) TotalCashText->SetText(std::to_string(wallet->GetCoins()));
+    } else {
+      const long long sum = static_cast<long long>(PlayerPrefs::GetInt("Coins", 0)) + amount;
+      PlayerPrefs::SetInt("Coins", static_cast<int>(std::min<long long>(sum, INT_MAX)));
     }
   } else {
     const long long sum = static_cast<long long>(pendingTotal_) + amount;
