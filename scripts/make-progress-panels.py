@@ -77,11 +77,27 @@ def text(text_, size=24, colour="#FFFFFF", align=None):
 
 def button(id_, name, parent, pos, size, calls, caption, colour=BUTTON_COLOUR, anchor=None,
            pivot=None, active=True, caption_size=26):
+    """A menu option: its caption a child, since the menu frames the focused option with its
+    Outline."""
     add(id_, name, parent, [
         rect(pos, size, anchor, pivot), {"type": "Image", "color": colour},
         {"type": "Outline", "effectColor": [0, 0, 0, 0], "effectDistance": [5, 5]},
         {"type": "Button", "onClick": calls}], active)
     add(next(label_ids), "Label", id_, [rect(fill=True), text(caption, caption_size)])
+    return id_
+
+
+# A panel's controls show the focus with a strong tint (the panels frame nothing), so a caption
+# sits on the control's own object.
+FOCUS_TINT = [1, 0.85, 0.35, 1]
+
+
+def panel_button(id_, name, parent, pos, size, calls, caption, colour, active=True,
+                 caption_size=26):
+    add(id_, name, parent, [
+        rect(pos, size), {"type": "Image", "color": colour},
+        {"type": "Button", "highlightedColor": FOCUS_TINT, "onClick": calls},
+        text(caption, caption_size)], active)
     return id_
 
 
@@ -146,8 +162,8 @@ add(PLAYER + 23, "XpCaption", box, [rect((250, -66), (100, 36)), text("XP", 24, 
 add(PLAYER + 40, "RankAchieved", box, [rect((0, -112), (420, 38)), {"type": "Image", "color": GOLD}],
     active=False)
 add(PLAYER + 41, "Label", PLAYER + 40, [rect(fill=True), text("New rank reached!", 26, "#1A1A1A")])
-button(PLAYER + 90, "CloseButton", box, (0, -160), (240, 52),
-       [call(PLAYER, "MenuPanel", "Close")], "Close", "#546E7A")
+panel_button(PLAYER + 90, "CloseButton", box, (0, -160), (240, 52),
+             [call(PLAYER, "MenuPanel", "Close")], "Close", "#546E7A")
 
 # --- profile -----------------------------------------------------------------------------------
 flag_buttons = [PROFILE + 40 + i for i in range(FLAG_COUNT)]
@@ -165,8 +181,8 @@ add(PROFILE + 20, "NameField", box, [
     {"type": "InputField", "placeholder": "Type your name", "characterLimit": 16,
      "onEndEdit": [call(PROFILE, "PlayerIdManager", "SaveName")]},
     {"type": "Button", "onClick": [call(PROFILE, "PlayerIdManager", "EditName")]}])
-button(PROFILE + 21, "SaveButton", box, (170, 120), (160, 52),
-       [call(PROFILE, "PlayerIdManager", "SaveName")], "Save", "#2E7D32")
+panel_button(PROFILE + 21, "SaveButton", box, (170, 120), (160, 52),
+             [call(PROFILE, "PlayerIdManager", "SaveName")], "Save", "#2E7D32")
 add(PROFILE + 30, "Flag", box, [rect((400, 120), (150, 100)),
                                 {"type": "Image", "sprite": "flag_0"}])
 add(PROFILE + 31, "FlagCaption", box, [rect((-100, 40), (700, 36)),
@@ -178,8 +194,8 @@ for i, id_ in enumerate(flag_buttons):
         {"type": "Image", "sprite": f"flag_{i}"},
         {"type": "Outline", "effectColor": [0, 0, 0, 0], "effectDistance": [4, 4]},
         {"type": "Button", "onClick": [call(PROFILE, "PlayerIdManager", "ChangeFlag", i)]}])
-button(PROFILE + 90, "CloseButton", box, (0, -190), (240, 52),
-       [call(PROFILE, "MenuPanel", "Close")], "Close", "#546E7A")
+panel_button(PROFILE + 90, "CloseButton", box, (0, -190), (240, 52),
+             [call(PROFILE, "MenuPanel", "Close")], "Close", "#546E7A")
 
 # --- daily reward calendar ---------------------------------------------------------------------
 tiles = [DAILY + 100 + 10 * d for d in range(7)]
@@ -197,22 +213,20 @@ for d, id_ in enumerate(tiles):
     add(id_ + 1, "DayText", id_, [rect((0, 70), (130, 36)), text("", 24, "#FFFFFF")])
     add(id_ + 2, "Coin", id_, [rect((0, 12), (60, 60)), {"type": "Image", "sprite": "coin"}])
     add(id_ + 3, "RewardText", id_, [rect((0, -46), (130, 36)), text("", 26, GOLD)])
-    add(id_ + 5, "Hint", id_, [rect((0, -78), (120, 26)), {"type": "Image", "color": GOLD}],
-        active=False)
-    add(id_ + 7, "Label", id_ + 5, [rect(fill=True), text("★", 20, "#1A1A1A")])
-    add(id_ + 4, "Lock", id_, [rect(fill=True), {"type": "Image", "color": [0, 0, 0, 0.55]}])
-    add(id_ + 8, "Label", id_ + 4, [rect((0, -78), (130, 26)), text("LOCKED", 18, "#90A4AE")])
-    add(id_ + 6, "Tick", id_, [rect(fill=True), {"type": "Image", "color": [0.1, 0.4, 0.2, 0.6]}],
-        active=False)
-    add(id_ + 9, "Label", id_ + 6, [rect((0, 0), (130, 60)), text("✔", 54, "#A5D6A7")])
-button(DAILY + 20, "ClaimButton", box, (-150, -120), (280, 56),
-       [call(DAILY, "DailyRewardManager", "Claim")], "Claim", "#2E7D32", active=False)
+    add(id_ + 5, "Hint", id_, [rect((0, -78), (120, 26)), {"type": "Image", "color": GOLD},
+                               text("★", 20, "#1A1A1A")], active=False)
+    add(id_ + 4, "Lock", id_, [rect(fill=True), {"type": "Image", "color": [0, 0, 0, 0.55]},
+                               text("LOCKED", 18, "#90A4AE", "LowerCenter")])
+    add(id_ + 6, "Tick", id_, [rect(fill=True), {"type": "Image", "color": [0.1, 0.4, 0.2, 0.6]},
+                               text("✔", 54, "#A5D6A7")], active=False)
+panel_button(DAILY + 20, "ClaimButton", box, (-150, -120), (280, 56),
+             [call(DAILY, "DailyRewardManager", "Claim")], "Claim", "#2E7D32", active=False)
 add(DAILY + 30, "Countdown", box, [rect((-150, -120), (420, 56))], active=False)
 add(DAILY + 32, "Caption", DAILY + 30, [rect((0, 16), (420, 28)),
                                         text("Next reward in", 20, "#B0BEC5")])
 add(DAILY + 31, "Time", DAILY + 30, [rect((0, -12), (420, 36)), text("", 30, "#FFFFFF")])
-button(DAILY + 90, "CloseButton", box, (200, -120), (240, 56),
-       [call(DAILY, "MenuPanel", "Close")], "Close", "#546E7A")
+panel_button(DAILY + 90, "CloseButton", box, (200, -120), (240, 56),
+             [call(DAILY, "MenuPanel", "Close")], "Close", "#546E7A")
 
 # --- achievements box --------------------------------------------------------------------------
 box = popup(ACHIEVE, "AchievementsPanel", (1240, 560), [
@@ -232,27 +246,24 @@ for n, (goal, kind, amount) in enumerate(MISSIONS):
          "FillBar": id_ + 14, "MissionNumberText": id_ + 1, "_Rewardbox": CHEST}])
     add(id_ + 1, "Number", id_, [rect((-110, 14), (270, 24)),
                                  text("", 16, "#90A4AE", "MiddleLeft")])
-    add(id_ + 3, "Target", id_, [rect((-274, 4), (40, 40)), {"type": "Image", "sprite": ""}])
-    add(id_ + 4, "Goal", id_ + 3, [rect((0, -22), (40, 18)), text("", 14, "#FFFFFF")])
+    add(id_ + 3, "Target", id_, [rect((-274, 6), (36, 36)), {"type": "Image", "sprite": ""}])
+    add(id_ + 4, "Goal", id_, [rect((-274, -19), (44, 16)), text("", 13, "#FFFFFF")])
     add(id_ + 2, "Objective", id_, [rect((-110, -10), (270, 28)),
                                     text("", 20, "#FFFFFF", "MiddleLeft")])
     add(id_ + 13, "Bar", id_, [rect((85, 14), (110, 12)), {"type": "Image", "color": "#37474F"}])
     add(id_ + 14, "Fill", id_ + 13, [rect(fill=True), bar_fill("#66BB6A")])
     add(id_ + 5, "Progress", id_, [rect((85, -10), (110, 24)), text("", 18, "#B0BEC5")])
-    add(id_ + 6, "RewardIcon", id_, [rect((160, 0), (28, 28)), {"type": "Image", "sprite": ""}])
-    add(id_ + 7, "Reward", id_, [rect((205, 8), (54, 24)),
+    add(id_ + 6, "RewardIcon", id_, [rect((152, 0), (28, 28)), {"type": "Image", "sprite": ""}])
+    add(id_ + 7, "Reward", id_, [rect((196, 8), (56, 24)),
                                  dict(text("", 16, GOLD, "MiddleLeft"), wrap=False)])
-    add(id_ + 9, "RewardKind", id_, [rect((205, -12), (54, 20)),
+    add(id_ + 9, "RewardKind", id_, [rect((196, -12), (56, 20)),
                                      text("", 14, "#90A4AE", "MiddleLeft")])
-    add(id_ + 10, "ClaimButton", id_, [
-        rect((265, 0), (64, 40)), {"type": "Image", "color": "#2E7D32"},
-        {"type": "Outline", "effectColor": [0, 0, 0, 0], "effectDistance": [3, 3]},
-        {"type": "Button", "onClick": [call(id_, "Achievement", "Claim")]}])
-    add(id_ + 11, "Label", id_ + 10, [rect(fill=True), text("Claim", 16)])
+    panel_button(id_ + 10, "ClaimButton", id_, (265, 0), (64, 40),
+                 [call(id_, "Achievement", "Claim")], "Claim", "#2E7D32", caption_size=16)
     add(id_ + 12, "Tick", id_, [rect((265, 0), (64, 40)), text("✔ Done", 16, "#A5D6A7")],
         active=False)
-button(ACHIEVE + 90, "CloseButton", box, (0, -240), (240, 52),
-       [call(ACHIEVE, "MenuPanel", "Close")], "Close", "#546E7A")
+panel_button(ACHIEVE + 90, "CloseButton", box, (0, -240), (240, 52),
+             [call(ACHIEVE, "MenuPanel", "Close")], "Close", "#546E7A")
 
 # --- reward chest (last: drawn over the panels) --------------------------------------------
 add(CHEST, "RewardChest", MENU, [
@@ -274,8 +285,8 @@ add(CHEST + 20, "XpCard", CHEST + 1, [rect((0, 90), (480, 60))], active=False)
 add(CHEST + 21, "Gem", CHEST + 20, [rect((-70, 0), (60, 40)), {"type": "Image", "sprite": "icon_xp"}])
 add(CHEST + 22, "Caption", CHEST + 20, [rect((30, 0), (200, 40)),
                                         text("EXPERIENCE", 28, "#4FC3F7")])
-button(CHEST + 30, "OkButton", CHEST + 1, (0, -140), (200, 56),
-       [call(CHEST, "RewardBox", "OK")], "OK", "#2E7D32", active=False)
+panel_button(CHEST + 30, "OkButton", CHEST + 1, (0, -140), (200, 56),
+             [call(CHEST, "RewardBox", "OK")], "OK", "#2E7D32", active=False)
 
 
 def main():
