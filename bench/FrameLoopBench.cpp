@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <stdlib.h>
+#include <time.h>
 #include <string>
 #include <vector>
 
@@ -202,9 +203,8 @@ BENCHMARK(BM_HeapPerFrame)
 // The main menu's frame with the progress panels in the scene (closed, as the menu stands, and
 // with the achievements box open, its rows filling their bars) against the menu without them:
 // main.json with the ids 41000-41999 and the menu's references to them taken out. One run
-// plays each menu in turn, headless and in the offscreen window (drawn by the software GL
-// driver, so its times follow the machine's load much more); the goal is "closed" within 1.2×
-// of "before".
+// plays each menu in turn, headless and in the offscreen window; the goal is "closed" within
+// 1.2× of "before".
 enum MenuCase { kMenuBefore, kMenuClosed, kMenuOpen };
 
 std::string MenuWithoutPanels(const fs::path& mainScene) {
@@ -222,8 +222,17 @@ std::string MenuWithoutPanels(const fs::path& mainScene) {
   return out.str();
 }
 
+// The process's CPU seconds (every thread: the software GL driver draws on all cores).
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The quickest of `blocks` blocks of `frames` frames, per frame: other work on the machine only
-// ever slows a block down, so the quickest is the one closest to the menu's own cost.
+// ever slows a block down, so the quickest is the one closest to the menu's own cost. Headless
+// in wall time; in the window in the process's CPU time, which the machine's load moves much
+// less than the wall time of a driver that draws on every core.
 double MenuFrameSeconds(MenuCase which, bool window, int blocks, int frames) {
   const fs::path mainScene = fs::path(RB_CONTENT_DIR) / "scenes" / "main.json";
   std::string scene = mainScene.string();
@@ -242,9 +251,11 @@ double MenuFrameSeconds(MenuCase which, bool window, int blocks, int frames) {
   for (int i = 0; i < 120; ++i) game.Frame();  // loads, the banner, first lookups
   double quickest = 1e9;
   for (int b = 0; b < blocks; ++b) {
-    quickest = std::min(quickest, Seconds([&] {
-                          for (int i = 0; i < frames; ++i) game.Frame();
-                        }));
+    const double cpu = ProcessSeconds();
+    const double wall = Seconds([&] {
+      for (int i = 0; i < frames; ++i) game.Frame();
+    });
+    quickest = std::min(quickest, window ? ProcessSeconds() - cpu : wall);
   }
   return quickest / frames;
 }
