@@ -9,6 +9,8 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiEventSystem.h"
 
 #include "game/career/ExperienceManager.h"
 #include "game/core/CurrencyManager.h"
@@ -97,7 +99,10 @@ Sequence RewardBox::Count(bool coins) {
   }
   Pay();
   co_await seconds(0.1);
-  if (OkBtn) OkBtn->SetActive(true);
+  if (!OkBtn) co_return;
+  OkBtn->SetActive(true);
+  // The keys and the pad reach OK at once: the control that opened the chest is under it.
+  if (UiEventSystem* ui = UiEventSystem::Current()) ui->Select(OkBtn->GetComponent<Button>());
 }
 
 void RewardBox::Pay() {
