@@ -12,8 +12,8 @@
 #include <regex>
 #include <sstream>
 #include <stdlib.h>
-#include <time.h>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -64,8 +64,9 @@ class TempDir {
   fs::path path_;
 };
 
-// The game as `ringbound --headless --scene SCENE` runs it (or in the offscreen window); an empty SCENE starts on an empty
-// scene file of the benchmark's own. Player data goes to a scratch directory.
+// The game as `ringbound --headless --scene SCENE` runs it (or in the offscreen window); an empty
+// SCENE starts on an empty scene file of the benchmark's own. Player data goes to a scratch
+// directory.
 class HeadlessGame {
  public:
   explicit HeadlessGame(std::string scene = {}, bool window = false) {

@@ -1,7 +1,6 @@
 #include "game/career/Achievement.h"
 
 #include <algorithm>
-
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"

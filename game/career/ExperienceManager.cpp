@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
-
 #include <fmt/format.h>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,9 +17,9 @@ namespace {
 
 // Ranks of levels 2 … 22.
 constexpr std::array<std::string_view, 21> kRanks = {
-    "Bronze 1",  "Bronze 2",  "Bronze 3",  "Bronze 4",  "Silver 1",    "Silver 2",  "Silver 3",
-    "Silver 4",  "Gold 1",    "Gold 2",    "Gold 3",    "Gold 4",      "Diamond 1", "Diamond 2",
-    "Diamond 3", "Diamond 4", "Master 1",  "Master 2",  "Master 3",    "Master 4",  "Challenger 1"};
+    "Bronze 1",  "Bronze 2",  "Bronze 3", "Bronze 4", "Silver 1", "Silver 2",  "Silver 3",
+    "Silver 4",  "Gold 1",    "Gold 2",   "Gold 3",   "Gold 4",   "Diamond 1", "Diamond 2",
+    "Diamond 3", "Diamond 4", "Master 1", "Master 2", "Master 3", "Master 4",  "Challenger 1"};
 
 // No level past the last rank's can be reached in a 32-bit experience count anyway; the cap keeps
 // the requirement's arithmetic far from overflow for a hand-edited level.

@@ -39,7 +39,8 @@ void MenuPanel::Open() {
 
 void MenuPanel::Close() {
   gameObject().SetActive(false);
-  if (UiEventSystem* ui = UiEventSystem::Current(); ui && openedFrom_) ui->Select(openedFrom_.get());
+  if (UiEventSystem* ui = UiEventSystem::Current(); ui && openedFrom_)
+    ui->Select(openedFrom_.get());
   openedFrom_ = nullptr;
 }
 

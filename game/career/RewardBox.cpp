@@ -79,9 +79,9 @@ Sequence RewardBox::Count(bool coins) {
   if (countObject) countObject->SetActive(false);
   // The last reward's number would show again before this count begins.
   if (cardsFoundText) cardsFoundText->SetText("");
-  const int total = !coins ? PlayerPrefs::GetInt(ExperienceManager::kXpKey, 0)
-                   : CurrencyManager::instance ? CurrencyManager::instance->GetCoins()
-                                               : 0;
+  const int total = !coins                      ? PlayerPrefs::GetInt(ExperienceManager::kXpKey, 0)
+                    : CurrencyManager::instance ? CurrencyManager::instance->GetCoins()
+                                                : 0;
   if (coins && TotalCashText) TotalCashText->SetText(std::to_string(total));
   // A negative amount (a mistaken scene value) pays nothing rather than taking from the player.
   const int amount = std::max(Cashtogive, 0);

@@ -12,8 +12,8 @@ class TypeRegistry;
 
 /// The reward chest: switched on with a kind (1 coins, 0 experience) and an amount, it counts
 /// the amount up from 0 in shrinking steps, then pays it (coins through the wallet, experience
-/// into "Xp"), saves once and shows its OK button, focused. The caller may set the kind and amount just
-/// after switching it on: they are read at the end of that frame.
+/// into "Xp"), saves once and shows its OK button, focused. The caller may set the kind and amount
+/// just after switching it on: they are read at the end of that frame.
 class RewardBox : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <fmt/format.h>
 
 #include "engine/core/Behaviour.h"
@@ -234,7 +233,8 @@ TEST_F(LifecycleTest, ObjectsSwitchedOnLateGetTheHooksTheirClassHas) {
   for (int i = 0; i < kCount; ++i) {
     EXPECT_EQ(counters[static_cast<size_t>(i)]->steps, i % 2 ? 0 : 5) << i;
   }
-  for (int i = 1; i < kCount; i += 2) counters[static_cast<size_t>(i)]->gameObject().SetActive(true);
+  for (int i = 1; i < kCount; i += 2)
+    counters[static_cast<size_t>(i)]->gameObject().SetActive(true);
   calls.clear();
   Frames(3);
   for (int i = 0; i < kCount; ++i) {

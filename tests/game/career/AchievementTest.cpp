@@ -126,7 +126,7 @@ TEST_F(AchievementTest, TheBadgeCountsClaimedMissionsEveryFifthStep) {
   Open(5);
   for (int id : {0, 3, 9}) PlayerPrefs::SetInt(Achievement::ClaimKey(id), 1);
   PlayerPrefs::SetInt("Achievement10", 1);  // past the box's ten missions
-  RunFor(0.1);                             // five physics steps
+  RunFor(0.1);                              // five physics steps
   EXPECT_EQ(TextOf("Badge"), "3 / 10");
 }
 

@@ -42,7 +42,7 @@ TEST_F(DailyRewardManagerTest, CountdownIsHoursMinutesSecondsInTwoDigits) {
   const struct {
     double seconds;
     const char* text;
-  } cases[] = {{86400, "24 H 00 m 00 s "},  {5 * 3600 + 3 * 60 + 9.7, "05 H 03 m 09 s "},
+  } cases[] = {{86400, "24 H 00 m 00 s "}, {5 * 3600 + 3 * 60 + 9.7, "05 H 03 m 09 s "},
                {59.99, "00 H 00 m 59 s "}, {0, "00 H 00 m 00 s "},
                {-30, "00 H 00 m 00 s "},   {100 * 3600.0 + 1, "100 H 00 m 01 s "}};
   for (const auto& c : cases) {

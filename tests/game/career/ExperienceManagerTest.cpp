@@ -56,7 +56,7 @@ TEST_F(ExperienceManagerTest, RanksByLevel) {
   const struct {
     int level;
     const char* rank;
-  } cases[] = {{1, "Unranked"}, {2, "Bronze 1"},      {9, "Silver 4"}, {10, "Gold 1"},
+  } cases[] = {{1, "Unranked"},   {2, "Bronze 1"},  {9, "Silver 4"},      {10, "Gold 1"},
                {17, "Diamond 4"}, {18, "Master 1"}, {22, "Challenger 1"}, {23, ""},
                {0, ""},           {-4, ""}};
   for (const auto& c : cases) {
@@ -71,8 +71,11 @@ TEST_F(ExperienceManagerTest, PanelShowsTheRankOfLevelsOneTwoNineTwentyTwoAndTwe
     int level;
     const char* rank;
     bool announced;
-  } cases[] = {{1, "Unranked", false}, {2, "Bronze 1", true}, {9, "Silver 4", true},
-               {22, "Challenger 1", true}, {23, "", false}};
+  } cases[] = {{1, "Unranked", false},
+               {2, "Bronze 1", true},
+               {9, "Silver 4", true},
+               {22, "Challenger 1", true},
+               {23, "", false}};
   for (const auto& c : cases) {
     PlayerPrefs::SetInt("XpLevel", c.level);
     PlayerPrefs::SetInt("Xp", 0);

@@ -51,7 +51,8 @@ class RewardBoxTest : public test::GameFixture {
     for (int n = 0; n < limit && !Find("Chest/Ok")->activeSelf(); ++n) {
       Frames(1);
       const std::string now = TextOf("Chest/Count");
-      if (Find("Chest/Count")->activeSelf() && !now.empty() && (shown.empty() || shown.back() != now)) {
+      if (Find("Chest/Count")->activeSelf() && !now.empty() &&
+          (shown.empty() || shown.back() != now)) {
         shown.push_back(now);
       }
     }
@@ -67,7 +68,8 @@ TEST_F(RewardBoxTest, CountsTwelveThousandInShrinkingStepsAndSavesOnceAtTheEnd) 
   for (int n = 0; n < 400 && !Find("Chest/Ok")->activeSelf(); ++n) {
     Frames(1);
     const std::string now = TextOf("Chest/Count");
-    if (Find("Chest/Count")->activeSelf() && !now.empty() && (shown.empty() || shown.back() != now)) {
+    if (Find("Chest/Count")->activeSelf() && !now.empty() &&
+        (shown.empty() || shown.back() != now)) {
       shown.push_back(now);
     }
     if (PlayerPrefs::GetInt("Coins", 0) == 500 && !store_->hasPendingWrites()) savedEarly = true;
