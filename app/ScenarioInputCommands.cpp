@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/UiEventSystem.h"
 
 #include "app/Application.h"
 #include "app/ScenarioCommands.h"
@@ -22,6 +23,13 @@ void AddInputCommands(ScenarioRunner& runner, Application& app) {
     InputState& input = app.engine().input();
     if (w[1] == "down" || w[1] == "tap") input.QueueKey(key, true);
     if (w[1] == "up" || w[1] == "tap") input.QueueKey(key, false);
+    return "";
+  });
+  runner.AddCommand("type", [](const Words& w) -> std::string {
+    if (w.size() != 2) return "usage: type \"TEXT\"";
+    UiEventSystem* ui = UiEventSystem::Current();
+    if (!ui || !ui->focusedField()) return "no input field has the typing focus";
+    ui->TypeText(w[1]);
     return "";
   });
   runner.AddCommand("axis", [&app](const Words& w) -> std::string {

@@ -4,12 +4,16 @@
 // counts come from the benchmark program's own operator new (CountingAllocator.cpp).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <stdlib.h>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -60,17 +64,19 @@ class TempDir {
   fs::path path_;
 };
 
-// The game as `ringbound --headless --scene SCENE` runs it; an empty SCENE starts on an empty
-// scene file of the benchmark's own. Player data goes to a scratch directory.
+// The game as `ringbound --headless --scene SCENE` runs it (or in the offscreen window); an empty
+// SCENE starts on an empty scene file of the benchmark's own. Player data goes to a scratch
+// directory.
 class HeadlessGame {
  public:
-  explicit HeadlessGame(std::string scene = {}) {
+  explicit HeadlessGame(std::string scene = {}, bool window = false) {
     if (scene.empty()) {
       scene = (dir_.path() / "empty.json").string();
       std::ofstream(scene) << R"({"objects": []})";
     }
+    if (window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     CommandLine commandLine;
-    commandLine.headless = true;
+    commandLine.headless = !window;
     commandLine.scene = scene;
     commandLine.dataDir = dir_.path() / "data";
     app_ = std::make_unique<Application>(std::move(commandLine));
@@ -79,6 +85,7 @@ class HeadlessGame {
   bool started() const { return started_; }
   Engine& engine() { return app_->engine(); }
   void Frame() { app_->StepFrame(); }
+  const fs::path& dir() const { return dir_.path(); }
 
  private:
   TempDir dir_;
@@ -193,6 +200,94 @@ BENCHMARK(BM_HeapPerFrame)
     ->DenseRange(kMainScene, kThousandMeshesRendered)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The main menu's frame with the progress panels in the scene (closed, as the menu stands, and
+// with the achievements box open, its rows filling their bars) against the menu without them:
+// main.json with the ids 41000-41999 and the menu's references to them taken out. One run
+// plays each menu in turn, headless and in the offscreen window; the goal is "closed" within
+// 1.2× of "before".
+enum MenuCase { kMenuBefore, kMenuClosed, kMenuOpen };
+
+std::string MenuWithoutPanels(const fs::path& mainScene) {
+  std::ifstream in(mainScene);
+  std::ostringstream out;
+  const std::regex panelObject(R"(^\s*\{"id": 41\d{3},)");
+  const std::regex panelReference(R"(, 41\d{3}\b|\b41\d{3}, )");
+  for (std::string line; std::getline(in, line);) {
+    if (std::regex_search(line, panelObject)) continue;
+    if (line.find(R"("name": "MainMenu")") != std::string::npos) {
+      line = std::regex_replace(line, panelReference, "");
+    }
+    out << line << "\n";
+  }
+  return out.str();
+}
+
+// The process's CPU seconds (every thread: the software GL driver draws on all cores).
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The quickest of `blocks` blocks of `frames` frames, per frame: other work on the machine only
+// ever slows a block down, so the quickest is the one closest to the menu's own cost. Headless
+// in wall time; in the window in the process's CPU time, which the machine's load moves much
+// less than the wall time of a driver that draws on every core.
+double MenuFrameSeconds(MenuCase which, bool window, int blocks, int frames) {
+  const fs::path mainScene = fs::path(RB_CONTENT_DIR) / "scenes" / "main.json";
+  std::string scene = mainScene.string();
+  TempDir dir;
+  if (which == kMenuBefore) {
+    scene = (dir.path() / "menu-before.json").string();
+    std::ofstream(scene) << MenuWithoutPanels(mainScene);
+  }
+  HeadlessGame game(scene, window);
+  if (!game.started()) return -1;
+  if (which == kMenuOpen) {
+    GameObject* box = game.engine().world().FindByPath("Canvas/MainMenu/AchievementsPanel");
+    if (!box) return -1;
+    box->SetActive(true);
+  }
+  for (int i = 0; i < 120; ++i) game.Frame();  // loads, the banner, first lookups
+  double quickest = 1e9;
+  for (int b = 0; b < blocks; ++b) {
+    const double cpu = ProcessSeconds();
+    const double wall = Seconds([&] {
+      for (int i = 0; i < frames; ++i) game.Frame();
+    });
+    quickest = std::min(quickest, window ? ProcessSeconds() - cpu : wall);
+  }
+  return quickest / frames;
+}
+
+void BM_MainMenuFrameWithProgressPanels(benchmark::State& state) {
+  const bool window = state.range(0) != 0;
+  const int blocks = window ? 3 : 20;
+  const int frames = window ? 20 : 300;
+  state.SetLabel(window ? "offscreen window" : "headless");
+  double seconds[3] = {1e9, 1e9, 1e9};
+  // Each iteration plays the three menus in turn; each keeps its quickest.
+  for (auto _ : state) {
+    for (int which : {kMenuBefore, kMenuClosed, kMenuOpen}) {
+      const double s = MenuFrameSeconds(static_cast<MenuCase>(which), window, blocks, frames);
+      if (s < 0) return state.SkipWithError("the game did not start or has no panels");
+      seconds[which] = std::min(seconds[which], s);
+    }
+  }
+  state.counters["before_us"] = seconds[kMenuBefore] * 1e6;
+  state.counters["closed_us"] = seconds[kMenuClosed] * 1e6;
+  state.counters["open_us"] = seconds[kMenuOpen] * 1e6;
+  state.counters["closed_ratio"] = seconds[kMenuClosed] / seconds[kMenuBefore];
+  state.counters["open_ratio"] = seconds[kMenuOpen] / seconds[kMenuBefore];
+}
+BENCHMARK(BM_MainMenuFrameWithProgressPanels)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A whole frame with 10,000 behaviours against their Update pass alone; "ratio" is the frame over
 // the Updates (the Updates against plain virtual calls are in EngineBench.cpp). Headless as the

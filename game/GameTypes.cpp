@@ -10,9 +10,13 @@
 #include "game/ads/RewardedAdController.h"
 #include "game/ads/RewardedCoinsOffer.h"
 #include "game/ads/Splash.h"
+#include "game/career/Achievement.h"
+#include "game/career/AchievementNotification.h"
 #include "game/career/ArrowTrigger.h"
 #include "game/career/BattleBtns.h"
 #include "game/career/BindingsPanel.h"
+#include "game/career/DailyReward.h"
+#include "game/career/DailyRewardManager.h"
 #include "game/career/DefaultCharacterSelectionScreen.h"
 #include "game/career/DefaultCongratulationsScreen.h"
 #include "game/career/DefaultFightingFramework.h"
@@ -20,9 +24,13 @@
 #include "game/career/DefaultMenuScreens.h"
 #include "game/career/DefaultOptionsScreen.h"
 #include "game/career/DefaultVersusModeAfterBattleScreen.h"
+#include "game/career/ExperienceManager.h"
 #include "game/career/LevelManager.h"
 #include "game/career/LoadingScreenStats.h"
+#include "game/career/MenuPanel.h"
+#include "game/career/PlayerIdManager.h"
 #include "game/career/RewardAdPanels.h"
+#include "game/career/RewardBox.h"
 #include "game/career/SpinManager.h"
 #include "game/career/SpinWheel.h"
 #include "game/career/WheelFace.h"
@@ -134,6 +142,14 @@ void RegisterGameTypes(TypeRegistry& r) {
   WheelFace::Register(r);
   ArrowTrigger::Register(r);
   RewardAdPanels::Register(r);
+  MenuPanel::Register(r);
+  ExperienceManager::Register(r);
+  PlayerIdManager::Register(r);
+  RewardBox::Register(r);
+  DailyReward::Register(r);
+  DailyRewardManager::Register(r);
+  Achievement::Register(r);
+  AchievementNotification::Register(r);
   CharacterProperties::Register(r);
   PlayerStatsDisplay::Register(r);
   customCharacterSelection::Register(r);

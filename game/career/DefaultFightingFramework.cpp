@@ -1,6 +1,7 @@
 #include "game/career/DefaultFightingFramework.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fmt/format.h>
 #include <optional>
@@ -10,10 +11,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/store/PlayerPrefs.h"
+
 #include "fighting/BattleInterface.h"
 #include "fighting/FightingConfig.h"
 #include "fighting/battle/BattleState.h"
 
+#include "game/career/Achievement.h"
 #include "game/career/CareerRun.h"
 #include "game/career/DefaultVersusModeAfterBattleScreen.h"
 #include "game/career/GameAds.h"
@@ -133,6 +137,18 @@ void DefaultFightingFramework::OnRoundEnd(const fighting::BattleState& state) {
       DefaultVersusModeAfterBattleScreen::giveReward = side == 0;
     }
   }
+}
+
+void DefaultFightingFramework::EndBattle(const MatchResult& result) {
+  // Every battle player 1 wins in the career or in versus counts toward the win missions. Saved
+  // here, before the after-battle screens, so a quit on them keeps it.
+  const FightingConfig* config = FightingConfig::Current();
+  if (config && config->mode != FightingMode::Training && result.player1Won()) {
+    const int won = PlayerPrefs::GetInt(Achievement::kVictoriesKey, 0);
+    PlayerPrefs::SetInt(Achievement::kVictoriesKey, won < INT_MAX ? std::max(won, 0) + 1 : won);
+    PlayerPrefs::Save();
+  }
+  FightingFramework::EndBattle(result);
 }
 
 bool DefaultFightingFramework::IsCovered() const { return FullScreenAdShowing(); }

@@ -30,6 +30,9 @@ class DefaultFightingFramework : public FightingFramework {
                      int entryMax) override;
   /// Once a side has won more than half of the rounds, whether player 1 did decides the payout.
   void OnRoundEnd(const fighting::BattleState& state) override;
+  /// A battle player 1 won in the career or versus adds one to "Victories" (saved); then the
+  /// framework's routing.
+  void EndBattle(const MatchResult& result) override;
   /// From a running battle (time scale not 0): an interstitial, then the framework's pause.
   void Pause() override;
   /// While a full-screen ad is on screen.

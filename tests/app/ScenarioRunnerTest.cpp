@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingLine{"wait past a day", "frames 1\nwait 40000000\n", 2, "usage: wait SECONDS"},
         FailingLine{"frame time too short to count", "frametime 1e-300\n", 1,
                     "usage: frametime SECONDS (0.0001 to 1)"},
+        FailingLine{"typing with no field focused", "frames 1\ntype \"Rin\"\n", 2,
+                    "no input field has the typing focus"},
         FailingLine{"clock past the last day", "clock advance 1e308h\n", 1,
                     "moves the clock past 0001/01/01 .. 9999/12/31"},
         FailingLine{"clock before the first day",

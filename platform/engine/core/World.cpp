@@ -239,9 +239,17 @@ void World::RunHook(Hook hook, Call call) {
   // Behaviours attached during the loop wait for the next frame.
   const std::vector<Behaviour*>& list = hooks_[hook].behaviours;
   const size_t n = list.size();
+  const auto bit = static_cast<std::uint8_t>(1u << hook);
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (b && b->started_ && b->enableNotified_) call(*b);
+    if (!b) continue;
+    if (b->started_ && b->enableNotified_) {
+      call(*b);
+    } else if (b->classId_ < droppedHooks_.size() && (droppedHooks_[b->classId_] & bit)) {
+      // Attached before its class was found to lack this hook, and switched off since: it
+      // leaves the list now, so objects that stay off (closed panels) cost no frame a visit.
+      DropHook(*b, hook);
+    }
   }
 }
 

@@ -12,7 +12,8 @@ void Image::Register(TypeRegistry& r) {
   r.Register<Image>("Image")
       .Field("color", &Image::color)
       .Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      // "type" names the component in a scene file, so the image's kind goes by another name.
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);

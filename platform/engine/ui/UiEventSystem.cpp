@@ -90,6 +90,14 @@ void UiEventSystem::TypeText(const std::string& text) {
   if (InputField* field = focused_.get()) field->Append(text);
 }
 
+void UiEventSystem::Focus(InputField* field) {
+  if (!field || !field->interactable || !field->isActiveAndEnabled() || field == focused_.get()) {
+    return;
+  }
+  EndEdit();
+  focused_ = field;
+}
+
 void UiEventSystem::EndEdit() {
   InputField* field = focused_.get();
   focused_ = nullptr;

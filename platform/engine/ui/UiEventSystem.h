@@ -74,6 +74,9 @@ class UiEventSystem : public EngineSystem {
   void Select(Button* button) { selected_ = button; }
   /// The input field being typed into, or null.
   InputField* focusedField() const { return focused_.get(); }
+  /// Puts the typing focus on `field` (ending any other edit), as a click on it does, so the keys
+  /// reach it without a pointer; a field that is not interactable and active is left alone.
+  void Focus(InputField* field);
   /// Adds typed text (UTF-8) to the focused input field, if any.
   void TypeText(const std::string& text);
   /// How `button` should be tinted now.

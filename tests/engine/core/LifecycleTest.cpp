@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fmt/format.h>
 
 #include "engine/core/Behaviour.h"
@@ -116,6 +117,13 @@ class TearDownProbe : public Behaviour {
   }
 };
 
+/// Counts its physics steps; has no Update or LateUpdate of its own.
+class StepCounter : public Behaviour {
+ public:
+  void FixedUpdate() override { ++steps; }
+  int steps = 0;
+};
+
 class LifecycleTest : public test::EngineFixture {
  protected:
   void RegisterTypes(TypeRegistry& r) override {
@@ -127,6 +135,7 @@ class LifecycleTest : public test::EngineFixture {
     r.Register<SelfDeactivator>("SelfDeactivator");
     r.Register<TickerStopper>("TickerStopper");
     r.Register<TearDownProbe>("TearDownProbe");
+    r.Register<StepCounter>("StepCounter");
     calls.clear();
   }
 };
@@ -206,6 +215,35 @@ TEST_F(LifecycleTest, DestroyingMostObjectsKeepsTheRestInOrderAndRunning) {
   }
   GameObject& late = CreateGameObject("late");
   EXPECT_EQ(engine_->world().Roots().back(), &late);
+}
+
+TEST_F(LifecycleTest, ObjectsSwitchedOnLateGetTheHooksTheirClassHas) {
+  // Half of them start switched off, as closed panels do: the update lists drop those of a class
+  // without Update or LateUpdate, and they still get their physics steps once switched on.
+  constexpr int kCount = 200;
+  std::vector<StepCounter*> counters;
+  for (int i = 0; i < kCount; ++i) {
+    GameObject& go = CreateGameObject(fmt::format("o{}", i));
+    counters.push_back(&go.AddComponent<StepCounter>());
+    if (i % 2) go.SetActive(false);
+    Recorder& recorder = go.AddComponent<Recorder>();
+    recorder.label = go.name();
+  }
+  Frames(5);
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(counters[static_cast<size_t>(i)]->steps, i % 2 ? 0 : 5) << i;
+  }
+  for (int i = 1; i < kCount; i += 2)
+    counters[static_cast<size_t>(i)]->gameObject().SetActive(true);
+  calls.clear();
+  Frames(3);
+  for (int i = 0; i < kCount; ++i) {
+    EXPECT_EQ(counters[static_cast<size_t>(i)]->steps, i % 2 ? 3 : 8) << i;
+  }
+  // A class that has the hooks keeps them for its late ones too.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "o1:Update"), 3);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "o1:LateUpdate"), 3);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "o1:FixedUpdate"), 3);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
