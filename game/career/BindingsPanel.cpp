@@ -17,15 +17,16 @@
 namespace rb {
 namespace {
 
-// The columns: action name, key, player 2's key, gamepad (centre x, width).
-constexpr float kNameX = 110, kNameWidth = 150;
+// The columns: action name, key, player 2's key, pad 1, pad 2 (centre x, width).
+constexpr float kNameX = 45, kNameWidth = 150;
 struct Column {
   BindingSlot slot;
   float x, width;
 };
-constexpr Column kColumns[] = {{BindingSlot::Key, 245, 110},
-                               {BindingSlot::Player2Key, 360, 110},
-                               {BindingSlot::Pad, 520, 210}};
+constexpr Column kColumns[] = {{BindingSlot::Key, 172, 95},
+                               {BindingSlot::Player2Key, 270, 95},
+                               {BindingSlot::Pad, 400, 160},
+                               {BindingSlot::Player2Pad, 562, 156}};
 // Extra space between the menu rows and the fight rows.
 constexpr float kGroupGap = 10;
 
@@ -46,12 +47,12 @@ Text& Label(GameObject& go, int fontSize, Color color, TextAnchor alignment) {
   return text;
 }
 
-// "menu-down-key", "light-punch-player2", "throw-pad": one word, for scenario paths.
+// "menu-down-key", "light-punch-player2", "throw-pad", "throw-pad2": one word, for scenario paths.
 std::string SlotName(std::string name, BindingSlot slot) {
   for (char& c : name) {
     if (c == ' ') c = '-';
   }
-  const char* suffix[] = {"-key", "-player2", "-pad"};
+  const char* suffix[] = {"-key", "-player2", "-pad", "-pad2"};
   return name + suffix[static_cast<int>(slot)];
 }
 
@@ -94,7 +95,10 @@ void BindingsPanel::Build() {
     GameObject& name = Element(transform(), action.name, {kNameX, y}, {kNameWidth, rowHeight});
     Label(name, fontSize, textColor, TextAnchor::MiddleRight).SetText(action.label);
     for (const Column& column : kColumns) {
-      const bool has = column.slot != BindingSlot::Player2Key || action.bits != 0;
+      // The menus take any pad and the first keys: their actions have no player 2 columns.
+      const bool player2 =
+          column.slot == BindingSlot::Player2Key || column.slot == BindingSlot::Player2Pad;
+      const bool has = !player2 || action.bits != 0;
       if (!has) continue;
       GameObject& go = Element(transform(), SlotName(action.name, column.slot), {column.x, y},
                                {column.width, rowHeight - 2});
@@ -121,7 +125,7 @@ void BindingsPanel::Refresh() {
     const ControlAction* action = bindings.Find(s.action);
     if (!action || !s.label) continue;
     if (static_cast<int>(i) == waiting_) {
-      s.label->SetText(s.slot == BindingSlot::Pad ? "press a button..." : "press a key...");
+      s.label->SetText(ControlBindings::IsPadSlot(s.slot) ? "press a button..." : "press a key...");
       s.label->color = textColor;
       continue;
     }

@@ -107,6 +107,10 @@ class CharacterSelectionScreen : public FightingScreen {
   Ref<RectTransform> player2Cursor;
   Ref<Text> player1Name;
   Ref<Text> player2Name;
+  /// What drives each player (ControlBindings::DevicesLabel; "Computer" for the CPU), kept up to
+  /// date as pads come and go; optional.
+  Ref<Text> player1Controls;
+  Ref<Text> player2Controls;
   Ref<Text> prompt;
   /// Where the hovered fighter's model stands.
   Ref<Transform> player1Stand;
@@ -130,6 +134,7 @@ class CharacterSelectionScreen : public FightingScreen {
   void Step(int player, int by, bool wrap);
   void MoveCursor(size_t side, int position);
   void Refresh();
+  void ShowControls();
   void ShowModel(size_t side);
   void TakeBackChoice();
   void SetFrameworkCamera(bool on);

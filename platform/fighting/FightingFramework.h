@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
@@ -42,6 +45,11 @@ class FightingFramework : public Behaviour {
   void Start() override;
   /// The screen loop: the current screen's DoFixedUpdate, then its presses are cleared.
   void FixedUpdate() override;
+  /// Watches the pads: a pad a player fights with (pad 1; pad 2 when two play) plugged in or out
+  /// while a match runs pauses it as AutoPause does (no ad), and the pause screen says which
+  /// player's pad it was (controllerNotice); the player resumes when ready, with the pad back or
+  /// without.
+  void Update() override;
   /// Ends a fade under way (its sequence stops with the object).
   void OnDisable() override;
   void OnDestroy() override;
@@ -116,6 +124,11 @@ class FightingFramework : public Behaviour {
   /// time passes and no input reaches a battle. Nothing covers the framework's own screens.
   virtual bool IsCovered() const { return false; }
 
+  /// What the pause says about the players' pads since it began: "Player 2: controller
+  /// disconnected", "Player 1: controller connected", a line per player; empty when nothing
+  /// changed.
+  std::string controllerNotice() const;
+
   /// The screen shown now, or null.
   FightingScreen* currentScreen() const { return current_.get(); }
   bool isPaused() const { return paused_; }
@@ -153,7 +166,8 @@ class FightingFramework : public Behaviour {
   FightingConfig* Config(const char* what) const;
   void Switch(FightingScreen* screen);
   void SetFade(float alpha);
-  void EnterPause();
+  /// Pauses a running battle, the pause saying `padNotices` (each player's, for controllerNotice).
+  void EnterPause(const std::array<std::string, 2>& padNotices);
   static void SuspendScreenInput(bool suspended);
   Sequence FadeTo(Ref<FightingScreen> screen, float duration);
   Ref<FightingScreen> current_;
@@ -167,6 +181,7 @@ class FightingFramework : public Behaviour {
   };
   Ref<FightingScreen> fadeTarget_;
   QueuedScreen queued_;
+  std::array<std::string, 2> padNotices_;  // each player's, for controllerNotice
 };
 
 }  // namespace rb

@@ -132,6 +132,7 @@ void OptionsScreen::GoBack() {
 void PauseScreen::Register(TypeRegistry& r) {
   r.Register<PauseScreen>("PauseScreen")
       .Inherit<MenuScreen>()
+      .Field("controllerNotice", &PauseScreen::controllerNotice)
       .Action("Resume", &PauseScreen::Resume)
       .Action("BackToMenu", &PauseScreen::BackToMenu)
       .Action("OpenSettings", &PauseScreen::OpenSettings);
@@ -140,9 +141,17 @@ void PauseScreen::Register(TypeRegistry& r) {
 void PauseScreen::OnShow() {
   MenuScreen::OnShow();
   shownFrame_ = Time::frameCount();
+  ShowControllerNotice();
+}
+
+void PauseScreen::ShowControllerNotice() {
+  const FightingFramework* framework = FightingFramework::Current();
+  if (controllerNotice) controllerNotice->SetText(framework ? framework->controllerNotice() : "");
 }
 
 void PauseScreen::Update() {
+  // A pad can come back (or go) while the pause shows.
+  ShowControllerNotice();
   if (Time::frameCount() == shownFrame_) return;
   // The Cancel that came back from the settings also cleared the UI's selection.
   if (const UiEventSystem* ui = UiEventSystem::Current(); ui && !ui->selected()) {

@@ -83,8 +83,11 @@ class PauseScreen : public MenuScreen {
   virtual void BackToMenu();
   /// The settings screen, whose Back comes back here.
   virtual void OpenSettings();
+  /// Shows the framework's controllerNotice (which pad a player lost or got back); optional.
+  Ref<Text> controllerNotice;
 
  private:
+  void ShowControllerNotice();
   std::uint64_t shownFrame_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+
 namespace rb {
 
 std::string InputState::Normalize(std::string_view key) {
@@ -37,8 +39,93 @@ void InputState::Channel<Name, Less>::Apply() {
   queue.clear();
 }
 
+bool InputState::SplitPadKey(std::string_view key, int& pad, std::string& input) {
+  for (std::string_view prefix : {std::string_view("pad"), std::string_view("stick")}) {
+    if (!key.starts_with(prefix)) continue;
+    std::string_view rest = key.substr(prefix.size());
+    size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    // At most three digits: a number no real set of pads reaches, and no overflow.
+    if (digits > 3 || rest.size() < digits + 2 || rest[digits] != ' ') return false;
+    pad = 1;
+    if (digits > 0) pad = std::stoi(std::string(rest.substr(0, digits)));
+    if (pad < 1) return false;
+    input = std::string(prefix) + std::string(rest.substr(digits));
+    return true;
+  }
+  return false;
+}
+
+std::string InputState::PadKey(int pad, std::string_view input) {
+  const size_t space = input.find(' ');
+  if (space == std::string_view::npos) return std::string(input);
+  return std::string(input.substr(0, space)) + std::to_string(pad) +
+         std::string(input.substr(space));
+}
+
+bool InputState::IsPadKey(std::string_view key) {
+  int pad = 0;
+  std::string input;
+  return SplitPadKey(Normalize(key), pad, input);
+}
+
 void InputState::QueueKey(std::string_view key, bool down) {
-  keys_.queue.push_back({Normalize(key), down});
+  std::string name = Normalize(key);
+  int pad = 0;
+  std::string input;
+  if (SplitPadKey(name, pad, input)) {
+    QueuePadKey(pad, input, down);
+    return;
+  }
+  keys_.queue.push_back({std::move(name), down});
+}
+
+bool InputState::AnyPadHolds(const std::string& input) const {
+  return std::any_of(padHeld_.begin(), padHeld_.end(),
+                     [&input](const auto& held) { return held.second == input; });
+}
+
+void InputState::QueuePadKey(int pad, const std::string& input, bool down) {
+  const std::pair<int, std::string> entry{pad, input};
+  if (padHeld_.contains(entry) == down) return;
+  const bool anyBefore = AnyPadHolds(input);
+  if (down) {
+    padHeld_.insert(entry);
+  } else {
+    padHeld_.erase(entry);
+  }
+  keys_.queue.push_back({PadKey(pad, input), down});
+  if (AnyPadHolds(input) != anyBefore) keys_.queue.push_back({input, down});
+}
+
+void InputState::SetPadStick(int pad, Vector2 stick) {
+  // How far the stick leans before it holds a direction.
+  constexpr float kThreshold = 0.5f;
+  QueuePadKey(pad, "stick left", stick.x < -kThreshold);
+  QueuePadKey(pad, "stick right", stick.x > kThreshold);
+  QueuePadKey(pad, "stick down", stick.y < -kThreshold);
+  QueuePadKey(pad, "stick up", stick.y > kThreshold);
+}
+
+int InputState::ConnectPad(int device, const std::string& identity) {
+  if (const int known = pads_.NumberOf(device); known != 0) return known;
+  const int pad = pads_.Connect(device, identity);
+  Log::Info("input", "pad {} plugged in ({})", pad, identity);
+  pendingPadChanges_.push_back({pad, true});
+  return pad;
+}
+
+int InputState::DisconnectPad(int device) {
+  const int pad = pads_.Disconnect(device);
+  if (pad == 0) return 0;
+  std::vector<std::string> held;
+  for (const auto& [heldPad, input] : padHeld_) {
+    if (heldPad == pad) held.push_back(input);
+  }
+  for (const std::string& input : held) QueuePadKey(pad, input, false);
+  Log::Info("input", "pad {} unplugged", pad);
+  pendingPadChanges_.push_back({pad, false});
+  return pad;
 }
 void InputState::QueueButton(std::string_view b, bool down) {
   buttons_.queue.push_back({std::string(b), down});
@@ -65,10 +152,7 @@ void InputState::BindButton(std::string_view button, std::vector<std::string> ke
 }
 
 void InputState::HoldBoundButtons(const std::string& key, bool down) {
-  if (down) {
-    const bool pad = key.starts_with("pad ") || key.starts_with("stick ");
-    lastDevice_ = pad ? InputDevice::Gamepad : InputDevice::Keyboard;
-  }
+  if (down) lastDevice_ = IsPadKey(key) ? InputDevice::Gamepad : InputDevice::Keyboard;
   for (auto& [button, binding] : bound_) {
     if (std::find(binding.keys.begin(), binding.keys.end(), key) == binding.keys.end()) continue;
     const bool wasHeld = !binding.holding.empty();
@@ -82,6 +166,8 @@ void InputState::HoldBoundButtons(const std::string& key, bool down) {
 }
 
 void InputState::BeginFrame() {
+  padChanges_.swap(pendingPadChanges_);
+  pendingPadChanges_.clear();
   for (const auto& change : keys_.queue) HoldBoundButtons(change.name, change.down);
   keys_.Apply();
   buttons_.Apply();
@@ -104,7 +190,14 @@ bool InputState::GetMouseButton(int b) const { return pointerButtons_.held.conta
 bool InputState::GetMouseButtonDown(int b) const { return pointerButtons_.down.contains(b); }
 bool InputState::GetMouseButtonUp(int b) const { return pointerButtons_.up.contains(b); }
 std::string_view InputState::FirstKeyDown() const {
-  return keys_.down.empty() ? std::string_view() : std::string_view(*keys_.down.begin());
+  for (const std::string& key : keys_.down) {
+    int pad = 0;
+    std::string input;
+    // A pad's own key goes down with the key of any pad, which names the input.
+    if (SplitPadKey(key, pad, input) && input != key) continue;
+    return key;
+  }
+  return {};
 }
 float InputState::GetAxis(std::string_view axis) const {
   auto it = axes_.find(axis);
@@ -134,6 +227,8 @@ float Input::GetAxis(std::string_view a) { return Current().GetAxis(a); }
 Vector2 Input::mousePosition() { return Current().pointer(); }
 std::string_view Input::FirstKeyDown() { return Current().FirstKeyDown(); }
 InputDevice Input::lastDevice() { return Current().lastDevice(); }
+bool Input::IsPadConnected(int pad) { return Current().IsPadConnected(pad); }
+const std::vector<PadChange>& Input::padChanges() { return Current().padChanges(); }
 void Input::BindButton(std::string_view button, std::vector<std::string> keys) {
   Current().BindButton(button, std::move(keys));
 }
