@@ -17,16 +17,18 @@
 namespace rb {
 namespace {
 
-// The columns: action name, key, player 2's key, pad 1, pad 2 (centre x, width).
-constexpr float kNameX = 45, kNameWidth = 150;
+// The columns: action name, key, player 2's key, pad 1, pad 2 (centre x, width). The pads'
+// columns write smaller, to hold "D-pad right / Stick right".
+constexpr float kNameX = 57, kNameWidth = 115;
+constexpr int kPadFontSmaller = 3;
 struct Column {
   BindingSlot slot;
   float x, width;
 };
-constexpr Column kColumns[] = {{BindingSlot::Key, 172, 95},
-                               {BindingSlot::Player2Key, 270, 95},
-                               {BindingSlot::Pad, 400, 160},
-                               {BindingSlot::Player2Pad, 562, 156}};
+constexpr Column kColumns[] = {{BindingSlot::Key, 160, 88},
+                               {BindingSlot::Player2Key, 252, 88},
+                               {BindingSlot::Pad, 383, 168},
+                               {BindingSlot::Player2Pad, 553, 168}};
 // Extra space between the menu rows and the fight rows.
 constexpr float kGroupGap = 10;
 
@@ -108,7 +110,9 @@ void BindingsPanel::Build() {
       outline.effectDistance = {3, 3};
       auto& button = go.AddComponent<Button>();
       GameObject& text = Element(go.transform(), "Label", {0, 0}, {column.width, rowHeight});
-      Text& label = Label(text, fontSize, textColor, TextAnchor::MiddleCenter);
+      const int size =
+          ControlBindings::IsPadSlot(column.slot) ? fontSize - kPadFontSmaller : fontSize;
+      Text& label = Label(text, size, textColor, TextAnchor::MiddleCenter);
       button.onClick.AddListener(
           [this, name = action.name, slot = column.slot] { BeginRebind(name, slot); });
       slots_.push_back({action.name, column.slot, Ref<Button>(&button), Ref<Text>(&label)});
