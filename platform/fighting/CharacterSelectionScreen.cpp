@@ -12,6 +12,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Template.h"
+#include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -140,13 +141,13 @@ void CharacterSelectionScreen::ShowControls() {
     if (!labels[side]) continue;
     std::string text = side == 1 && !two ? std::string("Computer")
                                          : bindings.DevicesLabel(static_cast<int>(side), two);
-    if (labels[side]->text() != text) labels[side]->SetText(std::move(text));
+    labels[side]->SetText(std::move(text));
   }
 }
 
 void CharacterSelectionScreen::Update() {
   FightingScreen::Update();
-  ShowControls();
+  if (!Input::padChanges().empty()) ShowControls();
   const std::array<fighting::PlayerInput, 2> held = FightControlsHeld();
   for (size_t side = 0; side < 2; ++side) {
     fightPressed_[side] |= static_cast<fighting::PlayerInput>(held[side] & ~fightHeld_[side]);

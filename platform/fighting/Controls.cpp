@@ -237,9 +237,10 @@ PlayerInput ControlBindings::Held(BindingSlot slot) const {
   for (const ControlAction& action : actions) {
     if (action.bits == 0) continue;
     for (const std::string& name : Inputs(action, slot)) {
-      const std::string key = pad != 0 ? InputState::PadKey(pad, name) : name;
       // A press and release within one frame still counts for that frame.
-      if (Input::GetKey(key) || Input::GetKeyDown(key)) input |= action.bits;
+      const bool held = pad != 0 ? Input::GetPadKey(pad, name) || Input::GetPadKeyDown(pad, name)
+                                 : Input::GetKey(name) || Input::GetKeyDown(name);
+      if (held) input |= action.bits;
     }
   }
   return input;

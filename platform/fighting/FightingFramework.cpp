@@ -378,6 +378,7 @@ void FightingFramework::Update() {
   // The same pause as AutoPause's, which the player did not ask for, saying why.
   if (paused_) {
     padNotices_ = notices;
+    ++padNoticeChanges_;
   } else {
     EnterPause(notices);
   }
@@ -395,6 +396,7 @@ std::string FightingFramework::controllerNotice() const {
 void FightingFramework::EnterPause(const std::array<std::string, 2>& padNotices) {
   if (paused_ || current_.get() != battleInterface.get() || !pauseScreen) return;
   padNotices_ = padNotices;
+  ++padNoticeChanges_;
   paused_ = true;
   Time::SetTimeScale(0);
   ShowScreen(pauseScreen.get(), false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -128,6 +129,8 @@ class FightingFramework : public Behaviour {
   /// disconnected", "Player 1: controller connected", a line per player; empty when nothing
   /// changed.
   std::string controllerNotice() const;
+  /// Counts the changes of controllerNotice, so a screen showing it knows when to read it again.
+  std::uint64_t controllerNoticeChanges() const { return padNoticeChanges_; }
 
   /// The screen shown now, or null.
   FightingScreen* currentScreen() const { return current_.get(); }
@@ -182,6 +185,7 @@ class FightingFramework : public Behaviour {
   Ref<FightingScreen> fadeTarget_;
   QueuedScreen queued_;
   std::array<std::string, 2> padNotices_;  // each player's, for controllerNotice
+  std::uint64_t padNoticeChanges_ = 0;
 };
 
 }  // namespace rb

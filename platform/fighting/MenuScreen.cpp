@@ -146,12 +146,15 @@ void PauseScreen::OnShow() {
 
 void PauseScreen::ShowControllerNotice() {
   const FightingFramework* framework = FightingFramework::Current();
-  if (controllerNotice) controllerNotice->SetText(framework ? framework->controllerNotice() : "");
+  if (!controllerNotice || !framework) return;
+  noticeShown_ = framework->controllerNoticeChanges();
+  controllerNotice->SetText(framework->controllerNotice());
 }
 
 void PauseScreen::Update() {
   // A pad can come back (or go) while the pause shows.
-  ShowControllerNotice();
+  const FightingFramework* framework = FightingFramework::Current();
+  if (framework && framework->controllerNoticeChanges() != noticeShown_) ShowControllerNotice();
   if (Time::frameCount() == shownFrame_) return;
   // The Cancel that came back from the settings also cleared the UI's selection.
   if (const UiEventSystem* ui = UiEventSystem::Current(); ui && !ui->selected()) {

@@ -89,6 +89,7 @@ class PauseScreen : public MenuScreen {
  private:
   void ShowControllerNotice();
   std::uint64_t shownFrame_ = 0;
+  std::uint64_t noticeShown_ = 0;  // the framework's controllerNoticeChanges shown
 };
 
 /// A lost story battle.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,13 @@ std::string InputState::Normalize(std::string_view key) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
+}
+
+bool InputState::KeyNameLess::Equal(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 bool InputState::KeyNameLess::operator()(std::string_view a, std::string_view b) const {
@@ -39,34 +47,69 @@ void InputState::Channel<Name, Less>::Apply() {
   queue.clear();
 }
 
-bool InputState::SplitPadKey(std::string_view key, int& pad, std::string& input) {
+int InputState::PadKeyNumber(std::string_view key, size_t& prefixEnd, size_t& nameStart) {
+  const auto startsWith = [key](std::string_view prefix) {
+    return key.size() >= prefix.size() &&
+           KeyNameLess::Equal(key.substr(0, prefix.size()), prefix);
+  };
   for (std::string_view prefix : {std::string_view("pad"), std::string_view("stick")}) {
-    if (!key.starts_with(prefix)) continue;
-    std::string_view rest = key.substr(prefix.size());
-    size_t digits = 0;
-    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    if (!startsWith(prefix)) continue;
+    size_t at = prefix.size();
+    int pad = 0;
     // At most three digits: a number no real set of pads reaches, and no overflow.
-    if (digits > 3 || rest.size() < digits + 2 || rest[digits] != ' ') return false;
-    pad = 1;
-    if (digits > 0) pad = std::stoi(std::string(rest.substr(0, digits)));
-    if (pad < 1) return false;
-    input = std::string(prefix) + std::string(rest.substr(digits));
-    return true;
+    while (at < key.size() && key[at] >= '0' && key[at] <= '9' && at - prefix.size() < 4) {
+      pad = pad * 10 + (key[at] - '0');
+      ++at;
+    }
+    const size_t digits = at - prefix.size();
+    if (digits > 3 || at + 1 >= key.size() || key[at] != ' ') return 0;
+    if (digits == 0) pad = 1;
+    prefixEnd = prefix.size();
+    nameStart = at;
+    return pad;
   }
-  return false;
+  return 0;
+}
+
+bool InputState::SplitPadKey(std::string_view key, int& pad, std::string& input) {
+  size_t prefixEnd = 0, nameStart = 0;
+  const int number = PadKeyNumber(key, prefixEnd, nameStart);
+  if (number == 0) return false;
+  pad = number;
+  input = std::string(key.substr(0, prefixEnd)) + std::string(key.substr(nameStart));
+  return true;
 }
 
 std::string InputState::PadKey(int pad, std::string_view input) {
   const size_t space = input.find(' ');
   if (space == std::string_view::npos) return std::string(input);
-  return std::string(input.substr(0, space)) + std::to_string(pad) +
-         std::string(input.substr(space));
+  return std::string(input.substr(0, space)) + std::to_string(pad) + std::string(input.substr(space));
 }
 
 bool InputState::IsPadKey(std::string_view key) {
-  int pad = 0;
-  std::string input;
-  return SplitPadKey(Normalize(key), pad, input);
+  size_t prefixEnd = 0, nameStart = 0;
+  return PadKeyNumber(key, prefixEnd, nameStart) != 0;
+}
+
+const std::string& InputState::PadKeyName(int pad, std::string_view input) const {
+  // The same name PadKey makes, in a buffer that keeps its room.
+  const size_t space = input.find(' ');
+  padKeyBuffer_.assign(input.substr(0, space));
+  if (space != std::string_view::npos) {
+    char digits[12];
+    const int n = std::snprintf(digits, sizeof digits, "%d", pad);
+    padKeyBuffer_.append(digits, static_cast<size_t>(std::max(n, 0)));
+    padKeyBuffer_.append(input.substr(space));
+  }
+  return padKeyBuffer_;
+}
+
+bool InputState::GetPadKey(int pad, std::string_view input) const {
+  return keys_.held.contains(std::string_view(PadKeyName(pad, input)));
+}
+
+bool InputState::GetPadKeyDown(int pad, std::string_view input) const {
+  return keys_.down.contains(std::string_view(PadKeyName(pad, input)));
 }
 
 void InputState::QueueKey(std::string_view key, bool down) {
@@ -191,10 +234,9 @@ bool InputState::GetMouseButtonDown(int b) const { return pointerButtons_.down.c
 bool InputState::GetMouseButtonUp(int b) const { return pointerButtons_.up.contains(b); }
 std::string_view InputState::FirstKeyDown() const {
   for (const std::string& key : keys_.down) {
-    int pad = 0;
-    std::string input;
+    size_t prefixEnd = 0, nameStart = 0;
     // A pad's own key goes down with the key of any pad, which names the input.
-    if (SplitPadKey(key, pad, input) && input != key) continue;
+    if (PadKeyNumber(key, prefixEnd, nameStart) != 0 && nameStart != prefixEnd) continue;
     return key;
   }
   return {};
@@ -217,6 +259,10 @@ void InputState::SetCurrent(InputState* state) { current = state; }
 bool Input::GetKey(std::string_view k) { return Current().GetKey(k); }
 bool Input::GetKeyDown(std::string_view k) { return Current().GetKeyDown(k); }
 bool Input::GetKeyUp(std::string_view k) { return Current().GetKeyUp(k); }
+bool Input::GetPadKey(int pad, std::string_view input) { return Current().GetPadKey(pad, input); }
+bool Input::GetPadKeyDown(int pad, std::string_view input) {
+  return Current().GetPadKeyDown(pad, input);
+}
 bool Input::GetButton(std::string_view b) { return Current().GetButton(b); }
 bool Input::GetButtonDown(std::string_view b) { return Current().GetButtonDown(b); }
 bool Input::GetButtonUp(std::string_view b) { return Current().GetButtonUp(b); }

@@ -82,6 +82,10 @@ class InputState {
 
   bool GetKey(std::string_view key) const;
   bool GetKeyDown(std::string_view key) const;
+  /// GetKey / GetKeyDown of pad `pad`'s own key for `input` ("pad a" of pad 2: "pad2 a"), built
+  /// in a buffer kept for it, so asking every frame allocates nothing.
+  bool GetPadKey(int pad, std::string_view input) const;
+  bool GetPadKeyDown(int pad, std::string_view input) const;
   bool GetKeyUp(std::string_view key) const;
   bool GetButton(std::string_view button) const;
   bool GetButtonDown(std::string_view button) const;
@@ -107,6 +111,7 @@ class InputState {
   struct KeyNameLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
+    static bool Equal(std::string_view a, std::string_view b);
   };
   /// The held keys (or buttons) and this frame's edges; lookups take the name as it is given.
   template <class Name, class Less>
@@ -120,6 +125,10 @@ class InputState {
     void Apply();
   };
   static std::string Normalize(std::string_view key);
+  /// The pad number a pad key carries (1 without one) and where its input's name starts after the
+  /// prefix ("pad", "stick"); 0 for any other key. Ignores case and allocates nothing.
+  static int PadKeyNumber(std::string_view key, size_t& prefixEnd, size_t& nameStart);
+  const std::string& PadKeyName(int pad, std::string_view input) const;
   // Queues pad `pad`'s key and, when that changes whether any pad holds it, the key of any pad.
   void QueuePadKey(int pad, const std::string& input, bool down);
   bool AnyPadHolds(const std::string& input) const;
@@ -142,6 +151,7 @@ class InputState {
   PadSlots pads_;
   std::set<std::pair<int, std::string>> padHeld_;  // (pad, input) held as queued
   std::vector<PadChange> padChanges_, pendingPadChanges_;
+  mutable std::string padKeyBuffer_;  // GetPadKey's name
 };
 
 /// The running engine's input, for behaviours.
@@ -150,6 +160,8 @@ class Input {
   static bool GetKey(std::string_view key);
   static bool GetKeyDown(std::string_view key);
   static bool GetKeyUp(std::string_view key);
+  static bool GetPadKey(int pad, std::string_view input);
+  static bool GetPadKeyDown(int pad, std::string_view input);
   static bool GetButton(std::string_view button);
   static bool GetButtonDown(std::string_view button);
   static bool GetButtonUp(std::string_view button);
