@@ -49,8 +49,7 @@ void InputState::Channel<Name, Less>::Apply() {
 
 int InputState::PadKeyNumber(std::string_view key, size_t& prefixEnd, size_t& nameStart) {
   const auto startsWith = [key](std::string_view prefix) {
-    return key.size() >= prefix.size() &&
-           KeyNameLess::Equal(key.substr(0, prefix.size()), prefix);
+    return key.size() >= prefix.size() && KeyNameLess::Equal(key.substr(0, prefix.size()), prefix);
   };
   for (std::string_view prefix : {std::string_view("pad"), std::string_view("stick")}) {
     if (!startsWith(prefix)) continue;
@@ -83,7 +82,8 @@ bool InputState::SplitPadKey(std::string_view key, int& pad, std::string& input)
 std::string InputState::PadKey(int pad, std::string_view input) {
   const size_t space = input.find(' ');
   if (space == std::string_view::npos) return std::string(input);
-  return std::string(input.substr(0, space)) + std::to_string(pad) + std::string(input.substr(space));
+  return std::string(input.substr(0, space)) + std::to_string(pad) +
+         std::string(input.substr(space));
 }
 
 bool InputState::IsPadKey(std::string_view key) {
