@@ -227,14 +227,17 @@ Sequence FightingFramework::FadeTo(Ref<FightingScreen> screen, float duration) {
   fadeTarget_ = screen;
   // Neither screen takes a press while it fades out or in (FightingScreen gathers none either).
   SuspendScreenInput(true);
-  // Out to the fade colour over the old screen, switch, then back in over the new one.
-  for (float t = 0; t < duration; t += Time::deltaTime()) {
+  // Out to the fade colour over the old screen, switch, then back in over the new one. A pause
+  // asked for meanwhile (focus lost, a pad unplugged) stops game time and waits for this fade:
+  // the fade then goes on in real time.
+  const auto step = [this] { return paused_ ? Time::unscaledDeltaTime() : Time::deltaTime(); };
+  for (float t = 0; t < duration; t += step()) {
     SetFade(t / duration);
     co_await nextFrame();
   }
   SetFade(1);
   if (screen) Switch(screen.get());
-  for (float t = 0; t < duration; t += Time::deltaTime()) {
+  for (float t = 0; t < duration; t += step()) {
     SetFade(1 - t / duration);
     co_await nextFrame();
   }
