@@ -173,6 +173,7 @@ int ScenarioRunner::Run(const Script& script) {
           repeats.pop_back();
         }
       } else {
+        pads_.Sync(app_.engine().input());
         error = Dispatch(words);
       }
     }

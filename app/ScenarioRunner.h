@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ScenarioPads.h"
+
 namespace rb {
 
 class Application;
@@ -49,12 +51,15 @@ class ScenarioRunner {
   int Run(const std::filesystem::path& file);
   /// Splits a line into words; double quotes group words and \" \\ escape inside them.
   static bool Split(const std::string& line, Words& words, std::string& error);
+  /// The run's virtual gamepads, which the `key` and `pad` commands press and plug.
+  ScenarioPads& pads() { return pads_; }
 
  private:
   std::string Dispatch(const Words& words) const;
 
   Application& app_;
   std::map<std::string, Command> commands_;
+  ScenarioPads pads_;
   bool quit_ = false;
 };
 

@@ -17,15 +17,18 @@
 namespace rb {
 namespace {
 
-// The columns: action name, key, player 2's key, gamepad (centre x, width).
-constexpr float kNameX = 110, kNameWidth = 150;
+// The columns: action name, key, player 2's key, pad 1, pad 2 (centre x, width). The pads'
+// columns write smaller, to hold "D-pad right / Stick right".
+constexpr float kNameX = 57, kNameWidth = 115;
+constexpr int kPadFontSmaller = 3;
 struct Column {
   BindingSlot slot;
   float x, width;
 };
-constexpr Column kColumns[] = {{BindingSlot::Key, 245, 110},
-                               {BindingSlot::Player2Key, 360, 110},
-                               {BindingSlot::Pad, 520, 210}};
+constexpr Column kColumns[] = {{BindingSlot::Key, 160, 88},
+                               {BindingSlot::Player2Key, 252, 88},
+                               {BindingSlot::Pad, 383, 168},
+                               {BindingSlot::Player2Pad, 553, 168}};
 // Extra space between the menu rows and the fight rows.
 constexpr float kGroupGap = 10;
 
@@ -46,12 +49,12 @@ Text& Label(GameObject& go, int fontSize, Color color, TextAnchor alignment) {
   return text;
 }
 
-// "menu-down-key", "light-punch-player2", "throw-pad": one word, for scenario paths.
+// "menu-down-key", "light-punch-player2", "throw-pad", "throw-pad2": one word, for scenario paths.
 std::string SlotName(std::string name, BindingSlot slot) {
   for (char& c : name) {
     if (c == ' ') c = '-';
   }
-  const char* suffix[] = {"-key", "-player2", "-pad"};
+  const char* suffix[] = {"-key", "-player2", "-pad", "-pad2"};
   return name + suffix[static_cast<int>(slot)];
 }
 
@@ -94,7 +97,10 @@ void BindingsPanel::Build() {
     GameObject& name = Element(transform(), action.name, {kNameX, y}, {kNameWidth, rowHeight});
     Label(name, fontSize, textColor, TextAnchor::MiddleRight).SetText(action.label);
     for (const Column& column : kColumns) {
-      const bool has = column.slot != BindingSlot::Player2Key || action.bits != 0;
+      // The menus take any pad and the first keys: their actions have no player 2 columns.
+      const bool player2 =
+          column.slot == BindingSlot::Player2Key || column.slot == BindingSlot::Player2Pad;
+      const bool has = !player2 || action.bits != 0;
       if (!has) continue;
       GameObject& go = Element(transform(), SlotName(action.name, column.slot), {column.x, y},
                                {column.width, rowHeight - 2});
@@ -104,7 +110,9 @@ void BindingsPanel::Build() {
       outline.effectDistance = {3, 3};
       auto& button = go.AddComponent<Button>();
       GameObject& text = Element(go.transform(), "Label", {0, 0}, {column.width, rowHeight});
-      Text& label = Label(text, fontSize, textColor, TextAnchor::MiddleCenter);
+      const int size =
+          ControlBindings::IsPadSlot(column.slot) ? fontSize - kPadFontSmaller : fontSize;
+      Text& label = Label(text, size, textColor, TextAnchor::MiddleCenter);
       button.onClick.AddListener(
           [this, name = action.name, slot = column.slot] { BeginRebind(name, slot); });
       slots_.push_back({action.name, column.slot, Ref<Button>(&button), Ref<Text>(&label)});
@@ -121,7 +129,7 @@ void BindingsPanel::Refresh() {
     const ControlAction* action = bindings.Find(s.action);
     if (!action || !s.label) continue;
     if (static_cast<int>(i) == waiting_) {
-      s.label->SetText(s.slot == BindingSlot::Pad ? "press a button..." : "press a key...");
+      s.label->SetText(ControlBindings::IsPadSlot(s.slot) ? "press a button..." : "press a key...");
       s.label->color = textColor;
       continue;
     }

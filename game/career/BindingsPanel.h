@@ -16,12 +16,14 @@ namespace rb {
 class TypeRegistry;
 
 /// The rebinding list on the settings screen: one row per action of the action map
-/// (ControlBindings::Active()) with a button for its key, player 2's key (fight actions) and its
-/// gamepad input. Choosing one shows "press a key…" (or "press a button…"); the next key, or
-/// gamepad button, becomes that input alone, and a press on the other device leaves it as it
-/// was. An input another action uses where this one acts shows in red on both. Every change is
-/// bound at once and written to the settings file. The rows' buttons are named for the action
-/// and slot: "menu-down-key", "light-punch-player2", "throw-pad".
+/// (ControlBindings::Active()) with a button for its key, player 2's key (fight actions), player
+/// 1's pad input (any pad's in the menus) and player 2's pad input (fight actions). Choosing one
+/// shows "press a key…" (or "press a button…"); the next key, or gamepad button, becomes that input
+/// alone, and a press on the other device leaves it as it was. An input another action uses where
+/// this one acts shows in red on both. Every change is bound at once and written to the settings
+/// file. The rows' buttons are named for the action and slot: "menu-down-key",
+/// "light-punch-player2", "throw-pad", "throw-pad2". A button pressed on any pad binds either pad
+/// column.
 class BindingsPanel : public Behaviour {
  public:
   static void Register(TypeRegistry& registry);

@@ -70,7 +70,12 @@ void BattleSession::Register(TypeRegistry& r) {
       .Property("player1Life", [](BattleSession& s) { return s.view().fighters[0].life; })
       .Property("player1Gauge", [](BattleSession& s) { return s.view().fighters[0].gauge; })
       .Property("player2Life", [](BattleSession& s) { return s.view().fighters[1].life; })
-      .Property("player2Gauge", [](BattleSession& s) { return s.view().fighters[1].gauge; });
+      .Property("player2Gauge", [](BattleSession& s) { return s.view().fighters[1].gauge; })
+      // Where each fighter stands, in stage pixels (the simulation's 1/1000 pixel sub-units).
+      .Property("player1X",
+                [](BattleSession& s) { return s.state() ? s.state()->fighters[0].x / 1000 : 0; })
+      .Property("player2X",
+                [](BattleSession& s) { return s.state() ? s.state()->fighters[1].x / 1000 : 0; });
 }
 
 bool BattleSession::Begin(FightingFramework& framework, const FightingConfig& config,

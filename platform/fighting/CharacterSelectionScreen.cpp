@@ -12,6 +12,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Template.h"
+#include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiEventSystem.h"
 
@@ -52,6 +53,8 @@ void CharacterSelectionScreen::Register(TypeRegistry& r) {
       .Field("player2Cursor", &CharacterSelectionScreen::player2Cursor)
       .Field("player1Name", &CharacterSelectionScreen::player1Name)
       .Field("player2Name", &CharacterSelectionScreen::player2Name)
+      .Field("player1Controls", &CharacterSelectionScreen::player1Controls)
+      .Field("player2Controls", &CharacterSelectionScreen::player2Controls)
       .Field("prompt", &CharacterSelectionScreen::prompt)
       .Field("player1Stand", &CharacterSelectionScreen::player1Stand)
       .Field("player2Stand", &CharacterSelectionScreen::player2Stand)
@@ -99,6 +102,7 @@ void CharacterSelectionScreen::OnShow() {
   if (UiEventSystem* ui = UiEventSystem::Current()) ui->SetNavigation(!TwoPlayers());
   OnShowCharacters();
   Refresh();
+  ShowControls();
 }
 
 void CharacterSelectionScreen::OnHide() {
@@ -129,8 +133,21 @@ std::array<fighting::PlayerInput, 2> CharacterSelectionScreen::FightControlsHeld
   return {bindings.Player1(true), bindings.Player2()};
 }
 
+void CharacterSelectionScreen::ShowControls() {
+  const ControlBindings& bindings = ControlBindings::Active();
+  const bool two = TwoPlayers();
+  const std::array<Text*, 2> labels = {player1Controls.get(), player2Controls.get()};
+  for (size_t side = 0; side < 2; ++side) {
+    if (!labels[side]) continue;
+    std::string text = side == 1 && !two ? std::string("Computer")
+                                         : bindings.DevicesLabel(static_cast<int>(side), two);
+    labels[side]->SetText(std::move(text));
+  }
+}
+
 void CharacterSelectionScreen::Update() {
   FightingScreen::Update();
+  if (!Input::padChanges().empty()) ShowControls();
   const std::array<fighting::PlayerInput, 2> held = FightControlsHeld();
   for (size_t side = 0; side < 2; ++side) {
     fightPressed_[side] |= static_cast<fighting::PlayerInput>(held[side] & ~fightHeld_[side]);
@@ -338,7 +355,7 @@ std::string CharacterSelectionScreen::PromptText() const {
   if (chosen_[0] && chosen_[1]) return "Get ready!";
   if (!chosen_[0]) {
     if (cpu || chosen_[1]) return "Player 1: choose your fighter";
-    return fmt::format("Choose your fighters (P1: {}, P2: {} or the gamepad)",
+    return fmt::format("Choose your fighters (P1: {} or pad 1, P2: {} or pad 2)",
                        ChoosingKeys(BindingSlot::Key), ChoosingKeys(BindingSlot::Player2Key));
   }
   return cpu ? "Choose your opponent" : "Player 2: choose your fighter";

@@ -26,7 +26,7 @@ class TypeRegistry;
 /// cursor per player. Player 1 moves with left/right and confirms with Submit. Against the
 /// computer, player 1 picks the opponent too, after their own fighter. With a second player on
 /// this machine each player steers their own cursor with the controls they fight with (the action
-/// map's left, right and light punch: player 1's keys, player 2's keys and the gamepad), and the
+/// map's left, right and light punch: player 1's keys and pad 1, player 2's keys and pad 2), and the
 /// UI's navigation is off while the screen shows, so neither steers the other's cursor; the
 /// pointer still works. The hovered fighter's model stands on each player's stand. Cancel takes
 /// back the last choice, or leaves the screen.
@@ -107,6 +107,10 @@ class CharacterSelectionScreen : public FightingScreen {
   Ref<RectTransform> player2Cursor;
   Ref<Text> player1Name;
   Ref<Text> player2Name;
+  /// What drives each player (ControlBindings::DevicesLabel; "Computer" for the CPU), kept up to
+  /// date as pads come and go; optional.
+  Ref<Text> player1Controls;
+  Ref<Text> player2Controls;
   Ref<Text> prompt;
   /// Where the hovered fighter's model stands.
   Ref<Transform> player1Stand;
@@ -130,6 +134,7 @@ class CharacterSelectionScreen : public FightingScreen {
   void Step(int player, int by, bool wrap);
   void MoveCursor(size_t side, int position);
   void Refresh();
+  void ShowControls();
   void ShowModel(size_t side);
   void TakeBackChoice();
   void SetFrameworkCamera(bool on);

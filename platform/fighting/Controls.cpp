@@ -17,22 +17,52 @@ namespace {
 ControlAction Menu(const char* name, const char* label, const char* button,
                    std::vector<std::string> keys, std::vector<std::string> pads,
                    unsigned context = kInMenus) {
-  return {name, label, button, 0, context, std::move(keys), {}, std::move(pads)};
+  return {name, label, button, 0, context, std::move(keys), {}, std::move(pads), {}};
 }
 
 ControlAction Fight(const char* name, const char* label, PlayerInput bits,
                     std::vector<std::string> keys, std::vector<std::string> player2Keys,
                     std::vector<std::string> pads) {
-  return {name,           label, "", bits, kInFights, std::move(keys), std::move(player2Keys),
-          std::move(pads)};
+  // Both pads start with the same buttons.
+  std::vector<std::string> player2Pads = pads;
+  return {name,
+          label,
+          "",
+          bits,
+          kInFights,
+          std::move(keys),
+          std::move(player2Keys),
+          std::move(pads),
+          std::move(player2Pads)};
 }
 
 bool Uses(const std::vector<std::string>& inputs, std::string_view input) {
   return std::find(inputs.begin(), inputs.end(), input) != inputs.end();
 }
 
-constexpr BindingSlot kSlots[] = {BindingSlot::Key, BindingSlot::Player2Key, BindingSlot::Pad};
-constexpr const char* kSlotNames[] = {"keys", "player2Keys", "pads"};
+// A settings file from before the second pad column has "pads" only, which is player 1's.
+constexpr BindingSlot kSlots[] = {BindingSlot::Key, BindingSlot::Player2Key, BindingSlot::Pad,
+                                  BindingSlot::Player2Pad};
+constexpr const char* kSlotNames[] = {"keys", "player2Keys", "pads", "player2Pads"};
+
+// The movement keys' names in one word: "WASD", "arrows", else "I J K L".
+std::string MovementKeys(const ControlBindings& bindings, BindingSlot slot) {
+  std::string joined, spaced;
+  bool arrows = true, letters = true;
+  for (const char* name : {"up", "left", "down", "right"}) {
+    const ControlAction* action = bindings.Find(name);
+    const std::string key = action && !ControlBindings::Inputs(*action, slot).empty()
+                                ? ControlBindings::Inputs(*action, slot).front()
+                                : std::string();
+    arrows = arrows && key == name;
+    const std::string label = ControlBindings::InputLabel(key);
+    letters = letters && label.size() == 1;
+    joined += label;
+    spaced += (spaced.empty() ? "" : " ") + (label.empty() ? std::string("-") : label);
+  }
+  if (arrows) return "arrows";
+  return letters ? joined : spaced;
+}
 
 }  // namespace
 
@@ -84,9 +114,11 @@ std::vector<std::string>& ControlBindings::Inputs(ControlAction& action, Binding
     case BindingSlot::Player2Key:
       return action.player2Keys;
     case BindingSlot::Pad:
+      return action.pads;
+    case BindingSlot::Player2Pad:
       break;
   }
-  return action.pads;
+  return action.player2Pads;
 }
 
 const std::vector<std::string>& ControlBindings::Inputs(const ControlAction& action,
@@ -125,11 +157,16 @@ bool ControlBindings::IsPadInput(std::string_view input) {
   return input.starts_with("pad ") || input.starts_with("stick ");
 }
 
+bool ControlBindings::IsPadSlot(BindingSlot slot) {
+  return slot == BindingSlot::Pad || slot == BindingSlot::Player2Pad;
+}
+
 bool ControlBindings::Bind(std::string_view name, BindingSlot slot, const std::string& input) {
   ControlAction* action = Find(name);
   if (!action || input.empty()) return false;
-  if (slot == BindingSlot::Player2Key && action->bits == 0) return false;
-  if (IsPadInput(input) != (slot == BindingSlot::Pad)) return false;
+  const bool player2 = slot == BindingSlot::Player2Key || slot == BindingSlot::Player2Pad;
+  if (player2 && action->bits == 0) return false;
+  if (IsPadInput(input) != IsPadSlot(slot)) return false;
   Inputs(*action, slot) = {input};
   return true;
 }
@@ -138,9 +175,10 @@ const ControlAction* ControlBindings::ConflictOf(const ControlAction& action, Bi
                                                  std::string_view input) const {
   for (const ControlAction& other : actions) {
     if (&other == &action || (other.context & action.context) == 0) continue;
-    // A key of player 1 and one of player 2 never clash; the gamepad is either player's.
-    const bool clash =
-        slot == BindingSlot::Pad ? Uses(other.pads, input) : Uses(Inputs(other, slot), input);
+    // A key of player 1 and one of player 2 never clash, nor do their pads; a menu action's pad
+    // inputs are any pad's.
+    const bool clash = Uses(Inputs(other, slot), input) ||
+                       (IsPadSlot(slot) && other.bits == 0 && Uses(other.pads, input));
     if (clash) return &other;
   }
   return nullptr;
@@ -162,6 +200,7 @@ nlohmann::json ControlBindings::ToJson() const {
     entry["keys"] = action.keys;
     if (action.bits != 0) entry["player2Keys"] = action.player2Keys;
     entry["pads"] = action.pads;
+    if (action.bits != 0) entry["player2Pads"] = action.player2Pads;
   }
   return json;
 }
@@ -192,25 +231,38 @@ ControlBindings ControlBindings::FromJson(const nlohmann::json& json) {
 }
 
 PlayerInput ControlBindings::Held(BindingSlot slot) const {
+  // Each player's pad column reads that player's pad only.
+  const int pad = slot == BindingSlot::Pad ? 1 : slot == BindingSlot::Player2Pad ? 2 : 0;
   PlayerInput input = 0;
   for (const ControlAction& action : actions) {
     if (action.bits == 0) continue;
-    for (const std::string& key : Inputs(action, slot)) {
+    for (const std::string& name : Inputs(action, slot)) {
       // A press and release within one frame still counts for that frame.
-      if (Input::GetKey(key) || Input::GetKeyDown(key)) input |= action.bits;
+      const bool held = pad != 0 ? Input::GetPadKey(pad, name) || Input::GetPadKeyDown(pad, name)
+                                 : Input::GetKey(name) || Input::GetKeyDown(name);
+      if (held) input |= action.bits;
     }
   }
   return input;
 }
 
 PlayerInput ControlBindings::Player1(bool twoPlayers) const {
-  PlayerInput input = Held(BindingSlot::Key);
-  if (!twoPlayers) input |= Held(BindingSlot::Player2Key) | Held(BindingSlot::Pad);
+  PlayerInput input = Held(BindingSlot::Key) | Held(BindingSlot::Pad);
+  if (!twoPlayers) input |= Held(BindingSlot::Player2Key);
   return input;
 }
 
 PlayerInput ControlBindings::Player2() const {
-  return Held(BindingSlot::Player2Key) | Held(BindingSlot::Pad);
+  return Held(BindingSlot::Player2Key) | Held(BindingSlot::Player2Pad);
+}
+
+std::string ControlBindings::DevicesLabel(int player, bool twoPlayers) const {
+  const int pad = player == 1 ? 2 : 1;
+  std::string keys = MovementKeys(*this, player == 1 ? BindingSlot::Player2Key : BindingSlot::Key);
+  if (!twoPlayers) keys += ", " + MovementKeys(*this, BindingSlot::Player2Key);
+  std::string label = "Keyboard (" + keys + ")";
+  if (Input::IsPadConnected(pad)) return label + " + Pad " + std::to_string(pad);
+  return label + ", no pad";
 }
 
 }  // namespace rb

@@ -25,11 +25,13 @@ struct ControlAction {
   unsigned context = kInMenus;     ///< ControlContext bits
   std::vector<std::string> keys;   ///< keyboard keys (player 1's with two players)
   std::vector<std::string> player2Keys;  ///< player 2's keyboard keys (fight actions only)
-  std::vector<std::string> pads;         ///< gamepad buttons and stick directions
+  std::vector<std::string> pads;         ///< gamepad buttons and stick directions: any pad's in the
+                                         ///< menus, pad 1's in a fight
+  std::vector<std::string> player2Pads;  ///< pad 2's in a fight (fight actions only)
 };
 
 /// Which inputs of an action a binding sets.
-enum class BindingSlot { Key, Player2Key, Pad };
+enum class BindingSlot { Key, Player2Key, Pad, Player2Pad };
 
 /// The one action map: every menu button and battle control with its keys and gamepad
 /// inputs. The menus read its buttons through the engine's input (Install), the battle reads
@@ -42,8 +44,10 @@ enum class BindingSlot { Key, Player2Key, Pad };
 ///           (light punch + light kick); player 2's keys: arrows, keypad 1 2 4 5, keypad 3;
 ///           gamepad: D-pad and left stick, A B X Y, left shoulder throw, right shoulder both
 ///           heavies
-/// Against the computer (or the training dummy) player 1 has every input; with a second player
-/// on this machine, player 1 has the first keys and player 2 the second keys and the gamepad.
+/// Pad N is player N in a fight (the engine's input numbers the pads in the order they were
+/// plugged in), each with their own pad column; the menus take any pad. Against the computer (or
+/// the training dummy) player 1 has both sets of keys and pad 1; with a second player on this
+/// machine, player 1 has the first keys and pad 1, player 2 the second keys and pad 2.
 class ControlBindings {
  public:
   static ControlBindings Defaults();
@@ -61,6 +65,8 @@ class ControlBindings {
   static std::string InputLabel(std::string_view input);
   /// Whether `input` is a gamepad's ("pad ..." or "stick ...").
   static bool IsPadInput(std::string_view input);
+  /// Whether `slot` holds gamepad inputs.
+  static bool IsPadSlot(BindingSlot slot);
   /// Makes `input` the only input of `slot` on the action named; false when there is no such
   /// action, the slot is not one it has, or the input is of the other device.
   bool Bind(std::string_view action, BindingSlot slot, const std::string& input);
@@ -78,9 +84,12 @@ class ControlBindings {
   /// and an entry that is not a list of names is one warning line and keeps its default.
   static ControlBindings FromJson(const nlohmann::json& json);
 
-  /// Player 1 and player 2's held controls this frame; `twoPlayers` splits the devices.
+  /// Player 1 and player 2's held controls this frame; `twoPlayers` splits the keyboard.
   fighting::PlayerInput Player1(bool twoPlayers) const;
   fighting::PlayerInput Player2() const;
+  /// What drives player `player` (0 or 1) now, for the fighter selection: "Keyboard (WASD) +
+  /// Pad 1", "Keyboard (arrows), no pad" ... (with one player, player 1 has both sets of keys).
+  std::string DevicesLabel(int player, bool twoPlayers) const;
 
   std::vector<ControlAction> actions;
 

@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/input/InputState.h"
 #include "engine/ui/UiEventSystem.h"
 
 #include "fighting/BattleInterface.h"
@@ -221,19 +222,25 @@ void FightingFramework::SetFade(float alpha) {
   fadeImage->gameObject().SetActive(alpha > 0);
 }
 
+float FightingFramework::FadeStep() const {
+  // A pause asked for during a fade (focus lost, a pad unplugged) stops game time and waits for
+  // the fade: the fade then goes on in real time.
+  return paused_ ? Time::unscaledDeltaTime() : Time::deltaTime();
+}
+
 Sequence FightingFramework::FadeTo(Ref<FightingScreen> screen, float duration) {
   fading_ = true;
   fadeTarget_ = screen;
   // Neither screen takes a press while it fades out or in (FightingScreen gathers none either).
   SuspendScreenInput(true);
   // Out to the fade colour over the old screen, switch, then back in over the new one.
-  for (float t = 0; t < duration; t += Time::deltaTime()) {
+  for (float t = 0; t < duration; t += FadeStep()) {
     SetFade(t / duration);
     co_await nextFrame();
   }
   SetFade(1);
   if (screen) Switch(screen.get());
-  for (float t = 0; t < duration; t += Time::deltaTime()) {
+  for (float t = 0; t < duration; t += FadeStep()) {
     SetFade(1 - t / duration);
     co_await nextFrame();
   }
@@ -350,12 +357,52 @@ void FightingFramework::RepeatBattle() {
   StartLoadingBattle(true);
 }
 
-void FightingFramework::Pause() { EnterPause(); }
+void FightingFramework::Pause() { EnterPause({}); }
 
-void FightingFramework::AutoPause() { EnterPause(); }
+void FightingFramework::AutoPause() { EnterPause({}); }
 
-void FightingFramework::EnterPause() {
+void FightingFramework::Update() {
+  const std::vector<PadChange>& changes = Input::padChanges();
+  if (changes.empty() || !battleInterface) return;
+  const bool matchRuns =
+      current_.get() == battleInterface.get() && (!battleSession || battleSession->running());
+  if (!paused_ && !matchRuns) return;
+  const FightingConfig* config = FightingConfig::Current();
+  const bool twoPlayers = config && !config->player2IsCpu;
+  std::array<std::string, 2> notices = padNotices_;
+  bool changed = false;
+  for (const PadChange& change : changes) {
+    // Pad N is player N; without a second human only pad 1 fights.
+    if (change.pad != 1 && !(change.pad == 2 && twoPlayers)) continue;
+    std::string& notice = notices[static_cast<size_t>(change.pad - 1)];
+    notice = "Player " + std::to_string(change.pad) + ": controller " +
+             (change.connected ? "connected" : "disconnected");
+    Log::Info("fighting", "{}", notice);
+    changed = true;
+  }
+  if (!changed) return;
+  // The same pause as AutoPause's, which the player did not ask for, saying why.
+  if (paused_) {
+    padNotices_ = notices;
+    ++padNoticeChanges_;
+  } else {
+    EnterPause(notices);
+  }
+}
+
+std::string FightingFramework::controllerNotice() const {
+  std::string text;
+  for (const std::string& notice : padNotices_) {
+    if (notice.empty()) continue;
+    text += (text.empty() ? "" : "\n") + notice;
+  }
+  return text;
+}
+
+void FightingFramework::EnterPause(const std::array<std::string, 2>& padNotices) {
   if (paused_ || current_.get() != battleInterface.get() || !pauseScreen) return;
+  padNotices_ = padNotices;
+  ++padNoticeChanges_;
   paused_ = true;
   Time::SetTimeScale(0);
   ShowScreen(pauseScreen.get(), false);

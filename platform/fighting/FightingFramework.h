@@ -1,4 +1,8 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
@@ -42,6 +46,11 @@ class FightingFramework : public Behaviour {
   void Start() override;
   /// The screen loop: the current screen's DoFixedUpdate, then its presses are cleared.
   void FixedUpdate() override;
+  /// Watches the pads: a pad a player fights with (pad 1; pad 2 when two play) plugged in or out
+  /// while a match runs pauses it as AutoPause does (no ad), and the pause screen says which
+  /// player's pad it was (controllerNotice); the player resumes when ready, with the pad back or
+  /// without.
+  void Update() override;
   /// Ends a fade under way (its sequence stops with the object).
   void OnDisable() override;
   void OnDestroy() override;
@@ -116,6 +125,13 @@ class FightingFramework : public Behaviour {
   /// time passes and no input reaches a battle. Nothing covers the framework's own screens.
   virtual bool IsCovered() const { return false; }
 
+  /// What the pause says about the players' pads since it began: "Player 2: controller
+  /// disconnected", "Player 1: controller connected", a line per player; empty when nothing
+  /// changed.
+  std::string controllerNotice() const;
+  /// Counts the changes of controllerNotice, so a screen showing it knows when to read it again.
+  std::uint64_t controllerNoticeChanges() const { return padNoticeChanges_; }
+
   /// The screen shown now, or null.
   FightingScreen* currentScreen() const { return current_.get(); }
   bool isPaused() const { return paused_; }
@@ -153,9 +169,12 @@ class FightingFramework : public Behaviour {
   FightingConfig* Config(const char* what) const;
   void Switch(FightingScreen* screen);
   void SetFade(float alpha);
-  void EnterPause();
+  /// Pauses a running battle, the pause saying `padNotices` (each player's, for controllerNotice).
+  void EnterPause(const std::array<std::string, 2>& padNotices);
   static void SuspendScreenInput(bool suspended);
   Sequence FadeTo(Ref<FightingScreen> screen, float duration);
+  /// How far a fade moves this frame: game time, or real time while the game is paused.
+  float FadeStep() const;
   Ref<FightingScreen> current_;
   MatchResult lastResult_;
   bool paused_ = false;
@@ -167,6 +186,8 @@ class FightingFramework : public Behaviour {
   };
   Ref<FightingScreen> fadeTarget_;
   QueuedScreen queued_;
+  std::array<std::string, 2> padNotices_;  // each player's, for controllerNotice
+  std::uint64_t padNoticeChanges_ = 0;
 };
 
 }  // namespace rb

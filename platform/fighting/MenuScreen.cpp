@@ -132,6 +132,7 @@ void OptionsScreen::GoBack() {
 void PauseScreen::Register(TypeRegistry& r) {
   r.Register<PauseScreen>("PauseScreen")
       .Inherit<MenuScreen>()
+      .Field("controllerNotice", &PauseScreen::controllerNotice)
       .Action("Resume", &PauseScreen::Resume)
       .Action("BackToMenu", &PauseScreen::BackToMenu)
       .Action("OpenSettings", &PauseScreen::OpenSettings);
@@ -140,9 +141,20 @@ void PauseScreen::Register(TypeRegistry& r) {
 void PauseScreen::OnShow() {
   MenuScreen::OnShow();
   shownFrame_ = Time::frameCount();
+  ShowControllerNotice();
+}
+
+void PauseScreen::ShowControllerNotice() {
+  const FightingFramework* framework = FightingFramework::Current();
+  if (!controllerNotice || !framework) return;
+  noticeShown_ = framework->controllerNoticeChanges();
+  controllerNotice->SetText(framework->controllerNotice());
 }
 
 void PauseScreen::Update() {
+  // A pad can come back (or go) while the pause shows.
+  const FightingFramework* framework = FightingFramework::Current();
+  if (framework && framework->controllerNoticeChanges() != noticeShown_) ShowControllerNotice();
   if (Time::frameCount() == shownFrame_) return;
   // The Cancel that came back from the settings also cleared the UI's selection.
   if (const UiEventSystem* ui = UiEventSystem::Current(); ui && !ui->selected()) {

@@ -83,9 +83,13 @@ class PauseScreen : public MenuScreen {
   virtual void BackToMenu();
   /// The settings screen, whose Back comes back here.
   virtual void OpenSettings();
+  /// Shows the framework's controllerNotice (which pad a player lost or got back); optional.
+  Ref<Text> controllerNotice;
 
  private:
+  void ShowControllerNotice();
   std::uint64_t shownFrame_ = 0;
+  std::uint64_t noticeShown_ = 0;  // the framework's controllerNoticeChanges shown
 };
 
 /// A lost story battle.

@@ -14,7 +14,8 @@ using namespace fighting;
 class ControlsTest : public test::FightingFixture {};
 
 // Every default binding, held alone: what player 1 gets against the computer and with a second
-// player, and what player 2 gets.
+// player, and what player 2 gets. Pad 1 is player 1's and pad 2 player 2's ("pad a" without a
+// number is pad 1's).
 TEST_F(ControlsTest, TheDefaultTableSplitsTheDevicesBetweenTwoPlayers) {
   const PlayerInput kBoth = kInputHP | kInputHK;
   const struct {
@@ -35,16 +36,23 @@ TEST_F(ControlsTest, TheDefaultTableSplitsTheDevicesBetweenTwoPlayers) {
       {"keypad 1", kInputLP, 0, kInputLP},
       {"keypad 5", kInputHK, 0, kInputHK},
       {"keypad 3", kInputThrow, 0, kInputThrow},
-      {"pad up", kInputUp, 0, kInputUp},
-      {"pad right", kInputRight, 0, kInputRight},
-      {"stick down", kInputDown, 0, kInputDown},
-      {"stick left", kInputLeft, 0, kInputLeft},
-      {"pad a", kInputLP, 0, kInputLP},
-      {"pad b", kInputLK, 0, kInputLK},
-      {"pad x", kInputHP, 0, kInputHP},
-      {"pad y", kInputHK, 0, kInputHK},
-      {"pad leftshoulder", kInputThrow, 0, kInputThrow},
-      {"pad rightshoulder", kBoth, 0, kBoth},
+      {"pad up", kInputUp, kInputUp, 0},
+      {"pad right", kInputRight, kInputRight, 0},
+      {"stick down", kInputDown, kInputDown, 0},
+      {"stick1 left", kInputLeft, kInputLeft, 0},
+      {"pad a", kInputLP, kInputLP, 0},
+      {"pad b", kInputLK, kInputLK, 0},
+      {"pad1 x", kInputHP, kInputHP, 0},
+      {"pad y", kInputHK, kInputHK, 0},
+      {"pad leftshoulder", kInputThrow, kInputThrow, 0},
+      {"pad rightshoulder", kBoth, kBoth, 0},
+      {"pad2 up", 0, 0, kInputUp},
+      {"stick2 down", 0, 0, kInputDown},
+      {"pad2 a", 0, 0, kInputLP},
+      {"pad2 y", 0, 0, kInputHK},
+      {"pad2 leftshoulder", 0, 0, kInputThrow},
+      {"pad2 rightshoulder", 0, 0, kBoth},
+      {"pad3 a", 0, 0, 0},
       {"space", 0, 0, 0},
   };
   const ControlBindings controls = ControlBindings::Defaults();
@@ -76,7 +84,8 @@ TEST_F(ControlsTest, RebindingAMenuActionMovesItsButtonToTheNewKey) {
   const struct {
     const char* key;
     bool down;
-  } cases[] = {{"k", true}, {"down", false}, {"pad down", true}, {"stick down", true}};
+  } cases[] = {{"k", true},          {"down", false},     {"pad down", true},
+               {"stick down", true}, {"pad2 down", true}, {"stick2 down", true}};  // any pad
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     engine_->input().QueueKey(c.key, true);
@@ -94,8 +103,13 @@ TEST_F(ControlsTest, BindRefusesTheOtherDeviceAndSlotsAnActionLacks) {
   EXPECT_FALSE(bindings.Bind("confirm", BindingSlot::Pad, "x"));
   EXPECT_FALSE(bindings.Bind("confirm", BindingSlot::Player2Key, "x"));
   EXPECT_FALSE(bindings.Bind("no such action", BindingSlot::Key, "x"));
+  EXPECT_FALSE(bindings.Bind("confirm", BindingSlot::Player2Pad, "pad x"));
+  EXPECT_FALSE(bindings.Bind("light punch", BindingSlot::Player2Pad, "x"));
   EXPECT_TRUE(bindings.Bind("light punch", BindingSlot::Pad, "stick up"));
   EXPECT_EQ(bindings.Find("light punch")->pads, std::vector<std::string>{"stick up"});
+  EXPECT_EQ(bindings.Find("light punch")->player2Pads, std::vector<std::string>{"pad a"});
+  EXPECT_TRUE(bindings.Bind("light punch", BindingSlot::Player2Pad, "pad y"));
+  EXPECT_EQ(bindings.Find("light punch")->player2Pads, std::vector<std::string>{"pad y"});
   EXPECT_EQ(bindings.Find("confirm")->keys, std::vector<std::string>{"return"});
 }
 
@@ -117,6 +131,14 @@ TEST_F(ControlsTest, ConflictsAreTheSameInputWhereBothActionsAct) {
   EXPECT_EQ(conflict("throw", BindingSlot::Player2Key, "j"), "");
   ASSERT_TRUE(bindings.Bind("back", BindingSlot::Key, "return"));
   EXPECT_EQ(conflict("back", BindingSlot::Key, "return"), "confirm");
+  // The two pads are different players; the pause takes any pad's Start.
+  ASSERT_TRUE(bindings.Bind("heavy kick", BindingSlot::Player2Pad, "pad x"));
+  EXPECT_EQ(conflict("heavy kick", BindingSlot::Player2Pad, "pad x"), "heavy punch");
+  EXPECT_EQ(conflict("heavy kick", BindingSlot::Pad, "pad x"), "heavy punch");
+  ASSERT_TRUE(bindings.Bind("heavy punch", BindingSlot::Player2Pad, "pad y"));
+  EXPECT_EQ(conflict("heavy kick", BindingSlot::Player2Pad, "pad x"), "");
+  ASSERT_TRUE(bindings.Bind("throw", BindingSlot::Player2Pad, "pad start"));
+  EXPECT_EQ(conflict("throw", BindingSlot::Player2Pad, "pad start"), "pause");
 }
 
 TEST_F(ControlsTest, TheSettingsFileKeepsChangesAndBadEntriesKeepDefaults) {
@@ -125,6 +147,15 @@ TEST_F(ControlsTest, TheSettingsFileKeepsChangesAndBadEntriesKeepDefaults) {
   const ControlBindings read = ControlBindings::FromJson(changed.ToJson());
   EXPECT_EQ(read.Find("heavy kick")->keys, std::vector<std::string>{"o"});
   EXPECT_EQ(read.Find("heavy kick")->player2Keys, std::vector<std::string>{"keypad 5"});
+  ASSERT_TRUE(changed.Bind("throw", BindingSlot::Player2Pad, "pad back"));
+  EXPECT_EQ(ControlBindings::FromJson(changed.ToJson()).Find("throw")->player2Pads,
+            std::vector<std::string>{"pad back"});
+
+  // A settings file from before the second pad column: its pad inputs are player 1's.
+  const ControlBindings old = ControlBindings::FromJson(nlohmann::json::parse(
+      R"({"light punch": {"keys": ["j"], "player2Keys": ["keypad 1"], "pads": ["pad y"]}})"));
+  EXPECT_EQ(old.Find("light punch")->pads, std::vector<std::string>{"pad y"});
+  EXPECT_EQ(old.Find("light punch")->player2Pads, std::vector<std::string>{"pad a"});
 
   const int before = log_.Count("default kept");
   const ControlBindings odd = ControlBindings::FromJson(nlohmann::json::parse(R"({

@@ -212,7 +212,8 @@ TEST_F(FightingFrameworkTest, TwoPlayersChooseWithTheControlsTheyFightWith) {
     const char* p2Confirm;
   };
   for (const Case& c : {Case{"keys", "d", "j", "right", "keypad 1"},
-                        Case{"gamepad for player 2", "d", "j", "pad right", "pad a"}}) {
+                        Case{"pad 2 for player 2", "d", "j", "pad2 right", "pad2 a"},
+                        Case{"a pad each", "pad right", "pad a", "pad2 right", "pad2 a"}}) {
     framework().GoToMainMenu(false);
     PastFade();
     framework().StartVersusMode();
@@ -221,7 +222,7 @@ TEST_F(FightingFrameworkTest, TwoPlayersChooseWithTheControlsTheyFightWith) {
     PastFade();
     auto* screen = Find("Canvas/Characters")->GetComponent<CharacterSelectionScreen>();
     EXPECT_EQ(TextAt("Canvas/Characters/Prompt"),
-              "Choose your fighters (P1: A/D + J, P2: Left/Right + Keypad 1 or the gamepad)")
+              "Choose your fighters (P1: A/D + J or pad 1, P2: Left/Right + Keypad 1 or pad 2)")
         << c.name;
     TapKey(c.p2Step);  // player 2: Bruno -> Chen; player 1's cursor stays
     EXPECT_EQ(screen->cursor(0), 0) << c.name;

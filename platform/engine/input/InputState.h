@@ -3,14 +3,23 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+
+#include "engine/input/PadSlots.h"
 
 namespace rb {
 
 /// The device the player used last: the keyboard (or the pointer) or a gamepad.
 enum class InputDevice { Keyboard, Gamepad };
+
+/// A gamepad plugged in or out, by its number (PadSlots).
+struct PadChange {
+  int pad = 0;
+  bool connected = false;
+};
 
 /// Keys, buttons, axes and the pointer for one frame. Devices (the window, the scenario runner)
 /// queue changes at any time; BeginFrame applies them and computes this frame's down/up edges.
@@ -19,12 +28,38 @@ enum class InputDevice { Keyboard, Gamepad };
 /// ("Horizontal", "Vertical", "Mouse X", "Mouse Y").
 ///
 /// A button is held while any key bound to it (BindButton) is held, or while queued down itself.
+///
+/// Gamepads are numbered in the order they were plugged in (PadSlots). Each pad's keys carry its
+/// number ("pad2 a", "stick2 left"); the same key without a number ("pad a", "stick left") is held
+/// while any pad holds it, which is what the menus bind. Queueing a pad key without a number is
+/// pad 1's.
 class InputState {
  public:
   /// Installs the running engine's input, which the Input facade reads (null when it stops).
   static void SetCurrent(InputState* state);
 
   void QueueKey(std::string_view key, bool down);
+  /// A gamepad was plugged in: `device` is the backend's id of it, `identity` what stays the same
+  /// when it is plugged in again. Returns its number; the frame after this one reports the change.
+  int ConnectPad(int device, const std::string& identity);
+  /// The gamepad was unplugged: everything it held is let go. Returns the number it had (0 for a
+  /// device not plugged in, which changes nothing).
+  int DisconnectPad(int device);
+  /// The number of a plugged-in device, or 0.
+  int PadNumber(int device) const { return pads_.NumberOf(device); }
+  bool IsPadConnected(int pad) const { return pads_.IsConnected(pad); }
+  /// Pads plugged in or out before this frame, in order.
+  const std::vector<PadChange>& padChanges() const { return padChanges_; }
+  /// Pad `pad`'s own key for a pad input: "pad a" → "pad2 a", "stick left" → "stick2 left".
+  static std::string PadKey(int pad, std::string_view input);
+  /// Whether `key` is a gamepad's ("pad a", "pad2 a", "stick left" ...).
+  static bool IsPadKey(std::string_view key);
+  /// Splits a lower-case pad key into its pad's number (1 when it has none) and the input
+  /// without a number ("pad2 a" → 2, "pad a"); false for any other key.
+  static bool SplitPadKey(std::string_view key, int& pad, std::string& input);
+  /// Pad `pad`'s left stick is at `stick` (each axis -1 to 1, y up): leaning past half way it
+  /// holds "stick up" / "stick down" / "stick left" / "stick right" (of that pad).
+  void SetPadStick(int pad, Vector2 stick);
   void QueueButton(std::string_view button, bool down);
   /// Pointer button 0 is the primary one.
   void QueuePointerButton(int button, bool down);
@@ -47,6 +82,10 @@ class InputState {
 
   bool GetKey(std::string_view key) const;
   bool GetKeyDown(std::string_view key) const;
+  /// GetKey / GetKeyDown of pad `pad`'s own key for `input` ("pad a" of pad 2: "pad2 a"), built
+  /// in a buffer kept for it, so asking every frame allocates nothing.
+  bool GetPadKey(int pad, std::string_view input) const;
+  bool GetPadKeyDown(int pad, std::string_view input) const;
   bool GetKeyUp(std::string_view key) const;
   bool GetButton(std::string_view button) const;
   bool GetButtonDown(std::string_view button) const;
@@ -56,7 +95,8 @@ class InputState {
   bool GetMouseButtonUp(int button) const;
   float GetAxis(std::string_view axis) const;
   Vector2 pointer() const { return pointer_; }
-  /// A key that went down this frame (the first by name), or empty.
+  /// A key that went down this frame (the first by name; a pad's by its name without a number,
+  /// so a press of a button another pad holds already is none), or empty.
   std::string_view FirstKeyDown() const;
   /// The device of the last key or pointer button pressed (the keyboard before any).
   InputDevice lastDevice() const { return lastDevice_; }
@@ -71,6 +111,7 @@ class InputState {
   struct KeyNameLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
+    static bool Equal(std::string_view a, std::string_view b);
   };
   /// The held keys (or buttons) and this frame's edges; lookups take the name as it is given.
   template <class Name, class Less>
@@ -84,6 +125,13 @@ class InputState {
     void Apply();
   };
   static std::string Normalize(std::string_view key);
+  /// The pad number a pad key carries (1 without one) and where its input's name starts after the
+  /// prefix ("pad", "stick"); 0 for any other key. Ignores case and allocates nothing.
+  static int PadKeyNumber(std::string_view key, size_t& prefixEnd, size_t& nameStart);
+  const std::string& PadKeyName(int pad, std::string_view input) const;
+  // Queues pad `pad`'s key and, when that changes whether any pad holds it, the key of any pad.
+  void QueuePadKey(int pad, const std::string& input, bool down);
+  bool AnyPadHolds(const std::string& input) const;
   // Presses or lets go of the buttons bound to `key`.
   void HoldBoundButtons(const std::string& key, bool down);
 
@@ -100,6 +148,10 @@ class InputState {
   Channel<int, std::less<>> pointerButtons_;
   std::map<std::string, float, std::less<>> axes_;
   Vector2 pointer_{0, 0};
+  PadSlots pads_;
+  std::set<std::pair<int, std::string>> padHeld_;  // (pad, input) held as queued
+  std::vector<PadChange> padChanges_, pendingPadChanges_;
+  mutable std::string padKeyBuffer_;  // GetPadKey's name
 };
 
 /// The running engine's input, for behaviours.
@@ -108,6 +160,8 @@ class Input {
   static bool GetKey(std::string_view key);
   static bool GetKeyDown(std::string_view key);
   static bool GetKeyUp(std::string_view key);
+  static bool GetPadKey(int pad, std::string_view input);
+  static bool GetPadKeyDown(int pad, std::string_view input);
   static bool GetButton(std::string_view button);
   static bool GetButtonDown(std::string_view button);
   static bool GetButtonUp(std::string_view button);
@@ -118,6 +172,8 @@ class Input {
   static Vector2 mousePosition();
   static std::string_view FirstKeyDown();
   static InputDevice lastDevice();
+  static bool IsPadConnected(int pad);
+  static const std::vector<PadChange>& padChanges();
   static void BindButton(std::string_view button, std::vector<std::string> keys);
   static void SetCursorLocked(bool locked);
   static void SetCursorVisible(bool visible);

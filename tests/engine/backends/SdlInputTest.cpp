@@ -17,18 +17,27 @@ SDL_Event KeyEvent(SDL_Keycode key, bool down, Uint16 mod = KMOD_NONE) {
   return e;
 }
 
-SDL_Event PadButtonEvent(SDL_GameControllerButton button, bool down) {
+SDL_Event PadButtonEvent(SDL_GameControllerButton button, bool down, SDL_JoystickID pad = 0) {
   SDL_Event e{};
   e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = pad;
   e.cbutton.button = static_cast<Uint8>(button);
   return e;
 }
 
-SDL_Event StickEvent(SDL_GameControllerAxis axis, Sint16 value) {
+SDL_Event StickEvent(SDL_GameControllerAxis axis, Sint16 value, SDL_JoystickID pad = 0) {
   SDL_Event e{};
   e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = pad;
   e.caxis.axis = static_cast<Uint8>(axis);
   e.caxis.value = value;
+  return e;
+}
+
+SDL_Event PadRemovedEvent(SDL_JoystickID pad) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.which = pad;
   return e;
 }
 
@@ -139,6 +148,30 @@ TEST_F(SdlInputTest, TheLeftStickHoldsStickKeys) {
   Feed({StickEvent(SDL_CONTROLLER_AXIS_LEFTX, -9000)});
   EXPECT_FALSE(input_.GetKey("stick left"));
   EXPECT_TRUE(input_.GetKey("stick down"));
+}
+
+// Each pad's events hold its own numbered keys; one unplugged lets go of what it held, and its
+// buttons count again when it is back.
+TEST_F(SdlInputTest, EachPadHoldsItsOwnNumberedKeys) {
+  Feed({PadButtonEvent(SDL_CONTROLLER_BUTTON_A, true, 40),
+        StickEvent(SDL_CONTROLLER_AXIS_LEFTX, -30000, 41)});
+  EXPECT_EQ(input_.PadNumber(40), 1);
+  EXPECT_EQ(input_.PadNumber(41), 2);
+  EXPECT_TRUE(input_.GetKey("pad1 a"));
+  EXPECT_FALSE(input_.GetKey("pad2 a"));
+  EXPECT_TRUE(input_.GetKey("stick2 left"));
+  EXPECT_FALSE(input_.GetKey("stick1 left"));
+  EXPECT_TRUE(input_.GetKey("pad a")) << "any pad's, for the menus";
+  EXPECT_LT(input_.GetAxis("Horizontal"), -0.8f) << "every pad's stick moves";
+  Feed({PadButtonEvent(SDL_CONTROLLER_BUTTON_B, true, 41), PadRemovedEvent(41)});
+  EXPECT_FALSE(input_.IsPadConnected(2));
+  EXPECT_FALSE(input_.GetKey("pad2 b"));
+  EXPECT_FALSE(input_.GetKey("stick2 left"));
+  EXPECT_FLOAT_EQ(input_.GetAxis("Horizontal"), 0.0f);
+  EXPECT_TRUE(input_.GetKey("pad1 a"));
+  Feed({PadButtonEvent(SDL_CONTROLLER_BUTTON_B, true, 42)});
+  EXPECT_EQ(input_.PadNumber(42), 2) << "the free number";
+  EXPECT_TRUE(input_.GetKeyDown("pad2 b"));
 }
 
 TEST_F(SdlInputTest, WindowEventsBecomeRequests) {

@@ -13,8 +13,6 @@ namespace {
 
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kMouseAxisScale = 0.1f;
-// How far the stick leans before it holds a direction key.
-constexpr float kStickKeyThreshold = 0.5f;
 
 // The key a gamepad button holds: "pad " and the button's name, the D-pad as "pad up" ...
 std::string PadKeyName(int button) {
@@ -144,57 +142,81 @@ WindowRequest SdlInput::Handle(const SDL_Event& e, SDL_Window* window, const Vie
       if (e.button.button == SDL_BUTTON_MIDDLE) input.QueuePointerButton(2, down);
       return WindowRequest::None;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      if (!SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(e.cdevice.which))) {
-        SDL_GameControllerOpen(e.cdevice.which);
-      }
+    case SDL_CONTROLLERDEVICEADDED: {
+      // `which` is the joystick's device index here, its instance id in every later event.
+      const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+      if (!SDL_GameControllerFromInstanceID(id)) SDL_GameControllerOpen(e.cdevice.which);
+      PadOf(id, input);
       return WindowRequest::None;
-    case SDL_CONTROLLERDEVICEREMOVED:
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      const int pad = input.PadNumber(e.cdevice.which);
+      sticks_.erase(e.cdevice.which);
+      // The input lets go of the pad's keys; so does the record of held keys here.
+      for (auto it = held_.begin(); pad != 0 && it != held_.end();) {
+        const bool own = it->starts_with(InputState::PadKey(pad, "pad "));
+        it = own ? held_.erase(it) : std::next(it);
+      }
+      input.DisconnectPad(e.cdevice.which);
       if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) {
         SDL_GameControllerClose(pad);
       }
-      stickX_ = stickY_ = 0;
-      StickKeys(input);
       return WindowRequest::None;
+    }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      PadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, input);
+      PadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, input);
       return WindowRequest::None;
-    case SDL_CONTROLLERAXISMOTION:
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = Stick(e.caxis.value);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = Stick(e.caxis.value);
-      StickKeys(input);
+    case SDL_CONTROLLERAXISMOTION: {
+      Vector2& stick = sticks_[e.caxis.which];
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick.x = Stick(e.caxis.value);
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick.y = Stick(e.caxis.value);
+      // SDL's stick y grows downwards.
+      input.SetPadStick(PadOf(e.caxis.which, input), {stick.x, -stick.y});
       return WindowRequest::None;
+    }
     default:
       return WindowRequest::None;
   }
 }
 
-void SdlInput::StickKeys(InputState& input) {
-  // SDL's stick y grows downwards.
-  Key("stick left", stickX_ < -kStickKeyThreshold, input);
-  Key("stick right", stickX_ > kStickKeyThreshold, input);
-  Key("stick up", stickY_ < -kStickKeyThreshold, input);
-  Key("stick down", stickY_ > kStickKeyThreshold, input);
+int SdlInput::PadOf(int device, InputState& input) {
+  if (const int pad = input.PadNumber(device); pad != 0) return pad;
+  std::string identity = "pad";
+  if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(device)) {
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(controller)), guid,
+                              sizeof guid);
+    identity = guid;
+    if (const char* serial = SDL_GameControllerGetSerial(controller)) identity += serial;
+  }
+  return input.ConnectPad(device, identity);
 }
 
-void SdlInput::PadButton(int button, bool down, InputState& input) {
-  Key(PadKeyName(button), down, input);
+void SdlInput::PadButton(int device, int button, bool down, InputState& input) {
+  Key(InputState::PadKey(PadOf(device, input), PadKeyName(button)), down, input);
   if (button == SDL_CONTROLLER_BUTTON_A) input.QueueButton("Jump", down);
   if (button == SDL_CONTROLLER_BUTTON_B) input.QueueButton("Fire2", down);
 }
 
 void SdlInput::EndEvents(InputState& input) {
-  auto held = [this](std::initializer_list<const char*> keys) {
+  // Whether one of the keyboard's `keys` or any pad's D-pad `direction` (" left" ...) is held.
+  auto held = [this](std::initializer_list<const char*> keys, std::string_view direction) {
     for (const char* key : keys) {
       if (held_.count(key) > 0) return 1.0f;
     }
+    for (const std::string& key : held_) {
+      if (key.starts_with("pad") && InputState::IsPadKey(key) && key.ends_with(direction)) {
+        return 1.0f;
+      }
+    }
     return 0.0f;
   };
-  const float horizontal =
-      held({"right", "d", "pad right"}) - held({"left", "a", "pad left"}) + stickX_;
+  Vector2 sticks{0, 0};
+  for (const auto& [device, stick] : sticks_) sticks += stick;
+  const float horizontal = held({"right", "d"}, " right") - held({"left", "a"}, " left") + sticks.x;
   // SDL's stick y grows downwards; the game's Vertical grows upwards.
-  const float vertical = held({"up", "w", "pad up"}) - held({"down", "s", "pad down"}) - stickY_;
+  const float vertical = held({"up", "w"}, " up") - held({"down", "s"}, " down") - sticks.y;
   input.SetAxis("Horizontal", std::clamp(horizontal, -1.0f, 1.0f));
   input.SetAxis("Vertical", std::clamp(vertical, -1.0f, 1.0f));
   input.SetAxis("Mouse X", mouseDelta_.x * kMouseAxisScale);

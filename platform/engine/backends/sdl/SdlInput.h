@@ -1,5 +1,6 @@
 #pragma once
 #include <SDL2/SDL.h>
+#include <map>
 #include <set>
 #include <string>
 
@@ -30,7 +31,9 @@ enum class WindowRequest {
 /// - every gamepad button as a key of its own: "pad a", "pad b", "pad x", "pad y", "pad start",
 ///   "pad back", "pad leftshoulder", "pad rightshoulder", the D-pad "pad up" / "pad down" /
 ///   "pad left" / "pad right"; the left stick leaning past half way holds "stick up" /
-///   "stick down" / "stick left" / "stick right";
+///   "stick down" / "stick left" / "stick right"; each with the pad's number ("pad2 a"), which
+///   the engine's input gives each pad plugged in (its model and serial tell a pad plugged in
+///   again);
 /// - axes "Horizontal" and "Vertical" from the arrows, WASD and the left stick, and "Mouse X" /
 ///   "Mouse Y" from the pointer's movement during the frame (reference pixels × 0.1);
 /// - the pointer in 1280×720 reference pixels with the origin at the bottom-left.
@@ -53,11 +56,12 @@ class SdlInput {
 
  private:
   void Key(const std::string& name, bool down, InputState& input);
-  void PadButton(int button, bool down, InputState& input);
-  void StickKeys(InputState& input);
+  void PadButton(int device, int button, bool down, InputState& input);
+  /// The number of the pad an event came from; a pad not yet reported plugged in is now.
+  static int PadOf(int device, InputState& input);
 
   std::set<std::string> held_;
-  float stickX_ = 0, stickY_ = 0;
+  std::map<int, Vector2> sticks_;  // left stick by device id (SDL's y grows downwards)
   Vector2 mouseDelta_{0, 0};
   bool controllerReady_ = false;
 };
