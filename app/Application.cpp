@@ -195,6 +195,13 @@ bool Application::StartGame() {
 void Application::StopGame() {
   engine_.reset();
   autosave_.reset();
+  if (audio_) {
+    const AudioMixer& mixer = audio_->mixer();
+    Log::Info("audio", "output: {} frames mixed ({:.1f} s), {} music underruns",
+              mixer.FramesMixed(),
+              static_cast<double>(mixer.FramesMixed()) / AudioClip::kSampleRate,
+              mixer.MusicUnderruns());
+  }
   // After the engine: the ads manager and the audio sources let go of these when destroyed.
   audio_.reset();
   ads_.reset();

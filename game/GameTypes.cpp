@@ -19,6 +19,7 @@
 #include "game/career/DefaultMenuScreens.h"
 #include "game/career/DefaultOptionsScreen.h"
 #include "game/career/DefaultVersusModeAfterBattleScreen.h"
+#include "game/career/GameMusic.h"
 #include "game/career/LevelManager.h"
 #include "game/career/LoadingScreenStats.h"
 #include "game/core/AdaptQuality.h"
@@ -109,6 +110,7 @@ void RegisterGameTypes(TypeRegistry& r) {
   Splash::Register(r);
   DefaultMainMenuScreen::Register(r);
   LoadingScreenStats::Register(r);
+  GameMusic::Register(r);
   BattleBtns::Register(r);
   LevelManager::Register(r);
   Continent::Register(r);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the game's music into content/sounds/music_*.ogg from the pieces in scripts/music/.
+"""Makes the game's music into content/music/music_*.ogg from the pieces in scripts/music/.
 
 Each piece is note data written for this game (a .song file, format below). The script writes
 it as a Standard MIDI file, plays that through FluidSynth with the General MIDI sound font
@@ -41,7 +41,7 @@ RATE = 44100
 TPQ = 480
 HERE = os.path.dirname(os.path.abspath(__file__))
 SONGS = os.path.join(HERE, "music")
-OUT = os.path.join(HERE, "..", "content", "sounds")
+OUT = os.path.join(HERE, "..", "content", "music")
 FONT = "/usr/share/sounds/sf2/TimGM6mb.sf2"
 QUALITY = "-1"  # oggenc's lowest quality step: about 45 kbit/s stereo, plenty for this font
 TARGET_RMS = -18.0  # dBFS each track is brought to, so the tracks sound equally loud

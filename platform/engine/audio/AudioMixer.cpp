@@ -147,6 +147,11 @@ void AudioMixer::DuckMusic(float gain, float seconds) {
   music_.duckHold = Frames(seconds);
 }
 
+float AudioMixer::MusicGain() const {
+  std::lock_guard lock(mutex_);
+  return music_.playing ? music_.volume * music_.gain * music_.duck : 0.0f;
+}
+
 std::uint64_t AudioMixer::MusicUnderruns() const {
   std::lock_guard lock(mutex_);
   return music_.underruns;

@@ -66,6 +66,9 @@ class AudioMixer {
   /// kDuckRamp seconds; a later duck replaces an earlier one.
   void DuckMusic(float gain, float seconds);
   static constexpr float kDuckRamp = 0.1f;
+  /// The music's gain now, its volume by its fade and its duck (the buses not counted); 0 when
+  /// no music plays.
+  float MusicGain() const;
   /// Output frames in which the music had nothing read ahead (the game thread fell behind).
   std::uint64_t MusicUnderruns() const;
 
