@@ -56,7 +56,8 @@ class AudioMixer {
   void SetLoop(VoiceId voice, bool loop);
 
   /// Plays `stream` as the music at `volume` on the Music bus, fading in over `fadeSeconds`
-  /// (0: at once), in place of any music playing.
+  /// (0: at once), in place of any music playing. Its start is read ahead first; blocks the
+  /// device mixes meanwhile have no music (not an underrun).
   void PlayMusic(std::unique_ptr<AudioStream> stream, float volume, float fadeSeconds);
   /// Fades the music out over `fadeSeconds` (0: at once) and ends it.
   void StopMusic(float fadeSeconds);
