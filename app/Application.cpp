@@ -151,7 +151,8 @@ bool Application::StartGame() {
   ads_->sdk().SetAutoClose(!window_);
   engine_->AddSystem(*ads_);
   audio_ =
-      std::make_unique<AudioSystem>(window_ ? &SdlAudioDevice::OpenOrNull : &NullAudioDevice::Open);
+      std::make_unique<AudioSystem>(window_ || commandLine_.sound ? &SdlAudioDevice::OpenOrNull
+                                                                  : &NullAudioDevice::Open);
   AudioClip::SetFileDecoder(&SdlWavLoader::Load);
   engine_->AddSystem(*audio_);
   ControlBindings::Active().Install();
@@ -195,6 +196,14 @@ bool Application::StartGame() {
 void Application::StopGame() {
   engine_.reset();
   autosave_.reset();
+  // A run that played no sound at all (a scene that could not load) has nothing to report.
+  if (audio_ && audio_->mixer().FramesMixed() > 0) {
+    const AudioMixer& mixer = audio_->mixer();
+    Log::Info("audio", "output: {} frames mixed ({:.1f} s), {} music underruns",
+              mixer.FramesMixed(),
+              static_cast<double>(mixer.FramesMixed()) / AudioClip::kSampleRate,
+              mixer.MusicUnderruns());
+  }
   // After the engine: the ads manager and the audio sources let go of these when destroyed.
   audio_.reset();
   ads_.reset();

@@ -93,6 +93,9 @@ std::unique_ptr<CLI::App> MakeParser(CommandLine& cl, bool& explicitHeadless) {
          "Print the frame-data table of the fighter NAME (kaede, brann ...) and exit")
       ->type_name("NAME");
   app->add_flag("--window", cl.window, "Play a scenario in the window instead of headless");
+  app->add_flag("--sound", cl.sound,
+                "Headless, play the sound through the sound card SDL picks (SDL_AUDIODRIVER=disk "
+                "writes it to a file) instead of only keeping its time");
   // Read as they come, so the last of the two given counts.
   app->add_flag_callback(
          "--fullscreen", [&] { cl.fullscreen = true; }, "Start in fullscreen at the desktop's size")

@@ -22,6 +22,7 @@ struct CommandLine {
   std::optional<int> frames;                          // stop after this many frames
   std::optional<int> quality;                         // start at this quality level (0..5)
   bool window = false;                                // keep the window for a scenario run
+  bool sound = false;  // a headless run plays through the sound card (--sound), not the null output
   std::optional<std::filesystem::path> contentDir;    // the game's content folder (--content)
   std::optional<std::filesystem::path> replay;        // check this replay and exit (--replay)
   std::optional<std::filesystem::path> recordReplay;  // write each match's replay here

@@ -1,6 +1,6 @@
 // The audio callback: one 1024-frame stereo block mixed from 16 looping effect voices (shipped
-// sounds, panned across the stage) and a streamed, looping Ogg music voice, as the SDL device
-// asks for it. "budget_percent" is the block's mixing time over the 23 ms it lasts;
+// sounds, panned across the stage) and a stage's streamed, looping stereo Ogg track, as the SDL
+// device asks for it. "budget_percent" is the block's mixing time over the 23 ms it lasts;
 // "allocs_per_callback" counts heap allocations inside Mix alone (the game thread's read-ahead,
 // which decodes, runs between blocks and is not counted).
 #include <benchmark/benchmark.h>
@@ -32,7 +32,8 @@ void BM_AudioCallback(benchmark::State& state) {
     if (!clip) return state.SkipWithError(error.c_str());
     mixer.Play(clip, 0.5f, true, AudioBus::Effects, -1.0f + 2.0f * static_cast<float>(i) / 15);
   }
-  auto music = OggStream::Open(cache.contentDir() / "sounds" / "crowd_ko.ogg", true, error);
+  auto music =
+      OggStream::Open(cache.contentDir() / "music" / "music_harbour.ogg", true, error);
   if (!music) return state.SkipWithError(error.c_str());
   mixer.PlayMusic(std::move(music), 0.5f, 0.5f);
   mixer.DuckMusic(0.4f, 1000);

@@ -25,6 +25,7 @@
 #include "game/career/DefaultOptionsScreen.h"
 #include "game/career/DefaultVersusModeAfterBattleScreen.h"
 #include "game/career/ExperienceManager.h"
+#include "game/career/GameMusic.h"
 #include "game/career/LevelManager.h"
 #include "game/career/LoadingScreenStats.h"
 #include "game/career/MenuPanel.h"
@@ -122,6 +123,7 @@ void RegisterGameTypes(TypeRegistry& r) {
   Splash::Register(r);
   DefaultMainMenuScreen::Register(r);
   LoadingScreenStats::Register(r);
+  GameMusic::Register(r);
   BattleBtns::Register(r);
   LevelManager::Register(r);
   Continent::Register(r);

@@ -13,6 +13,7 @@ TEST(CommandLineTest, QualityAndWindowFlags) {
     bool ok;
     bool headless;
     int quality;  // -1 for none
+    bool sound = false;
   };
   const Case cases[] = {
       {{"--quality", "0"}, true, false, 0},
@@ -24,6 +25,7 @@ TEST(CommandLineTest, QualityAndWindowFlags) {
       {{"--scenario", "s.scenario"}, true, true, -1},
       {{"--scenario", "s.scenario", "--window"}, true, false, -1},
       {{"--headless", "--scenario", "s.scenario", "--window"}, true, true, -1},
+      {{"--scenario", "s.scenario", "--sound"}, true, true, -1, true},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -35,6 +37,7 @@ TEST(CommandLineTest, QualityAndWindowFlags) {
     }
     EXPECT_EQ(cl->headless, c.headless) << c.args[0];
     EXPECT_EQ(cl->quality.value_or(-1), c.quality) << c.args[0];
+    EXPECT_EQ(cl->sound, c.sound) << c.args[0];
   }
 }
 
@@ -138,7 +141,7 @@ TEST(CommandLineTest, HelpListsEveryOption) {
   for (const char* option :
        {"--headless", "--scenario", "--window", "--scene", "--content", "--data-dir", "--seed",
         "--ads", "--screenshot", "--frames", "--quality", "--log-level", "--help", "--version",
-        "--fullscreen", "--windowed", "--replay", "--record-replay", "--frame-data"}) {
+        "--fullscreen", "--windowed", "--replay", "--record-replay", "--frame-data", "--sound"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   // Where content, progress and the log are found, and what the environment changes.

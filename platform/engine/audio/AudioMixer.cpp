@@ -100,27 +100,32 @@ void AudioMixer::SetLoop(VoiceId voice, bool loop) {
 }
 
 void AudioMixer::PlayMusic(std::unique_ptr<AudioStream> stream, float volume, float fadeSeconds) {
-  std::unique_ptr<AudioStream> previous = std::move(musicStream_);
   {
+    // The callback leaves the ring alone from here until the new music is read ahead: blocks
+    // mixed meanwhile have no music rather than an underrun.
     std::lock_guard lock(mutex_);
+    music_.playing = false;
     musicRing_.Clear();
-    const std::uint64_t underruns = music_.underruns;
-    const float duck = music_.duck, duckTarget = music_.duckTarget;
-    const std::size_t duckHold = music_.duckHold;
-    music_ = Music{};
-    music_.underruns = underruns;
-    music_.duck = duck;
-    music_.duckTarget = duckTarget;
-    music_.duckHold = duckHold;
-    music_.playing = stream != nullptr;
-    music_.volume = NonNegative(volume);
-    music_.target = 1;
-    const std::size_t fade = Frames(fadeSeconds);
-    music_.gain = fade > 0 ? 0.0f : 1.0f;
-    music_.fadeStep = fade > 0 ? 1.0f / static_cast<float>(fade) : 0.0f;
   }
+  std::unique_ptr<AudioStream> previous = std::move(musicStream_);
   musicStream_ = std::move(stream);
-  Update();  // reads the start ahead, so it sounds from the next block on
+  const bool ended = musicStream_ && !musicRing_.Fill(*musicStream_);
+  std::lock_guard lock(mutex_);
+  const std::uint64_t underruns = music_.underruns;
+  const float duck = music_.duck, duckTarget = music_.duckTarget;
+  const std::size_t duckHold = music_.duckHold;
+  music_ = Music{};
+  music_.underruns = underruns;
+  music_.duck = duck;
+  music_.duckTarget = duckTarget;
+  music_.duckHold = duckHold;
+  music_.playing = musicStream_ != nullptr;
+  music_.streamEnded = ended;
+  music_.volume = NonNegative(volume);
+  music_.target = 1;
+  const std::size_t fade = Frames(fadeSeconds);
+  music_.gain = fade > 0 ? 0.0f : 1.0f;
+  music_.fadeStep = fade > 0 ? 1.0f / static_cast<float>(fade) : 0.0f;
 }
 
 void AudioMixer::StopMusic(float fadeSeconds) {
@@ -145,6 +150,11 @@ void AudioMixer::DuckMusic(float gain, float seconds) {
   std::lock_guard lock(mutex_);
   music_.duckTarget = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
   music_.duckHold = Frames(seconds);
+}
+
+float AudioMixer::MusicGain() const {
+  std::lock_guard lock(mutex_);
+  return music_.playing ? music_.volume * music_.gain * music_.duck : 0.0f;
 }
 
 std::uint64_t AudioMixer::MusicUnderruns() const {

@@ -56,7 +56,8 @@ class AudioMixer {
   void SetLoop(VoiceId voice, bool loop);
 
   /// Plays `stream` as the music at `volume` on the Music bus, fading in over `fadeSeconds`
-  /// (0: at once), in place of any music playing.
+  /// (0: at once), in place of any music playing. Its start is read ahead first; blocks the
+  /// device mixes meanwhile have no music (not an underrun).
   void PlayMusic(std::unique_ptr<AudioStream> stream, float volume, float fadeSeconds);
   /// Fades the music out over `fadeSeconds` (0: at once) and ends it.
   void StopMusic(float fadeSeconds);
@@ -66,6 +67,9 @@ class AudioMixer {
   /// kDuckRamp seconds; a later duck replaces an earlier one.
   void DuckMusic(float gain, float seconds);
   static constexpr float kDuckRamp = 0.1f;
+  /// The music's gain now, its volume by its fade and its duck (the buses not counted); 0 when
+  /// no music plays.
+  float MusicGain() const;
   /// Output frames in which the music had nothing read ahead (the game thread fell behind).
   std::uint64_t MusicUnderruns() const;
 

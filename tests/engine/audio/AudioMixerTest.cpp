@@ -253,6 +253,33 @@ TEST(AudioMixerTest, MusicThatIsNotReadAheadCountsUnderrunsAndAnEndedStreamStops
   mixer.Update();
 }
 
+// A stream whose first read has the audio callback come in while the game thread decodes.
+class CallbackDuringReadStream : public AudioStream {
+ public:
+  explicit CallbackDuringReadStream(AudioMixer& mixer) : mixer_(mixer) {}
+  std::size_t Read(float* out, std::size_t frames) override {
+    if (!calledBack_) {
+      calledBack_ = true;
+      std::vector<float> block(2 * 1024);
+      mixer_.Mix(block.data(), 1024);
+    }
+    std::fill(out, out + 2 * frames, 0.25f);
+    return frames;
+  }
+
+ private:
+  AudioMixer& mixer_;
+  bool calledBack_ = false;
+};
+
+TEST(AudioMixerTest, TheCallbackDuringTheFirstReadAheadFindsNoMusicYetRatherThanAnUnderrun) {
+  AudioMixer mixer;
+  mixer.PlayMusic(std::make_unique<CallbackDuringReadStream>(mixer), 1, 0);
+  EXPECT_EQ(mixer.MusicUnderruns(), 0u);
+  EXPECT_TRUE(mixer.MusicPlaying());
+  EXPECT_FLOAT_EQ(Stereo(mixer, 1)[0], 0.25f);  // and from the next block on it plays
+}
+
 // A stream of constant 0.5 on both sides, so the output is the music's gain / 2.
 class ConstantStream : public AudioStream {
  public:
