@@ -175,13 +175,15 @@ BENCHMARK(BM_BackgroundLoad)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The game's cold start as `ringbound --headless` runs it, up to its first frame on the main
-// menu: the engine made, the main scene loaded and started, one frame run.
+// The game's cold start to its first frame on the main menu, as `ringbound --headless --scene main`
+// runs it (the splash's wait for the app-open ad left out): the engine made, the main scene
+// loaded and started, one frame run.
 void BM_ColdStartToMenu(benchmark::State& state) {
   ContentDir data;
   for (auto _ : state) {
     CommandLine commandLine;
     commandLine.headless = true;
+    commandLine.scene = "main";
     commandLine.dataDir = data.path() / "data";
     std::unique_ptr<Application> app;
     state.SetIterationTime(Seconds([&] {
