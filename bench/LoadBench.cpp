@@ -124,14 +124,16 @@ BENCHMARK(BM_StageScene)
 // A scene of N objects with a mesh on every object, loaded in the background from a running
 // frame loop: the frames until it is active, the wall time of those frames, the call that starts
 // the load ("start_ms"), the longest frame while the load runs ("max_loading_frame_ms"), the last
-// frame, which activates the scene ("activation_frame_ms"), and the longest of all three
-// ("longest_frame_ms", to hold near the 4 ms budget).
+// frame, which activates the scene ("activation_frame_ms"), the first frame of the new scene, which
+// runs its Starts ("first_frame_ms"), and the longest of them all ("longest_frame_ms", to hold
+// near the 4 ms budget).
 void BM_BackgroundLoad(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   ContentDir content;
   std::ofstream(content.path() / "scenes" / "scenes.json") << R"({"scenes": ["big"]})";
   content.Write("big", PairScene(count, false, R"({"type": "MeshRenderer", "mesh": "Cube"})"));
   double total = 0, frames = 0, longestLoading = 0, activation = 0, start = 0, longest = 0;
+  double firstFrame = 0;
   for (auto _ : state) {
     Harness h(content.path());
     h.engine().Frame(kFrameTime);
@@ -152,6 +154,10 @@ void BM_BackgroundLoad(benchmark::State& state) {
         longestLoading = std::max(longestLoading, frame);
       }
     }
+    // The frame after: the scene's Starts run in it.
+    const double after = Seconds([&] { h.engine().Frame(kFrameTime); });
+    firstFrame += after;
+    longest = std::max(longest, after);
     if (h.engine().world().objectCount() != static_cast<size_t>(count)) {
       state.SkipWithError("load failed");
     }
@@ -165,6 +171,7 @@ void BM_BackgroundLoad(benchmark::State& state) {
   state.counters["max_loading_frame_ms"] = longestLoading * 1e3;
   state.counters["activation_frame_ms"] = activation * 1e3 / iterations;
   state.counters["start_ms"] = start * 1e3 / iterations;
+  state.counters["first_frame_ms"] = firstFrame * 1e3 / iterations;
   state.counters["longest_frame_ms"] = longest * 1e3;
 }
 BENCHMARK(BM_BackgroundLoad)
