@@ -9,6 +9,7 @@
 
 #include "fighting/battle/Battle.h"
 #include "fighting/battle/ContentLoader.h"
+#include "fighting/battle/Replay.h"
 
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
@@ -107,6 +108,25 @@ void BM_CpuMatchOfThreeRounds(benchmark::State& state) {
   state.counters["times_real_time"] = frames / 60.0 / seconds;
 }
 BENCHMARK(BM_CpuMatchOfThreeRounds)->Unit(benchmark::kMillisecond);
+
+// Checking a recorded CPU-against-CPU match of three rounds with a hash after every frame, as
+// `--replay-check` does: the match run again plus one state hash a frame.
+void BM_ReplayCheckOfMatch(benchmark::State& state) {
+  const BattleContent& content = Content();
+  const MatchSetup setup = CpuMatch(20);
+  ReplayRecorder recorder(content, setup);
+  BattleState battle = NewBattle(content, setup);
+  while (battle.phase != RoundPhase::MatchOver) {
+    Step(battle, content, 0, 0);
+    recorder.Add(0, 0, battle);
+  }
+  const Replay& replay = recorder.Recorded();
+  for (auto _ : state) {
+    if (!CheckReplay(replay, content).Passed()) return state.SkipWithError("the replay differs");
+  }
+  state.counters["frames"] = static_cast<double>(replay.Frames());
+}
+BENCHMARK(BM_ReplayCheckOfMatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rb

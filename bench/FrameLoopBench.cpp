@@ -26,7 +26,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiFrameBuilder.h"
 
@@ -394,6 +396,44 @@ BENCHMARK(BM_RenderedFrameWithCanvasesOnOneObject)
     ->ArgName("canvases")
     ->Arg(500)
     ->Arg(5'000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A rendered frame with a steady UI of N elements on one canvas, in panels of ten: each panel an
+// Image, its elements an Image each and every fifth a Text. "ns_per_element" is the whole frame
+// over N (the UI order, the hit tests and the UI draw list are most of it).
+void BM_UiFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  RenderedEngine game;
+  World& world = game.engine().world();
+  GameObject& canvas = world.CreateGameObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject* panel = nullptr;
+  for (int i = 0; i < count; ++i) {
+    if (i % 10 == 0) {
+      panel = &world.CreateGameObject("Panel", &canvas.transform());
+      panel->AddComponent<RectTransform>().anchoredPosition = {static_cast<float>(i % 500), 0};
+      panel->AddComponent<Image>();
+    }
+    GameObject& element = world.CreateGameObject("Element", &panel->transform());
+    element.AddComponent<RectTransform>().anchoredPosition = {0, static_cast<float>(i % 10) * 20};
+    if (i % 5 == 4) {
+      element.AddComponent<Text>().SetText("Label");
+    } else {
+      element.AddComponent<Image>();
+    }
+  }
+  for (int i = 0; i < 10; ++i) game.Frame();
+  double seconds = 0;
+  for (auto _ : state) seconds += Seconds([&] { game.Frame(); });
+  state.counters["ns_per_element"] =
+      seconds * 1e9 / (static_cast<double>(state.iterations()) * count);
+}
+BENCHMARK(BM_UiFrame)
+    ->ArgName("elements")
+    ->Arg(100)
+    ->Arg(1'000)
+    ->Arg(10'000)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // Scene loading: staging a file whose children come before their parents (per-object cost should
-// stay flat from 1,000 to 10,000 objects), and a 10,000-object scene loaded in the background
-// while frames keep running (how many frames and how long until it is active).
+// stay flat from 1,000 to 10,000 objects), scenes of 10,000 and 100,000 objects loaded in the
+// background while frames keep running (how many frames, how long until active, the longest
+// frame), and the game's cold start to the main menu.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/scene/AsyncOperation.h"
+
+#include "app/Application.h"
 
 #include "bench/BenchSupport.h"
 
@@ -118,35 +121,46 @@ BENCHMARK(BM_StageScene)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// A 10,000-object scene with a mesh on every object, loaded in the background from a running
-// frame loop: the frames until it is active, the wall time of those frames, the longest frame
-// while the load runs ("max_loading_frame_ms", to hold near the 4 ms budget), the last frame,
-// which activates every object at once ("activation_frame_ms"), and the call that starts the
-// load, which reads and parses the file ("start_ms").
-void BM_BackgroundLoad10kObjects(benchmark::State& state) {
-  constexpr int kCount = 10'000;
+// A scene of N objects with a mesh on every object, loaded in the background from a running
+// frame loop: the frames until it is active, the wall time of those frames, the call that starts
+// the load ("start_ms"), the longest frame while the load runs ("max_loading_frame_ms"), the last
+// frame, which activates the scene ("activation_frame_ms"), the first frame of the new scene, which
+// runs its Starts ("first_frame_ms"), and the longest of them all ("longest_frame_ms", to hold
+// near the 4 ms budget).
+void BM_BackgroundLoad(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   ContentDir content;
   std::ofstream(content.path() / "scenes" / "scenes.json") << R"({"scenes": ["big"]})";
-  content.Write("big", PairScene(kCount, false, R"({"type": "MeshRenderer", "mesh": "Cube"})"));
-  double total = 0, frames = 0, longestLoading = 0, activation = 0, start = 0;
+  content.Write("big", PairScene(count, false, R"({"type": "MeshRenderer", "mesh": "Cube"})"));
+  double total = 0, frames = 0, longestLoading = 0, activation = 0, start = 0, longest = 0;
+  double firstFrame = 0;
   for (auto _ : state) {
     LoadHarness h(content.path());
     h.engine().Frame(kFrameTime);
     int n = 0;
     std::shared_ptr<AsyncOperation> op;
-    start += Seconds([&] { op = h.engine().scenes().LoadSceneAsync(0); });
+    const double begin = Seconds([&] { op = h.engine().scenes().LoadSceneAsync(0); });
+    start += begin;
+    longest = std::max(longest, begin);
     double s = 0;
     while (op && !op->isDone && !op->failed) {
       const double frame = Seconds([&] { h.engine().Frame(kFrameTime); });
       s += frame;
       ++n;
+      longest = std::max(longest, frame);
       if (op->isDone) {
         activation += frame;
       } else {
         longestLoading = std::max(longestLoading, frame);
       }
     }
-    if (h.engine().world().objectCount() != kCount) state.SkipWithError("load failed");
+    // The frame after: the scene's Starts run in it.
+    const double after = Seconds([&] { h.engine().Frame(kFrameTime); });
+    firstFrame += after;
+    longest = std::max(longest, after);
+    if (h.engine().world().objectCount() != static_cast<size_t>(count)) {
+      state.SkipWithError("load failed");
+    }
     total += s;
     frames += n;
     state.SetIterationTime(s);
@@ -157,11 +171,37 @@ void BM_BackgroundLoad10kObjects(benchmark::State& state) {
   state.counters["max_loading_frame_ms"] = longestLoading * 1e3;
   state.counters["activation_frame_ms"] = activation * 1e3 / iterations;
   state.counters["start_ms"] = start * 1e3 / iterations;
+  state.counters["first_frame_ms"] = firstFrame * 1e3 / iterations;
+  state.counters["longest_frame_ms"] = longest * 1e3;
 }
-BENCHMARK(BM_BackgroundLoad10kObjects)
+BENCHMARK(BM_BackgroundLoad)
+    ->ArgName("objects")
+    ->Arg(10'000)
+    ->Arg(100'000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The game's cold start to its first frame on the main menu, as `ringbound --headless --scene main`
+// runs it (the splash's wait for the app-open ad left out): the engine made, the main scene
+// loaded and started, one frame run.
+void BM_ColdStartToMenu(benchmark::State& state) {
+  ContentDir data;
+  for (auto _ : state) {
+    CommandLine commandLine;
+    commandLine.headless = true;
+    commandLine.scene = "main";
+    commandLine.dataDir = data.path() / "data";
+    std::unique_ptr<Application> app;
+    state.SetIterationTime(Seconds([&] {
+      app = std::make_unique<Application>(std::move(commandLine));
+      if (!app->Start()) state.SkipWithError("the game did not start");
+      app->StepFrame();
+    }));
+    app->Shutdown();
+  }
+}
+BENCHMARK(BM_ColdStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rb

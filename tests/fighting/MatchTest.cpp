@@ -253,6 +253,25 @@ TEST_F(ReplayTest, AReplayFromAnotherSimulationVersionSaysSoInsteadOfAMismatch) 
   EXPECT_NE(error.find("recorded by simulation version 1"), std::string::npos) << error;
 }
 
+// Version 2 hashed the state a byte at a time; its replays' hashes mean nothing to the word-wide
+// hash, so such a replay is not re-run and says which version it is from.
+TEST_F(ReplayTest, AReplayHashedByteWiseByVersionTwoIsNotReRun) {
+  Replay replay;
+  Record(300, replay);
+  const std::string text = FormatReplay(replay);
+  std::string error;
+  std::optional<Replay> read =
+      ParseReplay("ringbound-replay 2" + text.substr(text.find('\n')), "old.replay", error);
+  ASSERT_TRUE(read) << error;
+  ReplayCheckResult result = CheckReplay(*read, content);
+  EXPECT_FALSE(result.versionMatches);
+  EXPECT_NE(result.message.find(fmt::format("recorded by simulation version 2, this game runs "
+                                            "version {}; not re-run",
+                                            kSimulationVersion)),
+            std::string::npos)
+      << result.message;
+}
+
 // A replay saved by an editor that ends its lines with "\r\n" reads as the same replay.
 TEST_F(ReplayTest, CrlfLineEndsReadAsTheSameReplay) {
   Replay replay;

@@ -60,7 +60,15 @@ std::string JsonDocument::Child(const std::string& pointer, size_t index) {
 /// when it reports a fault, and LineOf finds it by reading the text again.
 class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
  public:
-  Builder(JsonDocument& doc, const int& line) : doc_(doc), line_(line) {}
+  /// Builds into `root`; the value is the one at `pointer`, `depth` levels down in its document
+  /// (the root itself: "" and 0).
+  Builder(nlohmann::json& root, std::optional<std::string>& duplicateKey, const int& line,
+          std::string pointer = {}, size_t depth = 0)
+      : root_(root),
+        duplicateKey_(duplicateKey),
+        line_(line),
+        pointer_(std::move(pointer)),
+        depth_(depth) {}
 
   bool null() override { return Value(nullptr); }
   bool boolean(bool v) override { return Value(v); }
@@ -77,7 +85,7 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
 
   bool key(string_t& k) override {
     Frame& f = stack_.back();
-    if (!doc_.duplicateKey_ && f.value->contains(k)) doc_.duplicateKey_ = PathTo(k);
+    if (!duplicateKey_ && f.value->contains(k)) duplicateKey_ = PathTo(k);
     f.key = k;
     return true;
   }
@@ -108,7 +116,7 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
   // The pointer of `key` in the innermost open object: each open container is the last item of
   // its array parent, or the member under its object parent's current key.
   std::string PathTo(std::string_view key) const {
-    std::string path;
+    std::string path = pointer_;
     for (size_t i = 0; i + 1 < stack_.size(); ++i) {
       const Frame& f = stack_[i];
       path = f.value->is_array() ? Child(path, f.value->size() - 1) : Child(path, f.key);
@@ -118,8 +126,8 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
 
   nlohmann::json* Place(nlohmann::json v) {
     if (stack_.empty()) {
-      doc_.root_ = std::move(v);
-      return &doc_.root_;
+      root_ = std::move(v);
+      return &root_;
     }
     Frame& f = stack_.back();
     if (f.value->is_array()) {
@@ -137,7 +145,7 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
   }
   // Refuses a level beyond kMaxDepth before placing anything of it.
   bool Open(nlohmann::json container) {
-    if (stack_.size() == kMaxDepth) {
+    if (depth_ + stack_.size() == kMaxDepth) {
       error = std::to_string(line_) + ": nested deeper than " + std::to_string(kMaxDepth) +
               " levels of arrays and objects";
       return false;
@@ -150,8 +158,11 @@ class JsonDocument::Builder : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
-  JsonDocument& doc_;
+  nlohmann::json& root_;
+  std::optional<std::string>& duplicateKey_;
   const int& line_;
+  std::string pointer_;
+  size_t depth_;
   std::vector<Frame> stack_;
 };
 
@@ -237,7 +248,7 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
   JsonDocument doc;
   doc.text_ = text;
   int line = 1;
-  Builder builder(doc, line);
+  Builder builder(doc.root_, doc.duplicateKey_, line);
   LineCountingIterator first(text.data(), &line);
   LineCountingIterator last(text.data() + text.size(), &line);
   if (!nlohmann::json::sax_parse(first, last, &builder)) {
@@ -246,6 +257,19 @@ std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::stri
   }
   return doc;
 }
+
+bool JsonDocument::ParseValue(std::string_view text, const std::string& pointer, size_t depth,
+                              nlohmann::json& out, std::optional<std::string>& duplicateKey) {
+  int line = 1;
+  Builder builder(out, duplicateKey, line, pointer, depth);
+  return nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+}
+
+JsonDocument::JsonDocument(std::string text, nlohmann::json root,
+                           std::optional<std::string> duplicateKey)
+    : text_(std::move(text)), root_(std::move(root)), duplicateKey_(std::move(duplicateKey)) {}
+
+nlohmann::json JsonDocument::TakeRoot() { return std::move(root_); }
 
 int JsonDocument::LineOf(const std::string& pointer) const {
   int line = 1;

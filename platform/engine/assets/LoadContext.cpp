@@ -20,6 +20,11 @@ GameObject* LoadContext::ObjectById(const nlohmann::json& id) const {
   return it->second;
 }
 
+bool LoadContext::ForgetObjects(size_t count) {
+  for (size_t i = 0; i < count && !objects_.empty(); ++i) objects_.erase(objects_.begin());
+  return !objects_.empty();
+}
+
 std::string LoadContext::TemplateName(const std::string& reference) const {
   if (!reference.starts_with("./") && !reference.starts_with("../")) return reference;
   const std::filesystem::path folder = document_.parent_path();

@@ -30,6 +30,9 @@ class LoadContext {
   /// Records the object built for scene id `id`.
   void AddObject(long long id, GameObject& object) { objects_[id] = &object; }
   bool HasObject(long long id) const { return objects_.count(id) > 0; }
+  /// Forgets up to `count` of the recorded objects (once nothing reads them); true while some
+  /// are left.
+  bool ForgetObjects(size_t count);
 
   /// The template name (as Template::Load takes it, relative to content/templates/) that a field
   /// names with `reference`: a plain name as it is, while "./NAME" or "../FOLDER/NAME" is relative

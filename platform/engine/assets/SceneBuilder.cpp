@@ -56,6 +56,16 @@ std::vector<GameObject*> SceneBuilder::TakeObjects() {
   return out;
 }
 
+void SceneBuilder::ReleaseDocument() {
+  if (phase_ == Phase::Done) doc_.reset();
+}
+
+bool SceneBuilder::ReleaseSome(size_t count) {
+  if (phase_ != Phase::Done) return true;
+  for (size_t i = 0; i < count && !ids_.empty(); ++i) ids_.erase(ids_.begin());
+  return context_.ForgetObjects(count) || !ids_.empty();
+}
+
 float SceneBuilder::progress() const {
   if (phase_ == Phase::Done) return 1.0f;
   if (phase_ == Phase::Outline || phase_ == Phase::Failed) return 0.0f;
@@ -320,6 +330,7 @@ bool SceneBuilder::LinkObject(size_t i) {
 }
 
 bool SceneBuilder::Step(int budget) {
+  if (phase_ == Phase::Done) return true;
   const auto& list = doc_->root().is_object() && doc_->root().contains("objects")
                          ? doc_->root()["objects"]
                          : doc_->root();

@@ -35,6 +35,11 @@ class SceneBuilder {
   const std::string& error() const { return error_; }
   /// The built objects in file order; the builder no longer removes them.
   std::vector<GameObject*> TakeObjects();
+  /// Once done, lets go of the document (a loader frees a big one a part at a time).
+  void ReleaseDocument();
+  /// Once done, frees up to `count` entries of each of the id tables building used; true while
+  /// entries are left. A big scene's tables go a part a frame instead of with the builder.
+  bool ReleaseSome(size_t count);
 
  private:
   enum class Phase { Outline, Check, Create, Link, Done, Failed };

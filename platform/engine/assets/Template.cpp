@@ -1,6 +1,9 @@
 #include "engine/assets/Template.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/EngineContext.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -19,20 +22,42 @@ std::shared_ptr<Template> Template::FromText(const std::string& name, const std:
     return nullptr;
   }
   return std::shared_ptr<Template>(
-      new Template(name, name, std::make_shared<const JsonDocument>(std::move(*doc))));
+      new Template(name, name, std::make_shared<const JsonDocument>(std::move(*doc)), {}));
 }
 
 std::shared_ptr<Template> Template::Load(AssetCache& cache, const std::string& name,
                                          std::string& error) {
   std::filesystem::path file = cache.contentDir() / "templates" / (name + ".json");
-  auto doc = JsonDocument::ReadFile(
-      file, "template '" + name + "' not found (" + file.string() + ")", error);
-  if (!doc) return nullptr;
-  return std::shared_ptr<Template>(
-      new Template(name, file.string(), std::make_shared<const JsonDocument>(std::move(*doc))));
+  std::string text, problem;
+  switch (FileReader::Read(file, JsonDocument::kMaxFileBytes, text, problem)) {
+    case FileReader::Status::Missing:
+      error = "template '" + name + "' not found (" + file.string() + ")";
+      return nullptr;
+    case FileReader::Status::Refused:
+      error = file.string() + " " + problem;
+      return nullptr;
+    case FileReader::Status::Read:
+      break;
+  }
+  return std::shared_ptr<Template>(new Template(name, file.string(), nullptr, std::move(text)));
+}
+
+const std::shared_ptr<const JsonDocument>& Template::Document() const {
+  if (doc_ || broken_) return doc_;
+  std::string error;
+  auto doc = JsonDocument::Parse(text_, error);
+  std::string().swap(text_);
+  if (doc) {
+    doc_ = std::make_shared<const JsonDocument>(std::move(*doc));
+  } else {
+    broken_ = true;
+    Log::Error(fmt::format("Template '{}' cannot be used: {}:{}", name_, file_, error));
+  }
+  return doc_;
 }
 
 const nlohmann::json* Template::RootObject() const {
+  if (!Document()) return nullptr;
   const nlohmann::json& root = doc_->root();
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) return nullptr;
   for (const nlohmann::json& object : root["objects"]) {
@@ -44,6 +69,7 @@ const nlohmann::json* Template::RootObject() const {
 
 GameObject* Template::Instantiate(World& world, AssetCache& assets, const Vector3& position,
                                   const Quaternion& rotation, Transform* parent) const {
+  if (!Document()) return nullptr;
   SceneBuilder builder(world, assets, file_, doc_, world.currentScene());
   if (!builder.Finish()) {
     Log::Error("Instantiate failed: " + builder.error());

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <utility>
 
@@ -30,6 +31,8 @@ World::~World() {
 }
 
 void World::TearDownRoots(bool keepPersistent) {
+  // A scene being started in parts goes with the rest; the hooks it has not run yet never will.
+  if (slicedStart_) EndSlicedStart();
   std::vector<Ref<GameObject>> roots;
   for (GameObject* root : Roots()) {
     if (!keepPersistent || root->scene() != kPersistentScene) roots.emplace_back(root);
@@ -83,6 +86,11 @@ void World::OnComponentAttached(GameObject& owner, Component& component) {
 }
 
 void World::StartLifecycle(const std::vector<GameObject*>& staged) {
+  const std::vector<std::size_t> order = MarkStaged(staged);
+  RunActivationHooks(order, 0, order.size());
+}
+
+std::vector<std::size_t> World::MarkStaged(const std::vector<GameObject*>& staged) {
   // Every object is live before any hook runs, so Awake may reach any other object.
   for (GameObject* go : staged) {
     go->lifecycleStarted_ = true;
@@ -103,7 +111,46 @@ void World::StartLifecycle(const std::vector<GameObject*>& staged) {
     Transform* parent = go->transform().parent();
     if (!parent || parent->gameObject().activeInHierarchy_) MarkActive(*go, order);
   }
-  RunActivationHooks(order);
+  return order;
+}
+
+void World::BeginSlicedStart(const std::vector<GameObject*>& staged) {
+  if (slicedStart_) EndSlicedStart();
+  ++slicedStarts_;
+  slicedStart_.emplace();
+  slicedStart_->order = MarkStaged(staged);
+  // The slots held stay where they are until the last part has run.
+  ++activations_;
+}
+
+bool World::ContinueSlicedStart(std::size_t count) {
+  if (!slicedStart_) return true;
+  // The order is held here while the hooks run: one of them may unload the scenes, which ends
+  // the sliced start.
+  std::vector<std::size_t> order = std::move(slicedStart_->order);
+  const std::size_t begin = slicedStart_->next;
+  const std::size_t end = std::min(order.size(), begin + count);
+  slicedStart_->next = end;
+  const std::uint64_t generation = slicedStarts_;
+  const std::size_t startsBefore = pendingStarts_.size();
+  RunActivationHooks(order, begin, end);
+  if (!slicedStart_ || slicedStarts_ != generation) return true;
+  slicedStart_->order = std::move(order);
+  std::move(pendingStarts_.begin() + static_cast<std::ptrdiff_t>(startsBefore),
+            pendingStarts_.end(), std::back_inserter(slicedStart_->heldStarts));
+  pendingStarts_.resize(startsBefore);
+  return slicedStart_->next == slicedStart_->order.size();
+}
+
+void World::FinishSlicedStart() {
+  if (slicedStart_) EndSlicedStart();
+}
+
+void World::EndSlicedStart() {
+  std::move(slicedStart_->heldStarts.begin(), slicedStart_->heldStarts.end(),
+            std::back_inserter(pendingStarts_));
+  slicedStart_.reset();
+  --activations_;
 }
 
 void World::MarkActive(GameObject& root, std::vector<std::size_t>& order) {
@@ -119,7 +166,8 @@ void World::MarkActive(GameObject& root, std::vector<std::size_t>& order) {
   });
 }
 
-void World::RunActivationHooks(const std::vector<std::size_t>& order) {
+void World::RunActivationHooks(const std::vector<std::size_t>& order, std::size_t begin,
+                               std::size_t end) {
   // Objects are held by their world slot, which reads empty once the object is erased (the slots
   // are not compacted meanwhile). Behaviours are held by plain pointers, checked against the
   // count of frees: while nothing was freed they are valid, else one still attached to its
@@ -127,7 +175,7 @@ void World::RunActivationHooks(const std::vector<std::size_t>& order) {
   // hooks as it attached, so the checks below skip it). So no weak reference is taken per object.
   ++activations_;
   std::vector<Behaviour*> behaviours;
-  for (std::size_t k = 0; k < order.size(); ++k) {
+  for (std::size_t k = begin; k < end; ++k) {
     PrefetchActivation(order, k);
     const std::size_t slot = order[k];
     GameObject* go = objects_[slot].get();
@@ -183,7 +231,7 @@ void World::Activate(GameObject& root) {
   // hierarchy.
   std::vector<std::size_t> order;
   MarkActive(root, order);
-  RunActivationHooks(order);
+  RunActivationHooks(order, 0, order.size());
 }
 
 void World::Deactivate(GameObject& root) {

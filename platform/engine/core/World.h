@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,15 @@ class World {
   GameObject& CreateStaged(std::string name, int scene);
   /// Starts the hooks of staged objects: Awake and OnEnable of each active one, in order.
   void StartLifecycle(const std::vector<GameObject*>& staged);
+  /// The same a part at a time, for a big scene loaded in the background: every object is
+  /// marked active at once (so a hook can reach any other), then each ContinueSlicedStart runs
+  /// the hooks of up to `count` more objects in the same order, and is true once all have run.
+  /// The Starts of the scene wait for FinishSlicedStart, so none starts before every object is
+  /// awake: the objects end as one StartLifecycle leaves them. Unloading the scenes ends it.
+  void BeginSlicedStart(const std::vector<GameObject*>& staged);
+  bool ContinueSlicedStart(std::size_t count);
+  /// Ends the sliced start (its hooks all run): its Starts are due in the next Start phase.
+  void FinishSlicedStart();
 
   /// Destroys `object` (and its children) at the end of the frame, or `delay` seconds later.
   void Destroy(GameObject& object, float delay = 0);
@@ -159,8 +169,14 @@ class World {
   /// Marks the subtree of `root` active in the hierarchy, adding the world slot of each object
   /// marked to `order`, parents first.
   void MarkActive(GameObject& root, std::vector<std::size_t>& order);
-  /// Awake and OnEnable of the behaviours of the objects in `order` (world slots), in order.
-  void RunActivationHooks(const std::vector<std::size_t>& order);
+  /// Marks the staged objects (StartLifecycle's first half); their world slots in hook order.
+  std::vector<std::size_t> MarkStaged(const std::vector<GameObject*>& staged);
+  /// Awake and OnEnable of the behaviours of the objects in `order` (world slots) from `begin`
+  /// to `end`, in order.
+  void RunActivationHooks(const std::vector<std::size_t>& order, std::size_t begin,
+                          std::size_t end);
+  /// Ends a sliced start, run or not: its held Starts are due, the slots may be compacted again.
+  void EndSlicedStart();
   /// Starts fetching what RunActivationHooks reads of the objects a few places after `order[k]`.
   void PrefetchActivation(const std::vector<std::size_t>& order, std::size_t k) const;
   void Deactivate(GameObject& root);
@@ -195,6 +211,15 @@ class World {
   HookList hooks_[kHookCount];
   std::vector<std::uint8_t> droppedHooks_;  // by class id: a bit per hook the class lacks
   std::vector<Ref<Behaviour>> pendingStarts_;
+  // A sliced start under way: the world slots in hook order, how many have run, and the Starts
+  // its hooks asked for, held until the last part.
+  struct SlicedStart {
+    std::vector<std::size_t> order;
+    std::size_t next = 0;
+    std::vector<Ref<Behaviour>> heldStarts;
+  };
+  std::optional<SlicedStart> slicedStart_;
+  std::uint64_t slicedStarts_ = 0;  // sliced starts begun so far
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;

@@ -1,9 +1,11 @@
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
 #include <stdexcept>
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -11,20 +13,45 @@
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/JsonDocument.h"
 #include "engine/assets/SceneBuilder.h"
+#include "engine/assets/SceneFileReader.h"
 
 namespace rb {
 
 struct SceneManager::Pending {
+  std::filesystem::path file;
+  std::unique_ptr<SceneFileReader> reader;  // a background load's file until it is parsed
+  std::shared_ptr<JsonDocument> document;   // the parsed file while the builder reads it
+  nlohmann::json parsed;  // then its value, freed a part at a time before the switch
+  size_t parsedEntries = 0;  // the object entries it held
   std::unique_ptr<SceneBuilder> builder;
   std::string name;
   int index = -1;
   int handle = 0;
   bool async = false;
+
+  /// Parsed, built and the parsed file freed: ready for the switch.
+  bool Loaded() const { return !reader && builder && builder->done() && parsed.is_null(); }
+  /// The share of the work before the switch that is done, 0..1: parsing, building, then
+  /// freeing the parsed file. It reads 1 only once all is done.
+  float Progress() const {
+    if (reader) return 0.4f * reader->progress();
+    if (!builder->done()) return 0.4f + 0.55f * builder->progress();
+    if (parsed.is_null()) return 1.0f;
+    const size_t left = parsed["objects"].size();
+    return 0.95f + 0.05f * static_cast<float>(parsedEntries - left) /
+                       static_cast<float>(parsedEntries + 1);
+  }
 };
 
 namespace {
 SceneManager* current = nullptr;
-}
+// Object entries of the parsed file (and entries of the builder's tables) freed in a unit.
+constexpr size_t kFreedPerStep = 64;
+// The share of the work before the switch that a frame doing loading work reports at most.
+constexpr float kBeforeSwitch = 0.99f;
+// A request the C library serves from its large blocks, so it merges the small freed ones first.
+constexpr size_t kLargeRequestBytes = 64 * 1024;
+}  // namespace
 
 SceneManager::SceneManager(World& world, AssetCache& assets, const TimeState& time,
                            FailHandler fail)
@@ -79,16 +106,34 @@ std::shared_ptr<const JsonDocument> SceneManager::Read(const std::filesystem::pa
 
 bool SceneManager::BeginLoad(const std::filesystem::path& file, const std::string& name, int index,
                              bool async) {
+  auto pending = std::make_unique<Pending>();
+  pending->file = file;
+  pending->name = name;
+  pending->index = index;
+  pending->handle = nextSceneHandle_++;
+  pending->async = async;
+  if (async) {
+    // Only the file is read now; it is parsed in the frames that follow.
+    std::string text, problem;
+    switch (FileReader::Read(file, JsonDocument::kMaxFileBytes, text, problem)) {
+      case FileReader::Status::Missing:
+        fail_("Cannot open scene file " + file.string());
+        return false;
+      case FileReader::Status::Refused:
+        fail_(file.string() + " " + problem);
+        return false;
+      case FileReader::Status::Read:
+        break;
+    }
+    pending->reader = std::make_unique<SceneFileReader>(std::move(text));
+    pending_ = std::move(pending);
+    return true;
+  }
   auto doc = Read(file);
   if (!doc) return false;
-  pending_ = std::make_unique<Pending>();
-  pending_->name = name;
-  pending_->index = index;
-  pending_->handle = nextSceneHandle_++;
-  pending_->async = async;
-  pending_->builder =
-      std::make_unique<SceneBuilder>(world_, assets_, file.string(), doc, pending_->handle);
-  if (async) return true;
+  pending->builder =
+      std::make_unique<SceneBuilder>(world_, assets_, file.string(), doc, pending->handle);
+  pending_ = std::move(pending);
   if (!pending_->builder->Finish()) {
     fail_(pending_->builder->error());
     pending_.reset();
@@ -122,43 +167,133 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
   return operation_;
 }
 
+const AsyncOperation* SceneManager::backgroundLoad() const {
+  return operation_ ? operation_.get() : startingOperation_.get();
+}
+
+bool SceneManager::StepLoad() {
+  Pending& pending = *pending_;
+  if (pending.reader) {
+    pending.reader->Step();
+    if (!pending.reader->done()) return true;
+    std::string error;
+    std::optional<JsonDocument> doc = pending.reader->Take(error);
+    pending.reader.reset();
+    if (!doc) {
+      fail_(pending.file.string() + ":" + error);
+      return false;
+    }
+    pending.document = std::make_shared<JsonDocument>(std::move(*doc));
+    pending.builder = std::make_unique<SceneBuilder>(world_, assets_, pending.file.string(),
+                                                     pending.document, pending.handle);
+    return true;
+  }
+  if (!pending.builder->done()) {
+    if (!pending.builder->Step(1)) {
+      fail_(pending.builder->error());
+      return false;
+    }
+    if (pending.builder->done()) {
+      // Built: the parsed file is freed a part at a time, not all in the frame of the switch.
+      pending.builder->ReleaseDocument();
+      pending.parsed = pending.document->TakeRoot();
+      pending.parsedEntries = pending.parsed["objects"].size();
+      pending.document.reset();
+    }
+    return true;
+  }
+  auto& entries = pending.parsed["objects"].get_ref<nlohmann::json::array_t&>();
+  for (size_t i = 0; i < kFreedPerStep && !entries.empty(); ++i) entries.pop_back();
+  const bool tablesLeft = pending.builder->ReleaseSome(kFreedPerStep);
+  if (entries.empty() && !tablesLeft) pending.parsed = nullptr;
+  // The C library sets small freed blocks aside and merges them all at the next large request;
+  // making one after each part keeps each merge to that part's blocks, instead of the whole
+  // file's at once in some later frame.
+  void* volatile large = ::operator new(kLargeRequestBytes);
+  ::operator delete(large);
+  return true;
+}
+
 void SceneManager::Advance() {
-  if (!pending_ || !pending_->async || !operation_) return;
-  SceneBuilder& builder = *pending_->builder;
-  if (builder.done()) return;
   const double start = loadClock_();
+  spentThisFrame_ = 0;
+  if (starting_) return ContinueStarting(start, kLoadSecondsPerFrame);
+  if (!pending_ || !pending_->async || !operation_) return;
+  if (pending_->Loaded()) {
+    // Ready: this frame does no other loading work, so the switch at its end has the budget.
+    operation_->progress = 0.9f;
+    return;
+  }
   do {
-    if (!builder.Step(1)) {
+    if (!StepLoad()) {
       operation_->failed = true;
-      fail_(builder.error());
       pending_.reset();
       return;
     }
-  } while (!builder.done() && loadClock_() - start < kLoadSecondsPerFrame);
-  // Loading proper ends at 0.9; the rest is activation.
-  operation_->progress = 0.9f * builder.progress();
+  } while (!pending_->Loaded() && loadClock_() - start < kLoadSecondsPerFrame);
+  // Loading proper ends at 0.9, reached in the frame that switches; the rest is starting.
+  operation_->progress = 0.9f * std::min(pending_->Progress(), kBeforeSwitch);
+  spentThisFrame_ = loadClock_() - start;
 }
 
 void SceneManager::ApplyPendingSwitch() {
-  if (!pending_ || !pending_->builder->done()) return;
-  if (pending_->async && operation_ && !operation_->allowSceneActivation) return;
+  FinishStartingIfAwake();
+  if (!pending_ || !pending_->Loaded()) return;
+  if (pending_->async) {
+    if (operation_ && !operation_->allowSceneActivation) return;
+    // The switch starts the scene's first part; it waits for a frame without other loading work.
+    if (spentThisFrame_ > 0) return;
+  }
   Activate();
 }
 
 void SceneManager::Activate() {
+  const double start = loadClock_();
   std::unique_ptr<Pending> pending = std::move(pending_);
+  std::shared_ptr<AsyncOperation> op = std::move(operation_);
+  // A scene still starting from an earlier background load goes with the old scene.
+  starting_.reset();
+  startingOperation_.reset();
   World& world = world_;
   world.UnloadScenes();
   world.SetCurrentScene(pending->handle);
   activeIndex_ = pending->index;
   activeName_ = pending->name;
-  std::shared_ptr<AsyncOperation> op = std::move(operation_);
   Log::Info(fmt::format("Scene '{}' ({}) is active", activeName_, activeIndex_));
-  world.StartLifecycle(pending->builder->TakeObjects());
+  if (!pending->async) {
+    world.StartLifecycle(pending->builder->TakeObjects());
+    return FinishActivation(std::move(pending), std::move(op));
+  }
+  world.BeginSlicedStart(pending->builder->TakeObjects());
+  starting_ = std::move(pending);
+  startingOperation_ = std::move(op);
+  ContinueStarting(start, kLoadSecondsPerFrame);
+  FinishStartingIfAwake();
+}
+
+void SceneManager::FinishStartingIfAwake() {
+  if (!starting_ || !world_.ContinueSlicedStart(0)) return;
+  // Every object is awake: the load is done at the end of this frame, and the Starts run in the
+  // next one, as after a scene started at once.
+  world_.FinishSlicedStart();
+  FinishActivation(std::move(starting_), std::move(startingOperation_));
+}
+
+void SceneManager::ContinueStarting(double start, double budget) {
+  bool awake = false;
+  do {
+    awake = world_.ContinueSlicedStart(kStartsPerStep);
+    if (!starting_) return;  // a hook replaced the scene
+  } while (!awake && loadClock_() - start < budget);
+}
+
+void SceneManager::FinishActivation(std::unique_ptr<Pending> pending,
+                                    std::shared_ptr<AsyncOperation> op) {
   if (op) {
     op->progress = 1;
     op->isDone = true;
   }
+  pending.reset();
   if (onSceneActivated) onSceneActivated(activeName_);
 }
 

@@ -21,8 +21,13 @@ struct TimeState;
 class SceneManager {
  public:
   /// Wall time a background load may spend per frame, in seconds. Each frame does at least one
-  /// unit of work (one object created or linked), then more while the budget lasts.
+  /// unit of work (one object entry parsed, one object created or linked, a part of the parsed
+  /// file freed, a few objects started), then more while the budget lasts. A background load
+  /// parses its file a part at a time and starts the new scene's objects over as many frames as
+  /// the budget needs (their Starts wait for the last part), so no frame of it does the whole.
   static constexpr double kLoadSecondsPerFrame = 0.004;
+  /// Objects a background load starts (Awake, OnEnable) between two looks at the clock.
+  static constexpr size_t kStartsPerStep = 64;
   /// Reads a monotonic clock in seconds; the background load measures its budget with it.
   using LoadClock = std::function<double()>;
 
@@ -44,8 +49,8 @@ class SceneManager {
   bool LoadScene(const std::string& nameOrFile);
   /// Starts loading `index` in the background. Null when the index does not exist.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
-  /// The background load under way, or null.
-  const AsyncOperation* backgroundLoad() const { return operation_.get(); }
+  /// The background load under way (until its scene has started), or null.
+  const AsyncOperation* backgroundLoad() const;
   /// Replaces the clock of the background load's budget (the machine's steady clock by
   /// default), so that tests decide how much work a frame does.
   void SetLoadClock(LoadClock clock) { loadClock_ = std::move(clock); }
@@ -68,7 +73,18 @@ class SceneManager {
   std::optional<std::filesystem::path> ResolveIndex(int index, std::string& name);
   std::shared_ptr<const JsonDocument> Read(const std::filesystem::path& file);
   bool BeginLoad(const std::filesystem::path& file, const std::string& name, int index, bool async);
+  /// One unit of the background load's work before its switch; false when the load failed.
+  bool StepLoad();
+  /// Unloads the old scene and starts the pending one: at once, or for a background load the
+  /// part this frame's budget allows, the rest in the next frames.
   void Activate();
+  /// Wakes more of the background load's scene while `budget` seconds from `start` last; the
+  /// end of the frame in which all is awake ends the load.
+  void ContinueStarting(double start, double budget);
+  /// At the end of a frame: ends the background load whose scene is all awake.
+  void FinishStartingIfAwake();
+  /// The scene is started: the load is done.
+  void FinishActivation(std::unique_ptr<Pending> pending, std::shared_ptr<AsyncOperation> op);
 
   World& world_;
   AssetCache& assets_;
@@ -77,6 +93,10 @@ class SceneManager {
   LoadClock loadClock_;
   std::unique_ptr<Pending> pending_;
   std::shared_ptr<AsyncOperation> operation_;
+  // A background load whose scene is being started over several frames, and its operation.
+  std::unique_ptr<Pending> starting_;
+  std::shared_ptr<AsyncOperation> startingOperation_;
+  double spentThisFrame_ = 0;  // the background load's work in this frame so far, in seconds
   int activeIndex_ = -1;
   std::string activeName_;
   int nextSceneHandle_ = 1;

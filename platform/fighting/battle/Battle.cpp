@@ -6,7 +6,7 @@
 #include "fighting/battle/Combat.h"
 #include "fighting/battle/Cpu.h"
 #include "fighting/battle/FighterControl.h"
-#include "fighting/battle/Fnv1a.h"
+#include "fighting/battle/XxHash64.h"
 #include "fighting/battle/StepScope.h"
 
 namespace rb::fighting {
@@ -218,9 +218,7 @@ StepEvents Step(BattleState& state, const BattleContent& content, PlayerInput p1
 }
 
 uint64_t StateHash(const BattleState& state) {
-  Fnv1a hash;
-  hash.Add(&state, sizeof(state));
-  return hash.Value();
+  return XxHash64(&state, sizeof(state));
 }
 
 bool Actionable(const FighterState& fighter, const FighterContent& content) {

@@ -53,8 +53,8 @@ class StepEvents {
 
 /// The version of Step's rules. Raise it whenever a change makes the same inputs play out
 /// differently (new state, new mechanics), so a replay from before says so instead of parting
-/// at frame 0.
-inline constexpr uint32_t kSimulationVersion = 2;
+/// at frame 0. Version 3 hashes the state with XXH64 (version 2 hashed it a byte at a time).
+inline constexpr uint32_t kSimulationVersion = 3;
 
 /// A set-up from the content: both fighters' own life at 100 % damage, the rules' round count
 /// and time, two human players. The game changes what its fighter records say.
@@ -79,7 +79,7 @@ void ResetPositions(BattleState& state, const BattleContent& content);
 /// state, content and inputs always give the same next state.
 StepEvents Step(BattleState& state, const BattleContent& content, PlayerInput p1, PlayerInput p2);
 
-/// FNV-1a over every field of the state (the state has no padding bytes).
+/// XXH64 over every field of the state (the state has no padding bytes).
 uint64_t StateHash(const BattleState& state);
 
 /// True when `fighter` can act on the next frame: on the ground, out of stun, hitstop, throws and

@@ -5,7 +5,7 @@
 
 namespace rb::fighting {
 
-/// 64-bit FNV-1a, for the battle state's hash and the content fingerprint.
+/// 64-bit FNV-1a, for the content fingerprint.
 class Fnv1a {
  public:
   void Add(const void* data, size_t size) {

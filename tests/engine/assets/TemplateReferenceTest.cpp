@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fmt/format.h>
+#include <functional>
 #include <fstream>
 
 #include "engine/core/Behaviour.h"
@@ -122,6 +124,54 @@ TEST_F(TemplateReferenceTest, ATemplateNamesOthersRelativeToItsOwnFile) {
   ASSERT_TRUE(fromText) << error;
   EXPECT_EQ(fromText->Instantiate(engine_->world(), engine_->assets(), {}, {}), nullptr);
   EXPECT_TRUE(log_.Contains("is named relative to a document that has no folder"));
+}
+
+// A template named by a scene is parsed when it is first used: a broken one does not stop the
+// scene from loading, and says what is wrong (once) when it is instantiated.
+TEST_F(TemplateReferenceTest, ATemplateIsParsedWhenFirstUsed) {
+  WriteTemplate("broken", R"({"objects": [{"id": 1, "name": "Piece"})");
+  std::shared_ptr<Template> broken = LoadSpawning("broken");
+  ASSERT_TRUE(broken) << engine_->failure();
+  EXPECT_FALSE(log_.Contains("broken.json:"));
+  EXPECT_EQ(broken->Instantiate(engine_->world(), engine_->assets(), {}, {}), nullptr);
+  EXPECT_EQ(broken->RootObject(), nullptr);
+  EXPECT_TRUE(log_.Contains("Template 'broken' cannot be used: "));
+  EXPECT_EQ(log_.Count("Template 'broken' cannot be used"), 1);
+}
+
+// A template read from its file and parsed on first use builds what the same text parsed at once
+// builds: names, placement, hierarchy and fields.
+TEST_F(TemplateReferenceTest, ALazilyParsedTemplateInstantiatesAsOneParsedAtOnce) {
+  const std::string text = R"({"objects": [
+    {"id": 1, "name": "Root", "components": [{"type": "Spawner", "spawn": "piece"}]},
+    {"id": 2, "name": "Arm", "parent": 1, "position": [1, 2, 3], "rotation": [0, 90, 0]},
+    {"id": 3, "name": "Hand", "parent": 2, "scale": [2, 2, 2], "active": false}]})";
+  WriteTemplate("piece", kOneObject);
+  WriteTemplate("rig", text);
+  std::shared_ptr<Template> lazy = LoadSpawning("rig");
+  ASSERT_TRUE(lazy) << engine_->failure();
+  std::string error;
+  std::shared_ptr<Template> eager = Template::FromText("rig", text, error);
+  ASSERT_TRUE(eager) << error;
+  auto describe = [](GameObject& root) {
+    std::string out;
+    std::function<void(GameObject&)> add = [&](GameObject& go) {
+      const Transform& t = go.transform();
+      out += fmt::format("{} {} ({:.3f} {:.3f} {:.3f}) ({:.3f} {:.3f}) {:.1f} {}|", go.name(),
+                         go.activeSelf(), t.position().x, t.position().y, t.position().z,
+                         t.rotation().y, t.rotation().w, t.localScale().x, go.components().size());
+      if (auto* spawner = go.GetComponent<Spawner>()) out += spawner->spawn->name() + "|";
+      for (Transform* child : t.children()) add(child->gameObject());
+    };
+    add(root);
+    return out;
+  };
+  GameObject* fromFile = lazy->Instantiate(engine_->world(), engine_->assets(), {5, 0, 0}, {});
+  GameObject* fromText = eager->Instantiate(engine_->world(), engine_->assets(), {5, 0, 0}, {});
+  ASSERT_NE(fromFile, nullptr);
+  ASSERT_NE(fromText, nullptr);
+  EXPECT_EQ(describe(*fromFile), describe(*fromText));
+  EXPECT_NE(describe(*fromFile).find("Hand false"), std::string::npos) << describe(*fromFile);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(SplashTest, WithoutAnAdsManagerLogsAndStartsAnyway) {
   WriteScene("splash", R"({"objects": [{"id": 3, "name": "Splash", "components": [
     {"type": "Splash"}]}]})");
   ASSERT_TRUE(engine_->scenes().LoadScene(0));
-  RunFor(0.5);
+  for (int frames = 0; frames < 100 && Scene() != 1; ++frames) Frames(1);
   EXPECT_EQ(Scene(), 1);
   EXPECT_EQ(log_.Count("Splash: no AdsManager is live"), 1);
 }
