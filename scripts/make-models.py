@@ -1,0 +1,1827 @@
+"""Generates the game's skinned character models, content/models/**/*.glb, and their manifest.
+
+Run inside Blender (3.4, headless):  blender -b --factory-startup -P scripts/make-models.py -- [options]
+or simply:                           bash scripts/make-models.sh [options]
+Options: --only NAME[,NAME]   build only these models (the manifest keeps the other entries)
+         --render DIR         also render contact sheets of every group into DIR
+         --no-check           skip re-importing the files
+         --sheets-only        only render the contact sheets of the files there are
+
+Every model is built here from numbers: a skeleton of bones, a smooth body grown over a graph of
+points with Blender's skin modifier and a subdivision surface (then decimated to a triangle
+budget), weights from Blender's automatic (bone heat) weighting, small parts (eyes, brows, mouth,
+hooves, beaks) riding rigidly on their bone, and keyframed clips. Nothing is downloaded.
+
+Conventions of the files (the engine relies on them; the manifest repeats them):
+  * glTF 2.0 binary, Y up, metres, the model faces +Z; "L" bones are on the model's left (+X).
+  * Every skeleton has a joint "root" on the ground between the feet, the parent of everything.
+    It carries root motion: over a walking clip its translation is the distance travelled;
+    in-place clips keep it still.
+  * Clips are glTF animations named in snake_case; at most 4 weights a vertex, at most 128 joints.
+  * Materials are plain metallic-roughness PBR colours (no textures).
+  * Fighters: one mesh "Body" (skin, face, hands) and, for each of the five clothing slots, one
+    mesh per piece named <Stem><index>_<style> like the fighters' templates (Hair0_ponytail,
+    Top1_vest, Bottom0_hakama, Gloves2_bracers, Shoes0_wraps); the game shows one piece a slot.
+    Move clips are named after the move (5LP -> 5lp, j.HK -> j_hk, 236236P -> 236236p) and last
+    the move's frames at 60 frames a second; the manifest gives each move's phase times.
+  * The horse has a joint "back" with a child node "horseMountPoint" and a mesh "saddle".
+
+The script is deterministic: the same Blender gives the same files.
+"""
+import bmesh
+import bpy
+import importlib.util
+import json
+import math
+import os
+import sys
+from mathutils import Euler, Matrix, Quaternion, Vector
+from mathutils.bvhtree import BVHTree
+from mathutils.kdtree import KDTree
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(REPO, "content", "models")
+FPS = 30
+MOVE_FPS = 60
+
+ARGV = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+
+
+def option(name, default=None):
+    if name in ARGV:
+        i = ARGV.index(name)
+        return ARGV[i + 1] if i + 1 < len(ARGV) and not ARGV[i + 1].startswith("--") else True
+    return default
+
+
+def load_templates():
+    """The fighters' measures, palettes and clothing lists live in the template generator."""
+    path = os.path.join(REPO, "scripts", "make-fighter-templates.py")
+    spec = importlib.util.spec_from_file_location("fighter_templates", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+# ---- Scene, materials ----------------------------------------------------------------------
+
+MATERIALS = {}
+
+
+def reset():
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    bpy.context.scene.render.fps = FPS
+    MATERIALS.clear()
+
+
+def linear(hex_colour):
+    def channel(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    return tuple(channel(int(hex_colour[i:i + 2], 16)) for i in (1, 3, 5))
+
+
+def material(hex_colour, rough=0.8, metal=0.0):
+    key = (hex_colour.upper(), rough, metal)
+    if key in MATERIALS:
+        return MATERIALS[key]
+    m = bpy.data.materials.new("m_%s_%d_%d" % (hex_colour[1:].upper(), rough * 10, metal * 10))
+    m.use_nodes = True
+    bsdf = m.node_tree.nodes["Principled BSDF"]
+    rgb = linear(hex_colour)
+    bsdf.inputs["Base Color"].default_value = (*rgb, 1)
+    bsdf.inputs["Roughness"].default_value = rough
+    bsdf.inputs["Metallic"].default_value = metal
+    bsdf.inputs["Specular"].default_value = 0.3
+    m.diffuse_color = (*rgb, 1)
+    m.roughness = rough
+    m.metallic = metal
+    MATERIALS[key] = m
+    return m
+
+
+def shade(hex_colour, factor):
+    rgb = [int(hex_colour[i:i + 2], 16) for i in (1, 3, 5)]
+    if factor <= 1:
+        rgb = [round(c * factor) for c in rgb]
+    else:
+        rgb = [round(c + (255 - c) * (factor - 1)) for c in rgb]
+    return "#" + "".join("%02X" % min(255, max(0, c)) for c in rgb)
+
+
+def link(ob):
+    bpy.context.scene.collection.objects.link(ob)
+    return ob
+
+
+# ---- Geometry ------------------------------------------------------------------------------
+
+class Graph:
+    """Points with radii joined by edges: the skin modifier grows a tube body over it."""
+
+    def __init__(self):
+        self.points, self.radii, self.edges, self.index, self.roots = [], [], [], {}, []
+
+    def add(self, name, position, radius, parent=None):
+        if not isinstance(radius, (tuple, list)):
+            radius = (radius, radius)
+        self.index[name] = len(self.points)
+        self.points.append(Vector(position))
+        self.radii.append((max(radius[0], 0.004), max(radius[1], 0.004)))
+        if parent is not None:
+            self.edges.append((self.index[parent], self.index[name]))
+        else:
+            self.roots.append(self.index[name])
+        return name
+
+    def chain(self, names, positions, radii, parent=None):
+        for name, p, r in zip(names, positions, radii):
+            self.add(name, p, r, parent)
+            parent = name
+        return parent
+
+
+def skin_mesh(graph, subdiv=2, budget=None, smooth_branches=0.0):
+    """The smooth tube mesh over `graph` (a bpy mesh), decimated to about `budget` triangles."""
+    me = bpy.data.meshes.new("skin_src")
+    me.from_pydata([tuple(p) for p in graph.points], graph.edges, [])
+    ob = link(bpy.data.objects.new("skin_src", me))
+    ob.modifiers.new("skin", "SKIN").branch_smoothing = smooth_branches
+    for i, r in enumerate(graph.radii):
+        me.skin_vertices[0].data[i].radius = r
+    for root in graph.roots:
+        me.skin_vertices[0].data[root].use_root = True
+    if subdiv:
+        ob.modifiers.new("sub", "SUBSURF").levels = subdiv
+    if budget:
+        dec = ob.modifiers.new("dec", "DECIMATE")
+        dg = bpy.context.evaluated_depsgraph_get()
+        tris = sum(len(p.vertices) - 2 for p in ob.evaluated_get(dg).data.polygons)
+        ob.modifiers.remove(dec)
+        if tris > budget:
+            dec = ob.modifiers.new("dec", "DECIMATE")
+            dec.ratio = budget / tris
+    dg = bpy.context.evaluated_depsgraph_get()
+    result = bpy.data.meshes.new_from_object(ob.evaluated_get(dg))
+    bpy.data.objects.remove(ob)
+    bpy.data.meshes.remove(me)
+    return result
+
+
+class Parts:
+    """One mesh gathered from pieces, each piece with its material and its bone."""
+
+    def __init__(self):
+        self.bm = bmesh.new()
+        self.materials = []
+        # Faces carry the code of their rigid bone (index + 2 into `bones`; 1 for none) in a
+        # layer, because bmesh operators reuse freed face slots and face order cannot be trusted.
+        self.layer = self.bm.faces.layers.int.new("bone")
+        self.bones = []
+
+    def _mat(self, m):
+        if m not in self.materials:
+            self.materials.append(m)
+        return self.materials.index(m)
+
+    def _tag(self, before, m, bone):
+        index = self._mat(m)
+        if bone is not None and bone not in self.bones:
+            self.bones.append(bone)
+        code = 1 if bone is None else self.bones.index(bone) + 2
+        for f in self.bm.faces:
+            if f[self.layer] == 0:
+                f.material_index = index
+                f[self.layer] = code
+
+    def mesh(self, me, m, bone=None):
+        self.bm.from_mesh(me)
+        self._tag(0, m, bone)
+        bpy.data.meshes.remove(me)
+
+    def skin(self, graph, m, bone=None, subdiv=2, budget=None):
+        self.mesh(skin_mesh(graph, subdiv, budget), m, bone)
+
+    def sphere(self, center, radii, m, bone=None, seg=10, rings=7, rot=(0, 0, 0)):
+        before = len(self.bm.faces)
+        mat = (Matrix.Translation(center) @ Euler([math.radians(a) for a in rot]).to_matrix().to_4x4()
+               @ Matrix.Diagonal((*radii, 1)))
+        bmesh.ops.create_uvsphere(self.bm, u_segments=seg, v_segments=rings, radius=1.0, matrix=mat)
+        self._tag(before, m, bone)
+
+    def box(self, center, size, m, bone=None, rot=(0, 0, 0), bevel=0.0):
+        before = len(self.bm.faces)
+        mat = (Matrix.Translation(center) @ Euler([math.radians(a) for a in rot]).to_matrix().to_4x4()
+               @ Matrix.Diagonal((*size, 1)))
+        geom = bmesh.ops.create_cube(self.bm, size=1.0, matrix=mat)
+        if bevel:
+            edges = list({e for v in geom["verts"] for e in v.link_edges})
+            bmesh.ops.bevel(self.bm, geom=edges, offset=bevel, segments=1, affect="EDGES",
+                            profile=0.5)
+        self._tag(before, m, bone)
+
+    def cone(self, base, tip, r1, r2, m, bone=None, seg=8):
+        before = len(self.bm.faces)
+        base, tip = Vector(base), Vector(tip)
+        axis = tip - base
+        rot = axis.to_track_quat("Z", "Y").to_matrix().to_4x4()
+        mat = Matrix.Translation((base + tip) / 2) @ rot
+        bmesh.ops.create_cone(self.bm, cap_ends=True, segments=seg, radius1=r1, radius2=r2,
+                              depth=axis.length, matrix=mat)
+        self._tag(before, m, bone)
+
+    def paint(self, inside, m):
+        """Gives material `m` to the faces so far whose centre passes `inside`."""
+        index = self._mat(m)
+        for f in self.bm.faces:
+            if inside(f.calc_center_median()):
+                f.material_index = index
+
+    def empty(self):
+        return len(self.bm.faces) == 0
+
+    def rigid(self):
+        """{vertex index: bone} of the faces tagged with a bone."""
+        result = {}
+        self.bm.verts.index_update()
+        for f in self.bm.faces:
+            if f[self.layer] >= 2:
+                for v in f.verts:
+                    result[v.index] = self.bones[f[self.layer] - 2]
+        return result
+
+    def build(self, name):
+        self.rigid_bones = self.rigid()
+        self.bm.faces.layers.int.remove(self.layer)
+        me = bpy.data.meshes.new(name)
+        self.bm.to_mesh(me)
+        self.bm.free()
+        for m in self.materials:
+            me.materials.append(m)
+        for p in me.polygons:
+            p.use_smooth = True
+        ob = link(bpy.data.objects.new(name, me))
+        return ob
+
+
+def _to_mesh(parts):
+    me = bpy.data.meshes.new("piece")
+    parts.bm.faces.layers.int.remove(parts.layer)
+    parts.bm.to_mesh(me)
+    parts.bm.free()
+    return me
+
+
+def triangles(ob):
+    return sum(len(p.vertices) - 2 for p in ob.data.polygons)
+
+
+# ---- Skeletons, weights ----------------------------------------------------------------------
+
+class Skeleton:
+    """Bones as (name, parent, head, tail, deform); `neutral` turns a bone's rest direction into
+    the direction its pose angles are measured from (arms rest spread but pose from hanging)."""
+
+    def __init__(self):
+        self.bones = []
+        self.neutral = {}
+        self.side = {}  # +1 left, -1 right, 0 middle: the sign of outward swings
+
+    def add(self, name, parent, head, tail, deform=True, neutral=None):
+        self.bones.append((name, parent, Vector(head), Vector(tail), deform))
+        if neutral is not None:
+            self.neutral[name] = neutral
+        self.side[name] = 1 if name.endswith("L") else -1 if name.endswith("R") else 0
+        return name
+
+    def names(self):
+        return [b[0] for b in self.bones]
+
+
+def build_armature(name, skeleton):
+    arm = bpy.data.armatures.new(name)
+    ob = link(bpy.data.objects.new(name, arm))
+    bpy.context.view_layer.objects.active = ob
+    bpy.ops.object.mode_set(mode="EDIT")
+    for bname, parent, head, tail, deform in skeleton.bones:
+        eb = arm.edit_bones.new(bname)
+        eb.head, eb.tail, eb.roll = head, tail, 0.0
+        eb.use_deform = deform
+        if parent:
+            eb.parent = arm.edit_bones[parent]
+    bpy.ops.object.mode_set(mode="OBJECT")
+    ob.rotation_mode = "QUATERNION"
+    for pb in ob.pose.bones:
+        pb.rotation_mode = "QUATERNION"
+    return ob
+
+
+def bind(ob, arm):
+    ob.parent = arm
+    mod = ob.modifiers.new("Armature", "ARMATURE")
+    mod.object = arm
+
+
+def auto_weights(ob, arm):
+    """Bone-heat weights for the smooth parts; faces tagged with a bone ride on it alone."""
+    bpy.ops.object.select_all(action="DESELECT")
+    ob.select_set(True)
+    arm.select_set(True)
+    bpy.context.view_layer.objects.active = arm
+    bpy.ops.object.parent_set(type="ARMATURE_AUTO")
+    ob.select_set(False)
+    arm.select_set(False)
+
+
+def side_of(bone):
+    return 1 if bone.endswith("L") else -1 if bone.endswith("R") else 0
+
+
+def segment_distance(p, a, b):
+    ab = b - a
+    t = max(0.0, min(1.0, (p - a).dot(ab) / max(ab.length_squared, 1e-12)))
+    return (a + ab * t - p).length
+
+
+def fix_weights(ob, arm, rigid, adjust=None):
+    """Rigid parts onto their bone; vertices bone heat missed onto their nearest bone; at most 4
+    weights, normalised."""
+    groups = {g.name: g for g in ob.vertex_groups}
+
+    def group(name):
+        if name not in groups:
+            groups[name] = ob.vertex_groups.new(name=name)
+        return groups[name]
+
+    deform = [b for b in arm.data.bones if b.use_deform]
+    for v in ob.data.vertices:
+        weights = {ob.vertex_groups[g.group].name: g.weight for g in v.groups if g.weight > 1e-4}
+        bone = rigid.get(v.index)
+        if bone:
+            weights = {bone: 1.0}
+        # Bone heat lets legs that stand close share weights; a vertex off the middle keeps only
+        # the bones of its own side.
+        if abs(v.co.x) > 0.015:
+            own = {n: w for n, w in weights.items() if side_of(n) * v.co.x >= 0}
+            weights = own or weights
+        if adjust and weights:
+            weights = adjust(v.co, weights)
+        if not weights:
+            nearest = min(deform, key=lambda b: segment_distance(v.co, b.head_local, b.tail_local))
+            weights = {nearest.name: 1.0}
+        best = sorted(weights.items(), key=lambda kv: (-kv[1], kv[0]))[:4]
+        total = sum(w for _, w in best)
+        for g in list(v.groups):
+            ob.vertex_groups[g.group].remove([v.index])
+        for name, w in best:
+            group(name).add([v.index], w / total, "REPLACE")
+
+
+def copy_weights(ob, source, arm, rigid=None, k=4):
+    """Weights of `ob` taken from the nearest vertices of `source` (clothing from the body),
+    never from the other side of the body (a trouser leg takes no weight from the other leg)."""
+    tree = KDTree(len(source.data.vertices))
+    for v in source.data.vertices:
+        tree.insert(v.co, v.index)
+    tree.balance()
+    names = [g.name for g in source.vertex_groups]
+    table = [{names[g.group]: g.weight for g in v.groups} for v in source.data.vertices]
+    groups = {}
+    for v in ob.data.vertices:
+        bone = (rigid or {}).get(v.index)
+        if bone:
+            blend = {bone: 1.0}
+        else:
+            blend = {}
+            found = [c for c in tree.find_n(v.co, k * 4)
+                     if not (abs(v.co.x) > 0.02 and c[0].x * v.co.x < 0)][:k]
+            for co, index, dist in found or tree.find_n(v.co, k):
+                w = 1.0 / (dist + 0.005) ** 2
+                for name, gw in table[index].items():
+                    blend[name] = blend.get(name, 0.0) + gw * w
+        best = sorted(blend.items(), key=lambda kv: (-kv[1], kv[0]))[:4]
+        total = sum(w for _, w in best) or 1.0
+        for name, w in best:
+            if name not in groups:
+                groups[name] = ob.vertex_groups.new(name=name)
+            groups[name].add([v.index], w / total, "REPLACE")
+    bind(ob, arm)
+
+
+def skinned(name, parts, arm, source=None, adjust=None):
+    """The gathered parts as a mesh weighted onto `arm`: by bone heat, or from `source`."""
+    ob = parts.build(name)
+    rigid = parts.rigid_bones
+    if source is None:
+        auto_weights(ob, arm)
+        fix_weights(ob, arm, rigid, adjust)
+    else:
+        copy_weights(ob, source, arm, rigid)
+    return ob
+
+
+# ---- Poses and clips ---------------------------------------------------------------------------
+
+def rotation(angles):
+    """Pose angles (forward swing, outward swing, twist) in degrees: positive forward turns a
+    hanging limb to the front and leans an upright one back; positive outward moves a limb away
+    from the middle (toward the model's left for middle bones); positive twist turns left."""
+    if not isinstance(angles, (tuple, list)):
+        angles = (angles, 0, 0)
+    fwd, out, twist = (list(angles) + [0, 0])[:3]
+    return fwd, out, twist
+
+
+class Poser:
+    """Turns pose dictionaries into keyed actions on an armature."""
+
+    def __init__(self, arm, skeleton, contacts=None):
+        self.arm = arm
+        self.skeleton = skeleton
+        self.order = skeleton.names()
+        self.parent = {b[0]: b[1] for b in skeleton.bones}
+        self.rest = {b.name: b.matrix_local.to_3x3() for b in arm.data.bones}
+        self.contacts = contacts or []  # (bone, rest point) that may touch the ground
+
+    def local_rotations(self, pose):
+        world, posed, local = {}, {}, {}
+        for name in self.order:
+            fwd, out, twist = rotation(pose.get(name, 0))
+            side = self.skeleton.side[name] or 1
+            q = (Matrix.Rotation(math.radians(twist), 3, "Z")
+                 @ Matrix.Rotation(math.radians(-fwd), 3, "X")
+                 @ Matrix.Rotation(math.radians(-side * out), 3, "Y"))
+            parent = self.parent[name]
+            w = (world[parent] if parent else Matrix.Identity(3)) @ q
+            world[name] = w
+            n = self.skeleton.neutral.get(name, Matrix.Identity(3))
+            m = w @ n @ self.rest[name]
+            posed[name] = m
+            if parent:
+                basis = self.rest[name].inverted() @ self.rest[parent] @ posed[parent].inverted() @ m
+            else:
+                basis = self.rest[name].inverted() @ m
+            local[name] = basis.to_quaternion()
+        return local
+
+    def apply(self, pose):
+        """Sets the pose on the armature; returns {bone: (quaternion, location or None)}."""
+        local = self.local_rotations(pose)
+        result = {}
+        for name in self.order:
+            pb = self.arm.pose.bones[name]
+            pb.rotation_quaternion = local[name]
+            pb.location = (0, 0, 0)
+        root = Vector(pose.get("_root", (0, 0, 0)))
+        hips = Vector(pose.get("_hips", (0, 0, 0)))
+        hips_bone = self.order[1]
+        self.arm.pose.bones["root"].location = self.rest["root"].inverted() @ root
+        self.arm.pose.bones[hips_bone].location = self.rest[hips_bone].inverted() @ hips
+        if pose.get("_ground", True) and self.contacts:
+            bpy.context.view_layer.update()
+            low = min((self.arm.pose.bones[b].matrix @ self.arm.data.bones[b].matrix_local.inverted()
+                       @ Vector(p)).z for b, p in self.contacts)
+            hips.z -= low - pose.get("_lift", 0.0)
+            self.arm.pose.bones[hips_bone].location = self.rest[hips_bone].inverted() @ hips
+        elif "_lift" in pose:
+            hips.z += pose["_lift"]
+            self.arm.pose.bones[hips_bone].location = self.rest[hips_bone].inverted() @ hips
+        for name in self.order:
+            pb = self.arm.pose.bones[name]
+            result[name] = (pb.rotation_quaternion.copy(), pb.location.copy())
+        return result
+
+    def clip(self, name, keys, loop=False):
+        """An action from [(seconds, pose), ...]; a looping clip ends on its first pose (the root
+        keeps its own travel)."""
+        action = bpy.data.actions.new(name)
+        action.use_fake_user = True
+        action.id_root = "OBJECT"
+        previous = {}
+        for t, pose in keys:
+            frame = t * bpy.context.scene.render.fps
+            values = self.apply(pose)
+            for bone, (q, loc) in values.items():
+                pb = self.arm.pose.bones[bone]
+                # Keep quaternions on one hemisphere so interpolation takes the short way.
+                if bone in previous and previous[bone].dot(q) < 0:
+                    q.negate()
+                    pb.rotation_quaternion = q
+                previous[bone] = q
+                path = 'pose.bones["%s"]' % bone
+                for i in range(4):
+                    fc = action.fcurves.find(path + ".rotation_quaternion", index=i) or \
+                        action.fcurves.new(path + ".rotation_quaternion", index=i, action_group=bone)
+                    fc.keyframe_points.insert(frame, q[i], options={"FAST"})
+                if bone in ("root", self.order[1]):
+                    for i in range(3):
+                        fc = action.fcurves.find(path + ".location", index=i) or \
+                            action.fcurves.new(path + ".location", index=i, action_group=bone)
+                        fc.keyframe_points.insert(frame, loc[i], options={"FAST"})
+        for fc in action.fcurves:
+            travel = fc.data_path == 'pose.bones["root"].location'
+            for kp in fc.keyframe_points:
+                kp.interpolation = "LINEAR" if travel else "BEZIER"
+                kp.handle_left_type = kp.handle_right_type = "AUTO_CLAMPED"
+            fc.update()
+        return action
+
+
+def rest_pose(arm):
+    for pb in arm.pose.bones:
+        pb.rotation_quaternion = Quaternion()
+        pb.location = (0, 0, 0)
+
+
+# ---- Humanoids -----------------------------------------------------------------------------
+#
+# A humanoid is described by the fighters' template measures (metres): thigh, shin, foot (ankle
+# height), torso, depth, hipWidth, shoulderWidth, headSize, arm, forearm, fist, armRadii and
+# legRadii. Extra keys shape the body: "neck" (thickness factor), "belly", "chestDepth".
+
+ARM_SPREAD = 50  # degrees from hanging of the arms at rest
+
+
+def humanoid_points(b):
+    """Named key points of the body (Blender space: X left, -Y front, Z up) and their radii."""
+    P = {}
+    hz = b["thigh"] + b["shin"] + b["foot"]
+    waist = hz + 0.09
+    top = waist + b["torso"]
+    shz = top - 0.05
+    neck_top = top + 0.045
+    hs = b["headSize"] * 1.12
+    sw, hw, depth = b["shoulderWidth"], b["hipWidth"], b["depth"]
+    # The skin modifier's subdivided tube is thinner than its radii: grow them to the measures.
+    ra = [r * 1.45 for r in b["armRadii"]]
+    rl = [r * 1.25 for r in b["legRadii"]]
+    sw, hw, depth = sw * 1.12, hw, depth * 1.2
+    nk = b.get("neck", 1.0) * 1.2
+    belly = b.get("belly", 1.0)
+    P["pelvis"] = ((0, 0.005, hz - 0.01), (hw + rl[0] * 0.8, depth * 0.5))
+    P["waist"] = ((0, 0.0, waist), (sw * 0.72 * belly, depth * 0.46 * belly))
+    P["belly"] = ((0, -0.005, waist + b["torso"] * 0.38), (sw * 0.82 * belly, depth * 0.5 * belly))
+    P["chest"] = ((0, -0.005, shz - 0.07), (sw * 0.98, depth * 0.55 * b.get("chestDepth", 1.0)))
+    P["neckBase"] = ((0, 0.005, top), (0.06 * nk, 0.055 * nk))
+    P["neck"] = ((0, 0.005, top + 0.03), (0.05 * nk, 0.05 * nk))
+    P["jaw"] = ((0, -0.012, neck_top + hs * 0.25), (hs * 0.47, hs * 0.47))
+    P["skull"] = ((0, 0.0, neck_top + hs * 0.52), (hs * 0.6, hs * 0.64))
+    P["crown"] = ((0, 0.01, neck_top + hs * 0.86), (hs * 0.48, hs * 0.5))
+    a = math.radians(ARM_SPREAD)
+    for side, sx in (("L", 1), ("R", -1)):
+        d = Vector((sx * math.sin(a), 0, -math.cos(a)))
+        shoulder = Vector((sx * (sw + 0.01), 0, shz))
+        elbow = shoulder + d * b["arm"]
+        wrist = elbow + d * b["forearm"]
+        f = b["fist"]
+        P["shoulder" + side] = (tuple(shoulder), ra[0] * 1.35)
+        P["upperArm" + side] = (tuple(shoulder + d * b["arm"] * 0.45), ra[0] * 1.08)
+        P["elbow" + side] = (tuple(elbow), ra[1] * 1.02)
+        P["forearm" + side] = (tuple(elbow + d * b["forearm"] * 0.35), ra[1] * 1.15)
+        P["wrist" + side] = (tuple(wrist), ra[1] * 0.72)
+        P["palm" + side] = (tuple(wrist + d * f * 0.55 + Vector((0, -f * 0.06, 0))), (f * 0.56, f * 0.4))
+        P["knuckles" + side] = (tuple(wrist + d * f * 1.05 + Vector((0, -f * 0.1, 0))), (f * 0.54, f * 0.38))
+        P["thumbBase" + side] = (tuple(wrist + d * f * 0.35 + Vector((0, -f * 0.3, 0))), f * 0.24)
+        P["thumbTip" + side] = (tuple(wrist + d * f * 0.85 + Vector((0, -f * 0.55, 0))), f * 0.19)
+        x = sx * hw
+        P["hip" + side] = ((x, 0.0, hz - 0.05), rl[0] * 1.05)
+        P["thigh" + side] = ((x, -0.005, hz - b["thigh"] * 0.5), rl[0] * 0.95)
+        P["knee" + side] = ((x, -0.01, b["foot"] + b["shin"]), rl[1] * 1.0)
+        P["calf" + side] = ((x, 0.008, b["foot"] + b["shin"] * 0.68), rl[1] * 1.12)
+        P["ankle" + side] = ((x, 0.015, b["foot"] + 0.01), rl[1] * 0.6)
+        P["heel" + side] = ((x, 0.035, 0.035), (0.038, 0.035))
+        P["ball" + side] = ((x * 1.05, -0.1, 0.026), (0.045, 0.026))
+        P["toe" + side] = ((x * 1.07, -0.16, 0.022), (0.036, 0.022))
+    return P, dict(hz=hz, waist=waist, top=top, shz=shz, neck_top=neck_top)
+
+
+def humanoid_skeleton(b):
+    P, H = humanoid_points(b)
+    s = Skeleton()
+    hz, waist, top, neck_top = H["hz"], H["waist"], H["top"], H["neck_top"]
+    hs = b["headSize"]
+    spine = waist + b["torso"] * 0.42
+    s.add("root", None, (0, 0, 0), (0, -0.2, 0), deform=False)
+    s.add("Hips", "root", (0, 0, hz), (0, 0, waist))
+    s.add("Spine", "Hips", (0, 0, waist), (0, 0, spine))
+    s.add("Chest", "Spine", (0, 0, spine), (0, 0, top))
+    s.add("Neck", "Chest", (0, 0, top), (0, 0, neck_top))
+    s.add("Head", "Neck", (0, 0, neck_top), (0, 0, neck_top + hs * 1.1))
+    for side, sx in (("L", 1), ("R", -1)):
+        neutral = Matrix.Rotation(math.radians(sx * ARM_SPREAD), 3, "Y")
+        sh = Vector(P["shoulder" + side][0])
+        el = Vector(P["elbow" + side][0])
+        wr = Vector(P["wrist" + side][0])
+        kn = Vector(P["knuckles" + side][0])
+        s.add("Shoulder" + side, "Chest", (sx * 0.04, 0, H["shz"]), sh)
+        s.add("Arm" + side, "Shoulder" + side, sh, el, neutral=neutral)
+        s.add("Forearm" + side, "Arm" + side, el, wr, neutral=neutral)
+        s.add("Hand" + side, "Forearm" + side, wr, kn + (kn - wr) * 0.3, neutral=neutral)
+        x = sx * b["hipWidth"]
+        s.add("Leg" + side, "Hips", (x, 0, hz - 0.02), P["knee" + side][0])
+        s.add("Shin" + side, "Leg" + side, P["knee" + side][0], (x, 0.015, b["foot"]))
+        s.add("Foot" + side, "Shin" + side, (x, 0.015, b["foot"]), (x * 1.05, -0.1, 0.03))
+        s.add("Toe" + side, "Foot" + side, (x * 1.05, -0.1, 0.03), (x * 1.07, -0.18, 0.025))
+    # Points that may touch the floor: soles, and for lying poses the head, back, knees, hands.
+    contacts = [("Head", (0, 0.02, neck_top + hs * 1.05)), ("Chest", (0, b["depth"] * 0.7, H["shz"])),
+                ("Spine", (0, b["depth"] * 0.65, waist)), ("Hips", (0, b["depth"] * 0.65, hz - 0.05))]
+    for side, sx in (("L", 1), ("R", -1)):
+        x = sx * b["hipWidth"]
+        contacts += [("Hand" + side, P["knuckles" + side][0]),
+                     ("Shin" + side, (x, -b["legRadii"][1] * 1.3, b["foot"] + b["shin"])),("Foot" + side, (x, 0.06, -0.01)), ("Foot" + side, (x * 1.05, -0.1, -0.01)),
+                     ("Toe" + side, (x * 1.07, -0.185, -0.01))]
+    return s, P, H, contacts
+
+
+BODY_EDGES = [("pelvis", "waist"), ("waist", "belly"), ("belly", "chest"), ("chest", "neckBase"),
+              ("neckBase", "neck"), ("neck", "jaw"), ("jaw", "skull"), ("skull", "crown")]
+for _s in "LR":
+    BODY_EDGES += [("chest", "shoulder" + _s), ("shoulder" + _s, "upperArm" + _s),
+                   ("upperArm" + _s, "elbow" + _s), ("elbow" + _s, "forearm" + _s),
+                   ("forearm" + _s, "wrist" + _s), ("wrist" + _s, "palm" + _s),
+                   ("palm" + _s, "knuckles" + _s), ("wrist" + _s, "thumbBase" + _s),
+                   ("thumbBase" + _s, "thumbTip" + _s),
+                   ("pelvis", "hip" + _s), ("hip" + _s, "thigh" + _s), ("thigh" + _s, "knee" + _s),
+                   ("knee" + _s, "calf" + _s), ("calf" + _s, "ankle" + _s),
+                   ("ankle" + _s, "heel" + _s), ("heel" + _s, "ball" + _s), ("ball" + _s, "toe" + _s)]
+
+
+def graph_from(P, edges, scale=1.0, grow=0.0, radius=None, move=None):
+    """A skin graph over the body's key points `edges` (name pairs, parents first), radii scaled
+    and grown; `radius` and `move` override single points' radius and offset."""
+    g = Graph()
+    for a, c in edges:
+        for name in (a, c):
+            if name in g.index:
+                continue
+            pos, r = P[name]
+            if not isinstance(r, (tuple, list)):
+                r = (r, r)
+            r = (r[0] * scale + grow, r[1] * scale + grow)
+            if radius and name in radius:
+                rr = radius[name]
+                r = rr if isinstance(rr, (tuple, list)) else (rr, rr)
+            pos = Vector(pos) + Vector((move or {}).get(name, (0, 0, 0)))
+            g.add(name, pos, r, a if name == c else None)
+    return g
+
+
+def ray_extent(bvh, origin, direction):
+    hit = bvh.ray_cast(Vector(origin), Vector(direction).normalized(), 2.0)
+    return hit[0]
+
+
+class Head:
+    """Where the face surface is, found by casting rays at the body mesh from the skull's
+    centre."""
+
+    def __init__(self, me, P):
+        self.bvh = BVHTree.FromPolygons([v.co.copy() for v in me.vertices],
+                                        [tuple(p.vertices) for p in me.polygons])
+        self.c = Vector(P["skull"][0])
+        self.front = self.reach((0, -1, 0))
+        self.back = self.reach((0, 1, 0))
+        self.top = self.reach((0, 0, 1))
+        self.side = self.reach((1, 0, 0))
+
+    def reach(self, direction, offset=(0, 0, 0)):
+        """Distance from the skull centre (shifted by `offset`) to the outer surface along
+        `direction`, found from outside so inner faces never answer."""
+        d = Vector(direction).normalized()
+        start = self.c + Vector(offset) + d * 0.6
+        hit = self.bvh.ray_cast(start, -d, 0.6)
+        return (hit[0] - self.c - Vector(offset)).length if hit[0] else 0.1
+
+    def surface(self, x, z, direction=(0, -1, 0)):
+        """The outer surface point in front of the skull centre shifted by x (left) and z (up)."""
+        d = Vector(direction).normalized()
+        origin = self.c + Vector((x, 0, z))
+        hit = self.bvh.ray_cast(origin + d * 0.6, -d, 0.6)
+        return hit[0] if hit[0] else origin + d * self.front
+
+
+def face(parts, head, hs, pal, look):
+    """Eyes, pupils, brows, nose, mouth and ears, riding on the head bone."""
+    white = material("#F4F1EA", 0.4)
+    dark = material(look.get("eyes", "#2B1D14"), 0.3)
+    brow = material(look.get("brows", pal["hair"]), 0.9)
+    skin = material(pal["skin"], 0.65)
+    lip = material(look.get("lips", shade(pal["skin"], 0.62)), 0.6)
+    er = hs * 0.085 * look.get("eyeSize", 1.0)
+    ex = hs * 0.2
+    ez = -hs * 0.04
+    for sx in (1, -1):
+        p = head.surface(sx * ex, ez)
+        parts.sphere(p + Vector((0, er * 0.45, 0)), (er, er * 0.7, er * 1.1), white, "Head", 10, 7)
+        parts.sphere(p + Vector((-sx * er * 0.05, -er * 0.12, -er * 0.05)),
+                     (er * 0.58, er * 0.4, er * 0.68), dark, "Head", 8, 6)
+        b = head.surface(sx * ex, ez + er * 1.75)
+        tilt = look.get("browTilt", 12)
+        parts.box(b + Vector((0, -er * 0.1, 0)),
+                  (er * 2.3 * look.get("browLength", 1.0), er * 0.55, er * 0.5 * look.get("browThick", 1.0)),
+                  brow, "Head", rot=(0, sx * tilt, 0))
+        ear = head.c + Vector((sx * head.side * 0.96, head.back * 0.05, -hs * 0.05))
+        parts.sphere(ear, (hs * 0.05, hs * 0.11, hs * 0.16), skin, "Head", 8, 6)
+    n = head.surface(0, -hs * 0.14)
+    parts.sphere(n + Vector((0, hs * 0.01, 0)), (hs * 0.07, hs * 0.09, hs * 0.11), skin, "Head", 8, 6,
+                 rot=(20, 0, 0))
+    m = head.surface(0, -hs * 0.31)
+    parts.box(m + Vector((0, -0.002, 0)), (hs * 0.26 * look.get("mouth", 1.0), hs * 0.05, hs * 0.045),
+              lip, "Head", bevel=hs * 0.015)
+    if look.get("beard"):
+        c = material(pal["hair"], 0.95)
+        chin = head.surface(0, -hs * 0.46)
+        parts.sphere(chin + Vector((0, hs * 0.1, -hs * 0.04)), (hs * 0.34, hs * 0.2, hs * 0.24), c,
+                     "Head", 10, 6)
+    if look.get("goatee"):
+        c = material(pal["hair"], 0.95)
+        chin = head.surface(0, -hs * 0.45)
+        parts.cone(chin + Vector((0, hs * 0.02, 0.0)), chin + Vector((0, -hs * 0.04, -hs * 0.2)),
+                   hs * 0.09, hs * 0.02, c, "Head", 6)
+
+
+def fighter_body(b, pal, look, arm, P, H):
+    """The skin body with underwear, belt, face and hands; returns (object, Head)."""
+    parts = Parts()
+    body = skin_mesh(graph_from(P, BODY_EDGES), budget=look.get("bodyBudget", 3000))
+    head = Head(body, P)
+    parts.mesh(body, material(pal["skin"], 0.65))
+    # Underwear is a band of the body's own faces, so it never sinks inside it.
+    hz, waist = H["hz"], H["waist"]
+    reach = b["hipWidth"] + b["legRadii"][0] * 1.6
+    parts.paint(lambda c: abs(c.x) < reach and waist - 0.03 > c.z > hz - 0.13,
+                material(pal["under"], 0.85))
+    # The belt is a ring sized on the body at the waist, outside any trousers.
+    centre = Vector((0, 0, waist - 0.02))
+    rx = max(head.bvh.ray_cast(centre + Vector((sx * 0.6, 0, 0)), Vector((-sx, 0, 0)), 0.6)[0].x * sx
+             for sx in (1, -1))
+    ry = max(head.bvh.ray_cast(centre + Vector((0, sy * 0.6, 0)), Vector((0, -sy, 0)), 0.6)[0].y * sy
+             for sy in (1, -1))
+    ring = Parts()
+    ring.cone(centre - Vector((0, 0, 0.026)), centre + Vector((0, 0, 0.026)), 1.0, 1.0,
+              material(pal["belt"], 0.7), None, 16)
+    for v in ring.bm.verts:
+        v.co.x = v.co.x * (rx + 0.035)
+        v.co.y = v.co.y * (ry + 0.035)
+    parts.mesh(_to_mesh(ring), material(pal["belt"], 0.7))
+    face(parts, head, b["headSize"] * 1.12, pal, look)
+
+    def crotch(co, weights):
+        """Between the thighs the hips carry the skin, so a split stance does not tear it."""
+        span = b["hipWidth"] * 0.8
+        if co.z > hz or abs(co.x) > span:
+            return weights
+        t = abs(co.x) / span
+        t = t * t * (3 - 2 * t)
+        out = {}
+        for n, w in weights.items():
+            if n.startswith("Leg"):
+                out[n] = w * t
+                out["Hips"] = out.get("Hips", 0.0) + w * (1 - t)
+            else:
+                out[n] = out.get(n, 0.0) + w
+        return out
+    return skinned("Body", parts, arm, adjust=crotch), head
+
+
+# ---- Export, check, render -------------------------------------------------------------------
+
+def quantise():
+    """Rounds positions and weights of every mesh: ray casts and threaded steps upstream can
+    differ in the last float bits between runs, and the files should not."""
+    for ob in bpy.context.scene.objects:
+        if ob.type != "MESH":
+            continue
+        me = ob.data
+        co = [0.0] * (len(me.vertices) * 3)
+        me.vertices.foreach_get("co", co)
+        me.vertices.foreach_set("co", [round(c, 5) for c in co])
+        for v in me.vertices:
+            for g in v.groups:
+                g.weight = round(g.weight, 4)
+        me.update()
+
+
+def deterministic_normals():
+    """Makes the exporter write normals computed here, in a fixed order: Blender's own normals
+    differ in their last bits between runs (threaded sums), which also reorders the vertices the
+    exporter merges. Every generated mesh is smooth shaded, so a loop takes its vertex's normal
+    (the area-weighted sum of its faces' normals)."""
+    import numpy as np
+    from io_scene_gltf2.blender.exp import gltf2_blender_gather_primitives_extract as extract
+    cls = extract.PrimitiveCreator
+    if getattr(cls, "_fixed_normals", False):
+        return
+    original = cls._PrimitiveCreator__get_normals
+
+    def normals(self):
+        original(self)
+        me = self.blender_mesh
+        co = np.empty(len(me.vertices) * 3, np.float64)
+        me.vertices.foreach_get("co", co)
+        co = co.reshape(-1, 3)
+        loop_vertex = np.empty(len(me.loops), np.int64)
+        me.loops.foreach_get("vertex_index", loop_vertex)
+        start = np.empty(len(me.polygons), np.int64)
+        total = np.empty(len(me.polygons), np.int64)
+        me.polygons.foreach_get("loop_start", start)
+        me.polygons.foreach_get("loop_total", total)
+        poly = np.repeat(np.arange(len(me.polygons)), total)
+        following = np.arange(len(me.loops)) + 1
+        last = start + total - 1
+        following[last] = start
+        cross = np.cross(co[loop_vertex], co[loop_vertex[following]])
+        face = np.zeros((len(me.polygons), 3))
+        np.add.at(face, poly, cross)
+        vertex = np.zeros((len(me.vertices), 3))
+        np.add.at(vertex, loop_vertex, face[poly])
+        length = np.linalg.norm(vertex, axis=1)
+        length[length == 0] = 1
+        vertex /= length[:, None]
+        n = vertex[loop_vertex]
+        n = np.stack([n[:, 0], n[:, 2], -n[:, 1]], axis=1)  # Blender Z up to glTF Y up
+        self.normals = np.round(n, 6).astype(np.float32)
+
+    cls._PrimitiveCreator__get_normals = normals
+    cls._fixed_normals = True
+
+
+def export(path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    deterministic_normals()
+    quantise()
+    bpy.ops.object.select_all(action="DESELECT")
+    bpy.context.scene.frame_set(1)
+    for ob in bpy.context.scene.objects:
+        if ob.type == "ARMATURE":
+            if ob.animation_data is None:
+                ob.animation_data_create()
+            ob.animation_data.action = None
+    bpy.ops.export_scene.gltf(
+        filepath=path, export_format="GLB", export_yup=True, export_apply=False,
+        export_texcoords=False, export_normals=True, export_tangents=False, export_colors=False,
+        export_materials="EXPORT", export_cameras=False, export_lights=False, export_extras=False,
+        export_animations=True, export_force_sampling=False, export_frame_step=1,
+        export_nla_strips=True, export_anim_single_armature=True, export_def_bones=False,
+        export_optimize_animation_size=True, export_reset_pose_bones=True,
+        export_current_frame=False, export_skins=True, export_all_influences=False,
+        export_morph=False)
+    canonical_triangles(path)
+
+
+def canonical_triangles(path):
+    """Rewrites every index buffer of a written .glb with its triangles in a canonical order
+    (each starting at its lowest index, winding kept, then sorted): Blender triangulates the
+    same faces in an order that can change between runs."""
+    import struct
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    size = struct.unpack_from("<I", data, 12)[0]
+    doc = json.loads(bytes(data[20:20 + size]))
+    base = 20 + size + 8
+    for mesh in doc["meshes"]:
+        for prim in mesh["primitives"]:
+            acc = doc["accessors"][prim["indices"]]
+            view = doc["bufferViews"][acc["bufferView"]]
+            fmt = {5121: "B", 5123: "H", 5125: "I"}[acc["componentType"]]
+            offset = base + view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+            values = struct.unpack_from("<%d%s" % (acc["count"], fmt), data, offset)
+            tris = []
+            for i in range(0, len(values), 3):
+                t = values[i:i + 3]
+                m = t.index(min(t))
+                tris.append(t[m:] + t[:m])
+            flat = [i for t in sorted(tris) for i in t]
+            struct.pack_into("<%d%s" % (len(flat), fmt), data, offset, *flat)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def import_glb(path):
+    import numpy
+    if "bool" not in numpy.__dict__:
+        numpy.bool = bool  # Blender 3.4's importer still names the alias newer numpy removed
+    before = set(bpy.data.objects)
+    bpy.ops.import_scene.gltf(filepath=path)
+    for m in bpy.data.materials:
+        if m.use_nodes and "Principled BSDF" in m.node_tree.nodes:
+            m.diffuse_color = m.node_tree.nodes["Principled BSDF"].inputs["Base Color"].default_value
+    return [o for o in bpy.data.objects if o not in before]
+
+
+def render_setup(width, height):
+    scene = bpy.context.scene
+    scene.render.engine = "BLENDER_EEVEE"
+    scene.eevee.taa_render_samples = 16
+    scene.eevee.use_soft_shadows = True
+    scene.eevee.use_gtao = True
+    scene.render.resolution_x, scene.render.resolution_y = width, height
+    scene.render.resolution_percentage = 100
+    scene.render.image_settings.file_format = "PNG"
+    scene.view_settings.view_transform = "Standard"
+    world = bpy.data.worlds.new("w")
+    world.use_nodes = True
+    world.node_tree.nodes["Background"].inputs["Color"].default_value = (0.32, 0.36, 0.42, 1)
+    world.node_tree.nodes["Background"].inputs["Strength"].default_value = 0.9
+    scene.world = world
+    sun = bpy.data.lights.new("sun", "SUN")
+    sun.energy = 3.5
+    sun.angle = math.radians(8)
+    ob = link(bpy.data.objects.new("sun", sun))
+    ob.rotation_euler = (math.radians(50), 0, math.radians(-30))
+    ground = bpy.data.meshes.new("ground")
+    ground.from_pydata([(-50, -50, 0), (50, -50, 0), (50, 50, 0), (-50, 50, 0)], [], [(0, 1, 2, 3)])
+    g = link(bpy.data.objects.new("ground", ground))
+    g.data.materials.append(material("#8A8F7A", 0.95))
+
+
+def camera(location, target, ortho=None, lens=50):
+    cam = bpy.data.cameras.new("cam")
+    if ortho:
+        cam.type = "ORTHO"
+        cam.ortho_scale = ortho
+    cam.lens = lens
+    ob = link(bpy.data.objects.new("cam", cam))
+    ob.location = location
+    direction = Vector(target) - Vector(location)
+    ob.rotation_euler = direction.to_track_quat("-Z", "Y").to_euler()
+    bpy.context.scene.camera = ob
+    return ob
+
+
+def render(path):
+    bpy.context.scene.render.filepath = path
+    bpy.ops.render.render(write_still=True)
+
+
+# ---- Clothing ---------------------------------------------------------------------------------
+#
+# A piece builder fills Parts with the piece's shapes: shells grown over the body's key points
+# (their weights are copied from the body) and small rigid shapes tagged with their bone. Every
+# builder takes (P, b, head, colour, palette).
+
+def sides(fn):
+    for side, sx in (("L", 1), ("R", -1)):
+        fn(side, sx)
+
+
+def pt(P, name):
+    return Vector(P[name][0])
+
+
+def rad(P, name):
+    r = P[name][1]
+    return r if isinstance(r, (tuple, list)) else (r, r)
+
+
+def hair_cap(parts, head, colour, lift=0.014, front=0.3, nape=0.45, volume=0.0):
+    """A shell over the skull, fitted to it ray by ray and cut open for the face; `volume`
+    puffs it up at the top."""
+    bm = bmesh.new()
+    bmesh.ops.create_uvsphere(bm, u_segments=16, v_segments=10, radius=1.0)
+    kill = [v for v in bm.verts
+            if v.co.z < -nape
+            or (v.co.y < -0.15 and v.co.z < front)
+            or (v.co.y < 0.3 and v.co.z < -0.05)]
+    bmesh.ops.delete(bm, geom=kill, context="VERTS")
+    for v in bm.verts:
+        d = v.co.normalized()
+        v.co = head.c + d * (head.reach(d) + lift + volume * max(0.0, d.z) ** 2)
+    me = bpy.data.meshes.new("cap")
+    bm.to_mesh(me)
+    bm.free()
+    # The cut sphere is open: give it thickness so it also reads from below.
+    ob = link(bpy.data.objects.new("cap", me))
+    ob.modifiers.new("solid", "SOLIDIFY").thickness = 0.01
+    dg = bpy.context.evaluated_depsgraph_get()
+    result = bpy.data.meshes.new_from_object(ob.evaluated_get(dg))
+    bpy.data.objects.remove(ob)
+    bpy.data.meshes.remove(me)
+    parts.mesh(result, material(colour, 0.9), "Head")
+
+
+def crest_point(head, angle, lift=0.0):
+    """A point on the head's midline `angle` degrees back from the top."""
+    a = math.radians(angle)
+    return head.c + Vector((0, math.sin(a) * (head.back + lift), math.cos(a) * (head.top + lift)))
+
+
+def hair_ponytail(parts, P, b, head, colour, pal):
+    hair_cap(parts, head, colour, volume=0.015)
+    g = Graph()
+    base = crest_point(head, 70, 0.0)
+    g.chain(["a", "b", "c", "d"],
+            [base, base + Vector((0, 0.07, -0.02)), base + Vector((0, 0.1, -0.13)),
+             base + Vector((0, 0.1, -0.26))],
+            [0.035, 0.045, 0.04, 0.012])
+    parts.skin(g, material(colour, 0.9), "Head", budget=400)
+    parts.cone(base + Vector((0, 0.04, 0.0)), base + Vector((0, 0.075, -0.015)), 0.04, 0.04,
+               material(pal["accent"], 0.6), "Head", 10)
+
+
+def hair_spikes(parts, P, b, head, colour, pal):
+    hair_cap(parts, head, colour)
+    m = material(colour, 0.9)
+    for angle, yaw in [(-20, 0), (15, 0), (50, 0), (85, 0), (115, 0), (20, 40), (20, -40),
+                       (60, 50), (60, -50), (95, 45), (95, -45)]:
+        a, y = math.radians(angle), math.radians(yaw)
+        direction = Vector((math.sin(y) * math.cos(a) * 0.8, math.sin(a), math.cos(a) * math.cos(y)))
+        base = head.c + Vector((direction.x * head.side, direction.y * head.back,
+                                direction.z * head.top)) * 0.92
+        parts.cone(base, base + direction.normalized() * head.top * 0.75, head.top * 0.22, 0.002,
+                   m, "Head", 6)
+
+
+def hair_bun(parts, P, b, head, colour, pal):
+    hair_cap(parts, head, colour, volume=0.01)
+    top = crest_point(head, 40, head.top * 0.25)
+    parts.sphere(top, (head.top * 0.42,) * 3, material(colour, 0.9), "Head", 10, 7)
+    parts.cone(top + Vector((-head.top * 0.6, 0, 0.02)), top + Vector((head.top * 0.6, 0, -0.02)),
+               0.006, 0.006, material(pal["accent"], 0.5, 0.6), "Head", 6)
+
+
+def hair_mohawk(parts, P, b, head, colour, pal):
+    hair_cap(parts, head, shade(colour, 0.55), lift=0.009, front=0.4)
+    m = material(colour, 0.9)
+    for i, angle in enumerate([-30, 0, 30, 60, 90, 120]):
+        base = crest_point(head, angle, -0.01)
+        tip = crest_point(head, angle + 12, head.top * (0.55 if 0 < i < 5 else 0.4))
+        parts.box((base + tip) / 2, (0.03, 0.05, (tip - base).length), m, "Head",
+                  rot=(-(angle + 8), 0, 0))
+
+
+def hair_bandana(parts, P, b, head, colour, pal):
+    hair_cap(parts, head, colour)
+    band = shade(colour, 0.7)
+    g = Graph()
+    z = head.c + Vector((0, (head.back - head.front) / 2 * 0.2, head.top * 0.35))
+    g.add("a", z + Vector((0, 0, -0.02)), (head.side * 1.12, (head.front + head.back) / 2 * 1.12))
+    g.add("b", z + Vector((0, 0, 0.02)), (head.side * 1.1, (head.front + head.back) / 2 * 1.1), "a")
+    parts.skin(g, material(band, 0.85), "Head", subdiv=2, budget=300)
+    knot = head.c + Vector((0, head.back * 1.05, head.top * 0.3))
+    for sx in (1, -1):
+        parts.box(knot + Vector((sx * 0.03, 0.04, -0.06)), (0.035, 0.015, 0.12), material(colour, 0.85),
+                  "Head", rot=(20, sx * 25, 0))
+
+
+def torso_shell(P, grow, scale=1.06, arms=None, sleeve_flare=1.0, low="waist"):
+    """The torso (from `low` up to the chest and shoulders) and optional sleeves down to `arms`."""
+    edges = [(low, "belly") if low != "belly" else ("belly", "chest")]
+    if low == "pelvis":
+        edges = [("pelvis", "waist"), ("waist", "belly")]
+    edges += [("belly", "chest"), ("chest", "neckBase"), ("chest", "shoulderL"), ("chest", "shoulderR")]
+    chain = ["shoulder", "upperArm", "elbow", "forearm", "wrist"]
+    radius = {"neckBase": tuple(r * 1.4 for r in rad(P, "neckBase"))}
+    if arms:
+        for s in "LR":
+            names = chain[:chain.index(arms) + 1]
+            for a, c in zip(names, names[1:]):
+                edges.append((a + s, c + s))
+            last = names[-1] + s
+            radius[last] = tuple(r * scale * sleeve_flare + grow for r in rad(P, last))
+    return graph_from(P, edges, scale, grow, radius=radius)
+
+
+def top_vest(parts, P, b, head, colour, pal):
+    parts.skin(torso_shell(P, 0.014, low="pelvis"), material(colour, 0.8), budget=900)
+    chest, neck = pt(P, "chest"), pt(P, "neckBase")
+    front = rad(P, "chest")[1]
+    parts.skin(graph_from(P, [("waist", "belly")], 1.1, 0.02, move={"belly": (0, 0, -0.1)}),
+               material(shade(colour, 0.6), 0.8), budget=200)
+
+
+def top_jacket(parts, P, b, head, colour, pal):
+    parts.skin(torso_shell(P, 0.016, arms="wrist", sleeve_flare=1.3, low="pelvis"),
+               material(colour, 0.75), budget=1300)
+    n = pt(P, "neckBase")
+    g = Graph()
+    g.add("a", n + Vector((0, 0, -0.02)), tuple(r * 1.9 for r in rad(P, "neckBase")))
+    g.add("b", n + Vector((0, 0, 0.04)), tuple(r * 1.75 for r in rad(P, "neckBase")), "a")
+    parts.skin(g, material(shade(colour, 0.7), 0.75), budget=200)
+    chest = pt(P, "chest")
+    parts.box(chest + Vector((0, -rad(P, "chest")[1] * 0.98, -0.1)), (0.022, 0.012, 0.3),
+              material(shade(colour, 1.5), 0.4, 0.6), "Chest")
+
+
+def top_gi(parts, P, b, head, colour, pal):
+    parts.skin(torso_shell(P, 0.016, arms="elbow", sleeve_flare=1.6, low="pelvis"),
+               material(colour, 0.85), budget=1100)
+    chest, neck = pt(P, "chest"), pt(P, "neckBase")
+    front = rad(P, "chest")[1]
+    lapel = material(shade(colour, 0.75), 0.85)
+    for sx in (1, -1):
+        parts.box(chest + Vector((sx * 0.035, -front * 0.98, 0.0)), (0.045, 0.014, (neck - chest).z + 0.16),
+                  lapel, "Chest", rot=(0, -sx * 28, 0))
+
+
+def top_shoulder_pads(parts, P, b, head, colour, pal):
+    parts.skin(torso_shell(P, 0.012, low="belly"), material(shade(colour, 0.55), 0.7), budget=700)
+    m = material(colour, 0.45, 0.5)
+    def pad(side, sx):
+        s = pt(P, "shoulder" + side)
+        r = rad(P, "shoulder" + side)[0]
+        parts.sphere(s + Vector((sx * 0.01, 0, r * 0.35)), (r * 1.55, r * 1.45, r * 1.0), m,
+                     "Shoulder" + side, 12, 8)
+    sides(pad)
+    n = pt(P, "neckBase")
+    g = Graph()
+    g.add("a", n + Vector((0, 0, -0.02)), tuple(r * 1.8 for r in rad(P, "neckBase")))
+    g.add("b", n + Vector((0, 0, 0.03)), tuple(r * 1.7 for r in rad(P, "neckBase")), "a")
+    parts.skin(g, m, budget=200)
+
+
+def legs_shell(P, scale, grow, to="ankle", flare=None, pelvis=1.0):
+    chain = ["hip", "thigh", "knee", "calf", "ankle"]
+    names = chain[:chain.index(to) + 1]
+    edges = [("waist", "pelvis")]
+    radius = {"waist": tuple(r * 1.02 + grow for r in rad(P, "waist")),
+              "pelvis": tuple(r * scale * pelvis + grow for r in rad(P, "pelvis"))}
+    for s in "LR":
+        edges.append(("pelvis", names[0] + s))
+        for a, c in zip(names, names[1:]):
+            edges.append((a + s, c + s))
+        for i, n in enumerate(names):
+            if flare:
+                k = flare[i] if i < len(flare) else flare[-1]
+                base = rad(P, "thigh" + s)[0]
+                radius[n + s] = (base * k, base * k)
+    return graph_from(P, edges, scale, grow, radius=radius, move={"waist": (0, 0, 0.02)})
+
+
+def bottom_pants(parts, P, b, head, colour, pal):
+    radius = None
+    parts.skin(legs_shell(P, 1.12, 0.012), material(colour, 0.85), budget=1200)
+
+
+def bottom_shorts(parts, P, b, head, colour, pal):
+    parts.skin(legs_shell(P, 1.2, 0.014, to="thigh"), material(colour, 0.8), budget=800)
+
+
+def bottom_hakama(parts, P, b, head, colour, pal):
+    parts.skin(legs_shell(P, 1.2, 0.016, flare=(1.45, 1.6, 1.85, 2.05, 2.2), pelvis=1.15),
+               material(colour, 0.9), budget=1200)
+
+
+def bottom_tights(parts, P, b, head, colour, pal):
+    parts.skin(legs_shell(P, 1.04, 0.006), material(colour, 0.5), budget=1100)
+    m = material(shade(colour, 0.5), 0.6)
+    sides(lambda side, sx: parts.sphere(pt(P, "knee" + side) + Vector((0, -rad(P, "knee" + side)[0] * 0.75, 0)),
+                                        (rad(P, "knee" + side)[0] * 0.9,) * 2 + (rad(P, "knee" + side)[0] * 1.0,),
+                                        m, "Shin" + side, 10, 7))
+
+
+def hand_shell(P, scale, grow, start="forearm"):
+    edges = []
+    for s in "LR":
+        edges += [(start + s, "wrist" + s), ("wrist" + s, "palm" + s), ("palm" + s, "knuckles" + s)]
+    return graph_from(P, edges, scale, grow)
+
+
+def gloves_wraps(parts, P, b, head, colour, pal):
+    edges = []
+    for s in "LR":
+        edges += [("wrist" + s, "palm" + s), ("palm" + s, "knuckles" + s)]
+    parts.skin(graph_from(P, edges, 1.08, 0.006, radius={"wristL": rad(P, "forearmL")[0] * 0.95,
+                                                          "wristR": rad(P, "forearmR")[0] * 0.95}),
+               material(colour, 0.9), budget=500)
+
+
+def gloves_big(parts, P, b, head, colour, pal):
+    m = material(colour, 0.45)
+    def glove(side, sx):
+        palm, k = pt(P, "palm" + side), pt(P, "knuckles" + side)
+        f = b["fist"]
+        parts.sphere((palm + k) / 2 + Vector((0, -f * 0.1, 0)), (f * 0.95, f * 0.85, f * 0.95), m,
+                     "Hand" + side, 12, 8)
+        w = pt(P, "wrist" + side)
+        parts.cone(w + (w - palm).normalized() * 0.04, w + (palm - w).normalized() * 0.02,
+                   f * 0.6, f * 0.62, material(shade(colour, 1.6), 0.6), "Hand" + side, 10)
+    sides(glove)
+
+
+def gloves_claws(parts, P, b, head, colour, pal):
+    edges = []
+    for s in "LR":
+        edges += [("wrist" + s, "palm" + s), ("palm" + s, "knuckles" + s)]
+    parts.skin(graph_from(P, edges, 1.12, 0.008), material(shade(colour, 0.5), 0.6), budget=400)
+    blade = material(colour, 0.25, 0.9)
+    def claws(side, sx):
+        w, k = pt(P, "wrist" + side), pt(P, "knuckles" + side)
+        d = (k - w).normalized()
+        across = Vector((0, -1, 0))
+        for i in (-1, 0, 1):
+            base = k + across * (i * 0.025) + Vector((0, -0.02, 0))
+            parts.cone(base, base + d * b["fist"] * 1.5 + across * (i * 0.01), 0.008, 0.001, blade,
+                       "Hand" + side, 4)
+    sides(claws)
+
+
+def gloves_bracers(parts, P, b, head, colour, pal):
+    edges = []
+    for s in "LR":
+        edges += [("forearm" + s, "wrist" + s)]
+    parts.skin(graph_from(P, edges, 1.3, 0.01), material(colour, 0.5, 0.3), budget=400)
+    stud = material(shade(colour, 1.5), 0.3, 0.8)
+    def studs(side, sx):
+        c = (pt(P, "forearm" + side) + pt(P, "wrist" + side)) / 2
+        parts.sphere(c + Vector((0, -rad(P, "forearm" + side)[0] * 1.25, 0)), (0.018,) * 3, stud,
+                     "Forearm" + side, 6, 5)
+    sides(studs)
+
+
+def foot_shell(P, scale, grow, top="ankle", toes=True):
+    edges = []
+    for s in "LR":
+        if top == "calf":
+            edges.append(("calf" + s, "ankle" + s))
+        edges += [("ankle" + s, "heel" + s), ("heel" + s, "ball" + s)]
+        if toes:
+            edges.append(("ball" + s, "toe" + s))
+    return graph_from(P, edges, scale, grow)
+
+
+def sole(parts, P, m, thick, length=1.0, width=1.0, sx_list=(("L", 1), ("R", -1))):
+    for side, sx in sx_list:
+        heel, toe = pt(P, "heel" + side), pt(P, "toe" + side)
+        c = Vector(((heel.x + toe.x) / 2, (heel.y + toe.y) / 2 - 0.01, thick / 2 - 0.01))
+        parts.box(c, (0.095 * width, (heel.y - toe.y + 0.06) * length, thick), m, "Foot" + side,
+                  bevel=0.01)
+
+
+def shoes_boots(parts, P, b, head, colour, pal):
+    parts.skin(foot_shell(P, 1.15, 0.012, top="calf"), material(colour, 0.6), budget=700)
+    sole(parts, P, material(shade(colour, 0.5), 0.8), 0.025)
+
+
+def shoes_sandals(parts, P, b, head, colour, pal):
+    sole(parts, P, material(colour, 0.85), 0.022)
+    strap = material(shade(colour, 0.7), 0.8)
+    def straps(side, sx):
+        ball, ankle = pt(P, "ball" + side), pt(P, "ankle" + side)
+        parts.box(ball + Vector((0, 0.01, 0.0)), (0.1, 0.03, 0.06), strap, "Foot" + side)
+        parts.box(ankle + Vector((0, 0.0, -0.015)), (0.09, 0.09, 0.02), strap, "Foot" + side)
+    sides(straps)
+
+
+def shoes_hightops(parts, P, b, head, colour, pal):
+    parts.skin(foot_shell(P, 1.2, 0.012), material(colour, 0.7), budget=600)
+    sole(parts, P, material("#FAFAFA", 0.6), 0.03, width=1.05)
+    lace = material("#FAFAFA", 0.7)
+    sides(lambda side, sx: parts.box(pt(P, "ball" + side) + Vector((0, 0.03, 0.04)), (0.05, 0.07, 0.01),
+                                     lace, "Foot" + side, rot=(-30, 0, 0)))
+
+
+def shoes_wraps(parts, P, b, head, colour, pal):
+    edges = []
+    for s in "LR":
+        edges += [("calf" + s, "ankle" + s), ("ankle" + s, "heel" + s), ("heel" + s, "ball" + s)]
+    parts.skin(graph_from(P, edges, 1.06, 0.006, radius={"calfL": rad(P, "ankleL")[0] * 1.15,
+                                                          "calfR": rad(P, "ankleR")[0] * 1.15}),
+               material(colour, 0.9), budget=500)
+
+
+PIECES = {
+    "hairs": {"ponytail": hair_ponytail, "spikes": hair_spikes, "bun": hair_bun,
+              "mohawk": hair_mohawk, "bandana": hair_bandana},
+    "tops": {"vest": top_vest, "jacket": top_jacket, "gi": top_gi,
+             "shoulderPads": top_shoulder_pads},
+    "bottoms": {"pants": bottom_pants, "shorts": bottom_shorts, "hakama": bottom_hakama,
+                "tights": bottom_tights},
+    "gloves": {"wraps": gloves_wraps, "bigGloves": gloves_big, "claws": gloves_claws,
+               "bracers": gloves_bracers},
+    "shoes": {"boots": shoes_boots, "sandals": shoes_sandals, "highTops": shoes_hightops,
+              "wraps": shoes_wraps},
+}
+# The record's slot arrays and the object-name stem of their pieces (as in the templates).
+SLOTS = [("hairs", "Hair"), ("tops", "Top"), ("bottoms", "Bottom"), ("gloves", "Gloves"),
+         ("shoes", "Shoes")]
+
+
+def dress(fighter, P, head, arm, body):
+    """Every piece of every slot as its own skinned mesh; returns {slot: [names]}."""
+    slots = {}
+    for slot, stem in SLOTS:
+        names = []
+        for index, (style, colour) in enumerate(fighter[slot]):
+            parts = Parts()
+            PIECES[slot][style](parts, P, fighter["body"], head, colour, fighter["palette"])
+            name = "%s%d_%s" % (stem, index, style)
+            skinned(name, parts, arm, source=body)
+            names.append(name)
+        slots[slot] = names
+    return slots
+
+
+# ---- Reading the written files ------------------------------------------------------------------
+
+def read_glb(path):
+    """The JSON and binary chunks of a .glb file."""
+    import struct
+    with open(path, "rb") as f:
+        data = f.read()
+    magic, version, length = struct.unpack_from("<III", data, 0)
+    if magic != 0x46546C67 or version != 2 or length != len(data):
+        raise ValueError("%s: not a glTF 2 binary" % path)
+    size, kind = struct.unpack_from("<II", data, 12)
+    doc = json.loads(data[20:20 + size])
+    offset = 20 + size
+    binary = b""
+    if offset < len(data):
+        bsize, _ = struct.unpack_from("<II", data, offset)
+        binary = data[offset + 8:offset + 8 + bsize]
+    return doc, binary
+
+
+def accessor_values(doc, binary, index):
+    import struct
+    acc = doc["accessors"][index]
+    view = doc["bufferViews"][acc["bufferView"]]
+    width = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}[acc["type"]]
+    fmt = {5126: "f", 5123: "H", 5121: "B"}[acc["componentType"]]
+    stride = view.get("byteStride", struct.calcsize(fmt) * width)
+    start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+    return [struct.unpack_from("<%d%s" % (width, fmt), binary, start + i * stride)
+            for i in range(acc["count"])]
+
+
+def describe(path):
+    """What the manifest says about a written file: joints, clips (duration, root travel),
+    meshes and their triangles."""
+    doc, binary = read_glb(path)
+    skin = doc["skins"][0]
+    joints = [doc["nodes"][j]["name"] for j in skin["joints"]]
+    root = next(i for i in skin["joints"] if doc["nodes"][i]["name"] == "root")
+    clips = []
+    for anim in doc.get("animations", []):
+        duration, travel = 0.0, [0.0, 0.0, 0.0]
+        for ch in anim["channels"]:
+            sampler = anim["samplers"][ch["sampler"]]
+            duration = max(duration, doc["accessors"][sampler["input"]]["max"][0])
+            if ch["target"].get("node") == root and ch["target"]["path"] == "translation":
+                values = accessor_values(doc, binary, sampler["output"])
+                travel = [round(values[-1][i] - values[0][i], 4) for i in range(3)]
+        clips.append({"name": anim["name"], "duration": round(duration, 4), "rootTravel": travel})
+    meshes = {}
+    for node in doc["nodes"]:
+        if "mesh" in node:
+            tris = 0
+            for prim in doc["meshes"][node["mesh"]]["primitives"]:
+                tris += doc["accessors"][prim["indices"]]["count"] // 3
+            meshes[node["name"]] = tris
+    return {"joints": len(joints), "jointNames": joints, "clips": clips, "meshes": meshes}
+
+
+def check(path, expect_clips):
+    """Re-imports a written file and checks joints, clips and weights; returns the problems."""
+    problems = []
+    info = describe(path)
+    doc, _ = read_glb(path)
+    if info["joints"] > 128:
+        problems.append("%d joints" % info["joints"])
+    if "root" not in info["jointNames"]:
+        problems.append("no root joint")
+    names = [c["name"] for c in info["clips"]]
+    missing = [c for c in expect_clips if c not in names]
+    if missing:
+        problems.append("missing clips " + ", ".join(missing))
+    for mesh in doc["meshes"]:
+        for prim in mesh["primitives"]:
+            if "JOINTS_1" in prim["attributes"] or "JOINTS_0" not in prim["attributes"]:
+                problems.append("mesh %s: not 4 weights a vertex" % mesh["name"])
+    reset()
+    objects = import_glb(path)
+    arms = [o for o in objects if o.type == "ARMATURE"]
+    if len(arms) != 1 or len(arms[0].data.bones) != info["joints"]:
+        problems.append("re-import: armature does not match the joints")
+    for ob in objects:
+        if ob.type == "MESH":
+            worst = max((len([g for g in v.groups if g.weight > 0]) for v in ob.data.vertices), default=0)
+            if worst > 4 or worst == 0:
+                problems.append("re-import: %s has %d weights a vertex" % (ob.name, worst))
+    return info, problems
+
+
+# ---- Fighter clips ------------------------------------------------------------------------------
+#
+# The fighters' poses start from the side-view angles of their templates (a swing in the side
+# plane per joint: Hips, Torso, Head, Arm/Forearm, Leg/Shin L and R) and gain what a 3D body
+# needs: a bladed stance (hips turned so the lead side, L, is forward), spread feet, level soles,
+# a spine and neck sharing the bend, and hands.
+
+def add(a, b):
+    a, b = rotation(a), rotation(b)
+    return tuple(x + y for x, y in zip(a, b))
+
+
+STANCE = {"Hips": (0, 0, -22), "Chest": (0, 0, 10), "Neck": (0, 0, 5), "Head": (0, 0, 8),
+          "ArmL": (0, -6, 0), "ArmR": (0, -12, 0), "LegL": (0, 7, 0), "LegR": (0, 7, 0),
+          "ShoulderL": (0, 0, 0), "HandL": (0, 0, 0), "HandR": (0, 0, 0)}
+
+
+def to3d(p, extra=None, lift=0.0, ground=True, stance=STANCE):
+    """A body pose from side-view angles `p` (template names); `extra` adds (fwd, out, twist)
+    per body bone."""
+    q = {
+        "Hips": p.get("Hips", 0), "Spine": p.get("Torso", 0) * 0.5, "Chest": p.get("Torso", 0) * 0.5,
+        "Neck": p.get("Head", 0) * 0.4, "Head": p.get("Head", 0) * 0.6,
+    }
+    for s in "LR":
+        q["Arm" + s] = p.get("Arm" + s, 0)
+        q["Forearm" + s] = p.get("Forearm" + s, 0)
+        q["Leg" + s] = p.get("Leg" + s, 0)
+        q["Shin" + s] = p.get("Shin" + s, 0)
+        # Soles stay level with the ground whatever the leg does, toes relaxed.
+        q["Foot" + s] = -(p.get("Hips", 0) + p.get("Leg" + s, 0) + p.get("Shin" + s, 0))
+    for table in (stance, extra or {}):
+        for bone, v in table.items():
+            q[bone] = add(q.get(bone, 0), v)
+    q["_lift"] = lift
+    q["_ground"] = ground
+    return q
+
+
+def template_keys(clip, body, T):
+    """[(time, side-view pose, lift, grounded)] from a template clip."""
+    times = sorted({k["time"] for tr in clip["tracks"] for k in tr["keys"]})
+    out = []
+    for t in times:
+        p, y = {}, None
+        for tr in clip["tracks"]:
+            for k in tr["keys"]:
+                if k["time"] == t:
+                    if tr["property"] == "localRotation":
+                        p[tr["path"].split("/")[-1]] = k["value"][2]
+                    else:
+                        y = k["value"][1]
+        grounded_y = T.grounded_hip_height(p, body)
+        if abs(y - body["hip"]) < 1e-3 and abs(y - grounded_y) > 1e-3:
+            out.append((t, p, 0.0, False))
+        else:
+            out.append((t, p, round(y - grounded_y, 3), True))
+    return out
+
+
+def move_time(t, move):
+    """Phase time (0-1 startup, 1-2 active, 2-3 recovery) to seconds of the move."""
+    s, a, r = move["startup"], move["active"], move["recovery"]
+    edges = [0, s, s + a, s + a + r]
+    i = min(int(t), 2)
+    return (edges[i] + (t - i) * (edges[i + 1] - edges[i])) / MOVE_FPS
+
+
+def clip_name(move_name):
+    return move_name.lower().replace(".", "_")
+
+
+def twist_for(name):
+    """Extra turns that make a side-view move read in 3D."""
+    punch_rear = {"Hips": (0, 0, 18), "Chest": (0, 0, 12), "ArmR": (0, -8, 0)}
+    punch_lead = {"Hips": (0, 0, -8), "Chest": (0, 0, -6), "ArmL": (0, -6, 0)}
+    kick = {"Hips": (0, 0, 25), "Chest": (0, 0, -15), "LegL": (0, -4, 0)}
+    return {"5LP": punch_lead, "2LP": punch_lead, "j.LP": punch_lead,
+            "5HP": punch_rear, "2HP": punch_rear, "j.HP": punch_rear,
+            "5HK": kick, "2HK": kick, "5LK": {"Hips": (0, 0, 10)}}.get(name, {})
+
+
+def extra_normals(T):
+    """Normals the templates do not pose (crouching jab and sweep, air jab and knee)."""
+    crouch = T.pose(T.CROUCH_LEGS)
+    tuck = T.pose(T.TUCK_LEGS)
+    def move(base, extended, windup=None):
+        frames = [(0, T.pose(base))]
+        if windup:
+            frames.append((0.6, T.pose(base, windup)))
+        frames += [(1, T.pose(base, extended)), (2, T.pose(base, extended)), (3, T.pose(base))]
+        return frames
+    return {
+        "2LP": (move(crouch, {"ArmL": 86, "ForearmL": 0, "Torso": -16}), True),
+        "2HK": (move(crouch, {"LegL": 88, "ShinL": 0, "LegR": 50, "ShinR": -130, "Torso": 10,
+                              "Hips": -8}, {"LegL": 60, "ShinL": -90}), True),
+        "j.LP": (move(tuck, {"ArmL": 70, "ForearmL": 0, "Torso": -8}), False),
+        "j.LK": (move(tuck, {"LegL": 60, "ShinL": -25, "LegR": 30, "ShinR": -100}), False),
+        "j.HP": (move(tuck, {"ArmR": 35, "ForearmR": 0, "ArmL": 50, "ForearmL": 60, "Torso": -40},
+                      {"ArmR": 170, "ForearmR": 30}), False),
+        "j.HK": (move(tuck, {"LegL": 48, "ShinL": 0, "LegR": 20, "ShinR": -110, "Torso": 10}), False),
+        "5LK": (move(T.GUARD, {"LegL": 72, "ShinL": -8, "LegR": -6, "Torso": 6}), True),
+    }
+
+
+NORMALS = ["5LP", "5HP", "5LK", "5HK", "2LP", "2HP", "2LK", "2HK", "j.LP", "j.HP", "j.LK", "j.HK"]
+DEFAULT_FRAMES = {"5LP": (4, 2, 8), "5HP": (9, 3, 18), "5LK": (5, 3, 10), "5HK": (11, 3, 20),
+                  "2LP": (4, 2, 8), "2HP": (8, 4, 16), "2LK": (5, 2, 10), "2HK": (10, 3, 22),
+                  "j.LP": (4, 4, 4), "j.HP": (6, 5, 5), "j.LK": (4, 5, 4), "j.HK": (6, 6, 5)}
+
+
+def fighter_clips(poser, fighter, record, T):
+    """Every battle clip of a fighter; returns the manifest's clip extras and moves."""
+    body = fighter["body"]
+    style, special, super_move = fighter["moves"]
+    tmpl = {c["name"]: c for c in T.common_clips(body) + T.move_clips(fighter, body)}
+    moves = {m["name"]: m for m in record["moves"]}
+    info = {"loops": [], "moves": {}, "events": {}}
+
+    def from_template(name, clip, timing=None, extra=None, loop=False, speed=1.0):
+        keys = []
+        for t, p, lift, grounded in template_keys(clip, body, T):
+            time = timing(t) if timing else t * speed
+            x = extra(t) if callable(extra) else extra
+            keys.append((time, to3d(p, x, lift, grounded)))
+        return keys
+
+    def key(name, keys, loop=False, travel=None):
+        if travel:
+            end = keys[-1][0]
+            keys = [(t, dict(p, _root=(0, -travel * t / end, 0))) for t, p in keys]
+        poser.clip(name, keys, loop)
+        if loop:
+            info["loops"].append(name)
+
+    g = T.GUARD
+    key("idle", from_template("idle", tmpl["idle"],
+                              extra=lambda t: {"Chest": (-2 * math.sin(t / 1.4 * 2 * math.pi), 0, 0)}),
+        loop=True)
+    v_fwd = record["walk"]["forward"] * MOVE_FPS / 100.0
+    v_back = record["walk"]["back"] * MOVE_FPS / 100.0
+    hip = body["thigh"] + body["shin"] + body["foot"]
+    cycle = max(0.6, min(1.4, 1.1 * hip / v_fwd))
+    walk = from_template("walk", tmpl["walk"], speed=cycle / 1.4)
+    key("walk_forward", walk, loop=True, travel=v_fwd * cycle)
+    # Walking back: the legs reach behind first and the body leans away, not the walk reversed.
+    back_cycle = max(0.6, min(1.4, 1.0 * hip / v_back))
+    wb = [(0, T.pose(LegL=-4, ShinL=-30, LegR=-26, ShinR=-6)),
+          (0.25, T.pose(LegL=10, ShinL=-10, LegR=-6, ShinR=-40)),
+          (0.5, T.pose(LegL=26, ShinL=-8, LegR=8, ShinR=-12)),
+          (0.75, T.pose(LegL=-8, ShinL=-44, LegR=16, ShinR=-6)),
+          (1.0, T.pose(LegL=-4, ShinL=-30, LegR=-26, ShinR=-6))]
+    keys = [(t * back_cycle, to3d(p, {"Spine": (3, 0, 0), "Head": (-3, 0, 0)})) for t, p in wb]
+    key("walk_back", keys, loop=True, travel=-v_back * back_cycle)
+    key("crouch", from_template("crouch", tmpl["crouch"]))
+    jump_time = 2 * record["jump"]["up"] / record["jump"]["gravity"] / MOVE_FPS
+    key("jump", from_template("jump", tmpl["jump"], speed=jump_time / 0.6))
+    key("block", from_template("block", tmpl["block"], extra={"Head": (8, 0, 0)}))
+    key("crouch_block", from_template("crouchBlock", tmpl["crouchBlock"]))
+    key("hit_high", from_template("hit", tmpl["hit"], extra={"Head": (10, 0, 10)}))
+    low = [(0, T.pose()),
+           (0.07, T.pose(Torso=-26, Head=-10, Hips=-10, ArmL=20, ForearmL=40, ArmR=10, ForearmR=50,
+                         LegL=30, ShinL=-50, LegR=-10, ShinR=-40)),
+           (0.3, T.pose(Torso=-14, Head=-4, ArmL=35, ForearmL=70, ArmR=20, ForearmR=90,
+                        LegL=25, ShinL=-35, LegR=-12, ShinR=-25))]
+    key("hit_low", [(t, to3d(p)) for t, p in low])
+    kd = from_template("knockdown", tmpl["knockdown"], speed=1.2)
+    key("knockdown", kd)
+    lying = tmpl["knockdown"]
+    last = template_keys(lying, body, T)[-1][1]
+    wake = [(0, to3d(last, stance={}, lift=0.0)),
+            (0.25, to3d(T.pose(Hips=50, Torso=-35, Head=-10, ArmL=60, ForearmL=30, ArmR=-40,
+                               ForearmR=20, LegL=80, ShinL=-120, LegR=60, ShinR=-130), stance={})),
+            (0.5, to3d(T.pose(T.CROUCH_LEGS))),
+            (0.7, to3d(T.pose()))]
+    key("wake_up", wake)
+    key("victory", from_template("victory", tmpl["victory"], speed=1.3,
+                                 extra={"Hips": (0, 0, 22), "Chest": (0, 0, -10)}))
+    throw = moves.get("throw", {"startup": 4, "active": 2, "recovery": 22})
+    key("throw", from_template("throw", tmpl["throw"], timing=lambda t: move_time(t, throw),
+                               extra={"Chest": (0, 0, -8)}))
+    info["moves"]["throw"] = {"clip": "throw"}
+    thrown = [(0, to3d(T.pose())),
+              (0.12, to3d(T.pose(Torso=20, Head=20, ArmL=70, ForearmL=40, ArmR=60, ForearmR=40,
+                                 LegL=20, LegR=-10), lift=0.15)),
+              (0.35, to3d(T.pose(Hips=70, Torso=10, ArmL=150, ForearmL=30, ArmR=140, ForearmR=20,
+                                 LegL=50, ShinL=-60, LegR=30, ShinR=-40), lift=0.4, stance={})),
+              (0.6, to3d(last, lift=0.0, stance={}))]
+    key("thrown", thrown)
+
+    extras = extra_normals(T)
+    for name in NORMALS + [special, super_move]:
+        if name in tmpl:
+            clip = tmpl[name]
+            keys_raw = template_keys(clip, body, T)
+        else:
+            frames, grounded = extras[name]
+            keys_raw = []
+            for t, p in frames:
+                keys_raw.append((t, p, 0.0, grounded))
+        m = moves.get(name)
+        if m is None:
+            s, a, r = DEFAULT_FRAMES[name]
+            m = {"startup": s, "active": a, "recovery": r}
+        cname = clip_name(name)
+        x = twist_for(name)
+        keys = [(move_time(t, m), to3d(p, x, lift, grounded)) for t, p, lift, grounded in keys_raw]
+        advance = 0.0
+        for part in m.get("advance", []):
+            f0, f1 = part["frames"]
+            advance += (f1 - f0 + 1) * part["speed"] / 100.0
+        key(cname, keys, travel=advance or None)
+        end = (m["startup"] + m["active"] + m["recovery"]) / MOVE_FPS
+        info["moves"][name] = {"clip": cname,
+                               "activeStart": round(m["startup"] / MOVE_FPS, 4),
+                               "activeEnd": round((m["startup"] + m["active"]) / MOVE_FPS, 4),
+                               "end": round(end, 4),
+                               "inMoveList": name in moves}
+    return info
+
+
+# ---- Fighters -----------------------------------------------------------------------------------
+
+# What the templates do not say about a face and build.
+LOOKS = {
+    "Kaede": {"browTilt": 10},
+    "Brann": {"beard": True, "browThick": 1.4, "browTilt": 16, "eyeSize": 0.9, "chestDepth": 1.15,
+              "bodyBudget": 3400},
+    "Rika": {"eyeSize": 1.2, "browTilt": -4, "browLength": 0.9, "lips": "#D0707A", "mouth": 0.8},
+    "Dmitri": {"goatee": True, "browTilt": 20, "eyes": "#3A4A5A"},
+    "Moku": {"browThick": 1.8, "browLength": 1.25, "browTilt": 6, "eyeSize": 0.85, "belly": 1.28,
+             "neck": 1.6, "bodyBudget": 3400},
+    "Vesper": {"eyeSize": 1.1, "browTilt": 22, "lips": "#8E2C48", "eyes": "#3B5F2A"},
+}
+
+
+def build_fighter(fighter, T):
+    name = fighter["name"]
+    look = LOOKS.get(name, {})
+    body = dict(fighter["body"])
+    for k in ("belly", "neck", "chestDepth"):
+        if k in look:
+            body[k] = look[k]
+    fighter = dict(fighter, body=body)
+    record = json.load(open(os.path.join(REPO, "content", "fighters", name.lower() + ".json")))
+    reset()
+    bpy.context.scene.render.fps = MOVE_FPS
+    skeleton, P, H, contacts = humanoid_skeleton(body)
+    arm = build_armature(name, skeleton)
+    body_ob, head = fighter_body(body, fighter["palette"], look, arm, P, H)
+    slots = dress(fighter, P, head, arm, body_ob)
+    poser = Poser(arm, skeleton, contacts)
+    info = fighter_clips(poser, fighter, record, T)
+    rest_pose(arm)
+    path = os.path.join(OUT, "fighters", name.lower() + ".glb")
+    export(path)
+    worn = ["Body"] + [names[0] for names in slots.values()]
+    return path, {"kind": "fighter", "name": name, "characterId": fighter["id"],
+                  "slots": slots, "worn": worn, "moves": info["moves"], "loops": info["loops"],
+                  "attachments": {"rightHand": "HandR", "leftHand": "HandL", "head": "Head",
+                                  "chest": "Chest", "rightFoot": "FootR", "leftFoot": "FootL"},
+                  "battleClips": {"walk": "walk_forward", "crouchBlock": "crouch_block",
+                                  "hit": "hit_high"}}
+
+
+FIGHTER_CLIPS = ["idle", "walk_forward", "walk_back", "crouch", "jump", "block", "crouch_block",
+                 "hit_high", "hit_low", "knockdown", "wake_up", "victory", "throw", "thrown"] + \
+    [clip_name(n) for n in NORMALS]
+
+
+# ---- Manifest, contact sheets, main -------------------------------------------------------------
+
+def manifest_entry(path, extra):
+    info = describe(path)
+    loops = set(extra.pop("loops", []))
+    for c in info["clips"]:
+        c["loop"] = c["name"] in loops
+        # glTF space: travel along +Z is forward.
+    entry = {"file": os.path.relpath(path, OUT), "bytes": os.path.getsize(path),
+             "joints": info["joints"], "triangles": info["meshes"],
+             "clips": sorted(info["clips"], key=lambda c: c["name"])}
+    entry.update(extra)
+    if "worn" in entry:
+        entry["wornTriangles"] = sum(info["meshes"].get(m, 0) for m in entry["worn"])
+    return entry
+
+
+def write_manifest(entries):
+    path = os.path.join(OUT, "manifest.json")
+    old = {}
+    if os.path.exists(path):
+        old = {e["file"]: e for e in json.load(open(path))["models"]}
+    for e in entries:
+        old[e["file"]] = e
+    doc = {"conventions": {
+        "up": "+Y", "forward": "+Z", "units": "metres", "left": "+X (bones ending in L)",
+        "root": "joint 'root' on the ground between the feet carries root motion; rootTravel is "
+                "its translation from the first to the last key of a clip",
+        "weights": "at most 4 a vertex", "maxJoints": 128,
+        "fighterMoves": "a move's clip lasts its frames at 60 a second: startup until "
+                        "activeStart, active until activeEnd, recovery until end"},
+        "models": [old[k] for k in sorted(old)]}
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1, sort_keys=True)
+        f.write("\n")
+
+
+def place(path, x, yaw=0.0, show=None, clip=None, frame=None, y=0.0):
+    """Imports a model for a contact sheet at x, turned by yaw degrees; only `show` meshes
+    render; `clip` poses it at `frame`."""
+    objects = import_glb(path)
+    root = [o for o in objects if o.parent is None][0]
+    root.location = (x, y, 0)
+    root.rotation_mode = "XYZ"
+    root.rotation_euler = (root.rotation_euler.x, root.rotation_euler.y, math.radians(yaw))
+    for o in objects:
+        if o.type == "MESH" and show is not None:
+            o.hide_render = o.name.split(".")[0] not in show
+    arm = next((o for o in objects if o.type == "ARMATURE"), None)
+    if arm is not None:
+        if arm.animation_data is None:
+            arm.animation_data_create()
+        action = None
+        if clip:
+            action = next((a for a in bpy.data.actions if a.name.split("_" + arm.name)[0] == clip
+                           or a.name == clip), None)
+        arm.animation_data.action = action
+        if action is None:
+            for pb in arm.pose.bones:
+                pb.rotation_quaternion = Quaternion()
+                pb.location = (0, 0, 0)
+        else:
+            bpy.context.scene.frame_set(int(frame or 1))
+    return objects
+
+
+def main():
+    only = option("--only")
+    only = set(only.split(",")) if isinstance(only, str) else None
+    T = load_templates()
+    entries, problems = [], []
+    for fighter in ([] if option("--sheets-only") else T.FIGHTERS):
+        if only and fighter["name"].lower() not in only:
+            continue
+        path, extra = build_fighter(fighter, T)
+        entries.append(manifest_entry(path, extra))
+        print("built", path, os.path.getsize(path), "bytes")
+    if entries:
+        write_manifest(entries)
+    if not option("--no-check") and not option("--sheets-only"):
+        manifest = json.load(open(os.path.join(OUT, "manifest.json")))
+        for e in manifest["models"]:
+            if only and os.path.splitext(os.path.basename(e["file"]))[0] not in only:
+                continue
+            expect = FIGHTER_CLIPS if e["kind"] == "fighter" else [c["name"] for c in e["clips"]]
+            _, found = check(os.path.join(OUT, e["file"]), expect)
+            problems += ["%s: %s" % (e["file"], p) for p in found]
+            print("checked", e["file"], "ok" if not found else found)
+    render_dir = option("--render")
+    if isinstance(render_dir, str):
+        os.makedirs(render_dir, exist_ok=True)
+        if isinstance(option("--look"), str):
+            sheet_one(render_dir, option("--look"))
+        else:
+            sheets(render_dir)
+    if problems:
+        print("PROBLEMS:\n  " + "\n  ".join(problems))
+        sys.exit(1)
+
+
+def sheet_one(directory, name):
+    """A close look at one model: rest pose front and side, idle at three quarters."""
+    manifest = {e["file"]: e for e in json.load(open(os.path.join(OUT, "manifest.json")))["models"]}
+    e = next(e for e in manifest.values() if os.path.basename(e["file"]).startswith(name))
+    reset()
+    render_setup(1600, 900)
+    path = os.path.join(OUT, e["file"])
+    show = e.get("worn")
+    place(path, 0, 0, show)
+    place(path, 1.2, 90, show)
+    place(path, 2.4, 35, show, "idle", 1)
+    place(path, 3.6, 180, show, "idle", 1)
+    camera((1.8, -12, 1.0), (1.8, 0, 1.0), ortho=5.0)
+    render(os.path.join(directory, name + ".png"))
+
+
+def sheets(directory):
+    manifest = {e["file"]: e for e in json.load(open(os.path.join(OUT, "manifest.json")))["models"]}
+    fighters = [e for e in manifest.values() if e["kind"] == "fighter"]
+    if fighters:
+        reset()
+        render_setup(2400, 760)
+        for i, e in enumerate(fighters):
+            path = os.path.join(OUT, e["file"])
+            place(path, i * 2.0 - 0.45, 0, e["worn"], "idle", 1)
+            place(path, i * 2.0 + 0.45, 40, e["worn"], "idle", 1)
+        width = len(fighters) * 2.0
+        camera((width / 2 - 1.0, -12, 1.1), (width / 2 - 1.0, 0, 0.95), ortho=max(width, 2.3 * 2400 / 760))
+        render(os.path.join(directory, "fighters.png"))
+        reset()
+        render_setup(2400, 760)
+        for i, e in enumerate(fighters):
+            path = os.path.join(OUT, e["file"])
+            clip = ["5hp", "5hk", "jump", e["moves"][[k for k in e["moves"] if k.startswith("2362")][0]]["clip"],
+                    "2hk", "victory"][i % 6]
+            place(path, i * 2.0, 35, e["worn"], clip, 12)
+        camera((width / 2 - 1.0, -12, 1.1), (width / 2 - 1.0, 0, 0.95), ortho=max(width, 2.3 * 2400 / 760))
+        render(os.path.join(directory, "fighters-moves.png"))
+        reset()
+        render_setup(2400, 760)
+        e = fighters[0]
+        path = os.path.join(OUT, e["file"])
+        poses = [("idle", 1), ("walk_forward", 10), ("walk_back", 10), ("crouch", 10), ("block", 8),
+                 ("5lp", 7), ("5hk", 20), ("2hk", 16), ("j_hk", 10), ("knockdown", 36),
+                 ("wake_up", 16), ("victory", 30), ("thrown", 20)]
+        for i, (clip, frame) in enumerate(poses):
+            place(path, i * 1.3, 60, e["worn"], clip, frame)
+        width = len(poses) * 1.3
+        camera((width / 2 - 0.65, -12, 1.1), (width / 2 - 0.65, 0, 0.95), ortho=max(width, 2.3 * 2400 / 760))
+        render(os.path.join(directory, "fighter-poses.png"))
+
+
+if __name__ == "__main__":
+    main()
