@@ -1671,6 +1671,731 @@ FIGHTER_CLIPS = ["idle", "walk_forward", "walk_back", "crouch", "jump", "block",
     [clip_name(n) for n in NORMALS]
 
 
+# ---- Village humanoids ---------------------------------------------------------------------------
+#
+# The player, the villagers and the enemy share the fighters' body generator. Their clips use
+# the same side-view angles (0 is a limb hanging straight down) without the fighting stance.
+
+RELAX = {"ArmL": (0, 7, 0), "ArmR": (0, 7, 0), "LegL": (0, 2, 0), "LegR": (0, 2, 0)}
+
+
+def relaxed(p=None, extra=None, lift=0.0, ground=True, **angles):
+    q = dict(p or {})
+    q.update(angles)
+    return to3d(q, extra, lift, ground, RELAX)
+
+
+def mirror(p):
+    """The same side-view pose with left and right swapped."""
+    out = {}
+    for k, v in p.items():
+        if k.endswith("L"):
+            out[k[:-1] + "R"] = v
+        elif k.endswith("R"):
+            out[k[:-1] + "L"] = v
+        else:
+            out[k] = v
+    return out
+
+
+def cycle(frames, duration):
+    """Keys at fractions of a looping clip's duration; the last repeats the first."""
+    keys = [(f * duration, p) for f, p in frames]
+    return keys + [(duration, frames[0][1])]
+
+
+def with_root(keys, travel):
+    """Root travel spread evenly over the clip (travel in Blender space: -Y forward)."""
+    end = keys[-1][0]
+    return [(t, dict(p, _root=tuple(c * t / end for c in travel))) for t, p in keys]
+
+
+def gait_keys(contact, passing, duration, extra=None, lift_passing=0.0):
+    """A two-step walking cycle from the contact and passing poses of the left step."""
+    x = extra or {}
+    frames = [(0, relaxed(contact, x)), (0.25, relaxed(passing, x, lift_passing)),
+              (0.5, relaxed(mirror(contact), x)), (0.75, relaxed(mirror(passing), x, lift_passing))]
+    return cycle(frames, duration)
+
+
+WALK_CONTACT = dict(LegL=24, ShinL=-6, LegR=-18, ShinR=-16, ArmL=-16, ForearmL=12, ArmR=16,
+                    ForearmR=22, Torso=-3)
+WALK_PASSING = dict(LegL=2, ShinL=-8, LegR=10, ShinR=-58, ArmL=0, ForearmL=14, ArmR=0,
+                    ForearmR=14, Torso=-2)
+RUN_CONTACT = dict(LegL=42, ShinL=-18, LegR=-28, ShinR=-70, ArmL=-40, ForearmL=85, ArmR=45,
+                   ForearmR=85, Torso=-14, Head=10)
+RUN_PASSING = dict(LegL=-5, ShinL=-30, LegR=55, ShinR=-110, ArmL=5, ForearmL=85, ArmR=-5,
+                   ForearmR=85, Torso=-12, Head=10)
+
+
+def humanoid_walks(poser, name_walk="walk", travel=1.4, duration=1.1, extra=None, events=None):
+    keys = gait_keys(WALK_CONTACT, WALK_PASSING, duration, extra)
+    poser.clip(name_walk, with_root(keys, (0, -travel, 0)), True)
+    if events is not None:
+        events[name_walk] = [{"name": "footStep", "time": 0.0},
+                             {"name": "footStep", "time": round(duration / 2, 4)}]
+
+
+def add_prop(name, parts_fn, arm, bone):
+    parts = Parts()
+    parts_fn(parts, bone)
+    ob = skinned(name, parts, arm)
+    return ob
+
+
+def village_body(name, body, pal, look, outfit):
+    reset()
+    bpy.context.scene.render.fps = MOVE_FPS
+    skeleton, P, H, contacts = humanoid_skeleton(body)
+    arm = build_armature(name, skeleton)
+    body_ob, head = fighter_body(body, pal, look, arm, P, H)
+    for mesh_name, fn, colour in outfit:
+        parts = Parts()
+        fn(parts, P, body, head, colour, pal)
+        skinned(mesh_name, parts, arm, source=body_ob)
+    return arm, Poser(arm, skeleton, contacts), P, H, head
+
+
+PLAYER_BODY = {"thigh": 0.44, "shin": 0.42, "foot": 0.07, "torso": 0.52, "depth": 0.21,
+               "hipWidth": 0.095, "shoulderWidth": 0.16, "headSize": 0.22, "arm": 0.31,
+               "forearm": 0.28, "fist": 0.1, "armRadii": (0.048, 0.042), "legRadii": (0.072, 0.056)}
+# Where the mount clip ends relative to where it starts (the horse's mount point): to the
+# rider's right over the horse's back, seated; the dismount clip goes back.
+MOUNT_SHIFT = (-0.75, 0.0, 1.45)
+
+
+def build_player():
+    pal = {"skin": "#E8B894", "hair": "#4E342E", "under": "#3E2723", "belt": "#5D4037",
+           "accent": "#C9A227"}
+    outfit = [("Hair", hair_spikes, "#4E342E"), ("Top", top_jacket, "#2E6B8A"),
+              ("Bottom", bottom_pants, "#5B4A3A"), ("Shoes", shoes_boots, "#3E2723")]
+    arm, poser, P, H, head = village_body("player", PLAYER_BODY, pal, {"browTilt": 6}, outfit)
+    events, loops = {}, ["idle", "walk", "run", "strafe_left", "strafe_right", "swim", "ride"]
+    hz = H["hz"]
+    poser.clip("idle", cycle([(0, relaxed()),
+                              (0.5, relaxed({"Torso": 2, "ArmL": 3, "ArmR": 3}, lift=-0.008))], 2.0), True)
+    humanoid_walks(poser, "walk", 1.4, 1.1, events=events)
+    keys = gait_keys(RUN_CONTACT, RUN_PASSING, 0.7, lift_passing=0.07)
+    poser.clip("run", with_root(keys, (0, -2.8, 0)), True)
+    events["run"] = [{"name": "footStep", "time": 0.0}, {"name": "footStep", "time": 0.35}]
+    wide = {"LegL": (4, 16, 0), "LegR": (0, 4, 0), "ShinL": -12}
+    close = {"LegL": (0, 2, 0), "ShinR": -30, "LegR": (6, 0, 0)}
+    for name, sign in (("strafe_left", 1), ("strafe_right", -1)):
+        a = wide if sign > 0 else mirror(wide)
+        b = close if sign > 0 else mirror(close)
+        keys = cycle([(0, relaxed(extra=a)), (0.5, relaxed(extra=b))], 0.9)
+        poser.clip(name, with_root(keys, (sign * 0.9, 0, 0)), True)
+        events[name] = [{"name": "footStep", "time": 0.0}, {"name": "footStep", "time": 0.45}]
+    crouch = dict(LegL=55, ShinL=-100, LegR=45, ShinR=-95, Torso=-25, ArmL=-30, ArmR=-30)
+    tuck = dict(LegL=85, ShinL=-110, LegR=30, ShinR=-100, ArmL=150, ForearmL=20, ArmR=120,
+                ForearmR=30, Torso=-10)
+    reach = dict(LegL=40, ShinL=-20, LegR=20, ShinR=-40, ArmL=70, ArmR=70, Torso=-5)
+    keys = [(0, relaxed()), (0.15, relaxed(crouch)), (0.35, relaxed(tuck, lift=0.55)),
+            (0.6, relaxed(reach, lift=0.3)), (0.75, relaxed(crouch)), (1.0, relaxed())]
+    poser.clip("jump_over", with_root(keys, (0, -1.6, 0)))
+    events["jump_over"] = [{"name": "landing", "time": 0.75}]
+    flat = {"Hips": -80, "Head": -60}
+    strokes = [dict(flat, ArmL=170, ForearmL=0, ArmR=170, ForearmR=0, LegL=0, ShinL=-10, LegR=0, ShinR=-10),
+               dict(flat, ArmL=110, ForearmL=10, ArmR=110, ForearmR=10, LegL=25, ShinL=-80, LegR=25, ShinR=-80),
+               dict(flat, ArmL=45, ForearmL=110, ArmR=45, ForearmR=110, LegL=10, ShinL=-20, LegR=10, ShinR=-20)]
+    out = [{"ArmL": (0, 0, 0)}, {"ArmL": (0, 60, 0), "ArmR": (0, 60, 0), "LegL": (0, 20, 0), "LegR": (0, 20, 0)},
+           {"ArmL": (0, 20, 0), "ArmR": (0, 20, 0)}]
+    keys = cycle([(i / 3, dict(relaxed(s, x, ground=False), _hips=(0, 0, -hz + 0.2))) for i, (s, x)
+                  in enumerate(zip(strokes, out))], 1.2)
+    poser.clip("swim", keys, True)
+    seat = dict(LegL=62, ShinL=-75, LegR=62, ShinR=-75, ArmL=35, ForearmL=55, ArmR=35, ForearmR=55,
+                Torso=-4)
+    spread = {"LegL": (0, 24, 0), "LegR": (0, 24, 0)}
+    ride = lambda dz=0.0, p=seat: dict(relaxed(p, spread, ground=False), _hips=(0, 0, -hz + 0.14 + dz))
+    poser.clip("ride", cycle([(0, ride()), (0.5, ride(0.02))], 0.8), True)
+    mx, my, mz = MOUNT_SHIFT
+    stirrup = relaxed(dict(ArmL=120, ForearmL=30, ArmR=110, ForearmR=30, LegL=75, ShinL=-95, Torso=-10))
+    swing = dict(relaxed(dict(ArmL=100, ForearmL=40, ArmR=100, ForearmR=40, LegL=70, ShinL=-90, LegR=20,
+                              Torso=-25), {"LegR": (0, 70, 0)}, ground=False), _hips=(0, 0, -hz * 0.6))
+    mount = [(0, relaxed()), (0.45, dict(stirrup, _root=(mx * 0.1, 0, 0))),
+             (1.0, dict(swing, _root=(mx * 0.6, 0, mz * 0.75))), (1.6, dict(ride(), _root=MOUNT_SHIFT))]
+    poser.clip("mount", mount)
+    dismount = [(0, dict(ride(), _root=(0, 0, 0))),
+                (0.6, dict(swing, _root=(-mx * 0.4, 0, -mz * 0.25))),
+                (1.15, dict(stirrup, _root=(-mx * 0.9, 0, -mz))),
+                (1.6, dict(relaxed(), _root=(-mx, 0, -mz)))]
+    poser.clip("dismount", dismount)
+    events["dismount"] = [{"name": "landing", "time": 1.15}]
+    rest_pose(arm)
+    path = os.path.join(OUT, "village", "player.glb")
+    export(path)
+    return path, {"kind": "player", "name": "player", "loops": loops, "events": events,
+                  "attachments": {"rightHand": "HandR", "leftHand": "HandL", "head": "Head",
+                                  "seat": "Hips"},
+                  "notes": "mount ends seated with the root at the horse's back joint (the rider "
+                           "is then parented there); dismount starts there and ends standing at "
+                           "the mount point; swim and ride are in place"}
+
+
+def hammer(parts, bone, P):
+    k = pt(P, "knucklesR")
+    parts.cone(k + Vector((0, 0.02, -0.1)), k + Vector((0, -0.02, 0.22)), 0.016, 0.014,
+               material("#8D6E63", 0.8), bone, 6)
+    parts.box(k + Vector((0, -0.02, 0.24)), (0.06, 0.14, 0.06), material("#616161", 0.4, 0.8), bone)
+
+
+def broom(parts, bone, P):
+    k = pt(P, "knucklesR")
+    parts.cone(k + Vector((0, 0, 0.55)), k + Vector((0, 0, -0.75)), 0.014, 0.014,
+               material("#A1887F", 0.8), bone, 6)
+    parts.box(k + Vector((0, 0, -0.85)), (0.26, 0.06, 0.2), material("#D7B56D", 0.95), bone)
+
+
+def crate(parts, bone, P):
+    c = (pt(P, "chest") + pt(P, "belly")) / 2 + Vector((0, -0.32, -0.12))
+    parts.box(c, (0.42, 0.3, 0.3), material("#9C6B3C", 0.9), bone, bevel=0.015)
+
+
+VILLAGERS = [
+    {"name": "villager_smith", "body": dict(PLAYER_BODY, depth=0.27, shoulderWidth=0.2, belly=1.2,
+                                            armRadii=(0.06, 0.052), torso=0.5),
+     "palette": {"skin": "#C68A62", "hair": "#212121", "under": "#3E2723", "belt": "#3E2723",
+                 "accent": "#9E9E9E"},
+     "look": {"beard": True, "browThick": 1.5},
+     "outfit": [("Hair", hair_bandana, "#8D6E63"), ("Top", top_vest, "#5D4037"),
+                ("Bottom", bottom_pants, "#37474F"), ("Shoes", shoes_boots, "#212121")]},
+    {"name": "villager_sweeper", "body": dict(PLAYER_BODY, thigh=0.41, shin=0.39, torso=0.46,
+                                              shoulderWidth=0.14, hipWidth=0.1, headSize=0.21),
+     "palette": {"skin": "#F0C8A8", "hair": "#9E9E9E", "under": "#6A1B9A", "belt": "#6A1B9A",
+                 "accent": "#FFFFFF"},
+     "look": {"eyeSize": 0.9, "browTilt": -6},
+     "outfit": [("Hair", hair_bun, "#BDBDBD"), ("Top", top_gi, "#7E57C2"),
+                ("Bottom", bottom_hakama, "#4A148C"), ("Shoes", shoes_sandals, "#6D4C41")]},
+    {"name": "villager_porter", "body": dict(PLAYER_BODY, thigh=0.46, shin=0.44, torso=0.55,
+                                             shoulderWidth=0.17, depth=0.22),
+     "palette": {"skin": "#8D5A3C", "hair": "#1B1B1B", "under": "#33691E", "belt": "#827717",
+                 "accent": "#FFFFFF"},
+     "look": {"browTilt": 4},
+     "outfit": [("Hair", hair_ponytail, "#1B1B1B"), ("Top", top_vest, "#9E9D24"),
+                ("Bottom", bottom_shorts, "#33691E"), ("Shoes", shoes_wraps, "#D7CCC8")]},
+]
+
+
+def build_villager(v):
+    arm, poser, P, H, head = village_body(v["name"], v["body"], v["palette"], v["look"], v["outfit"])
+    add_prop("prop_hammer", lambda parts, bone: hammer(parts, bone, P), arm, "HandR")
+    add_prop("prop_broom", lambda parts, bone: broom(parts, bone, P), arm, "HandR")
+    add_prop("prop_crate", lambda parts, bone: crate(parts, bone, P), arm, "Chest")
+    events = {}
+    poser.clip("idle", cycle([(0, relaxed()), (0.5, relaxed({"Torso": 2}, lift=-0.006))], 2.2), True)
+    humanoid_walks(poser, "walk", 1.3, 1.2, events=events)
+    talk = [(0, relaxed(dict(ArmR=30, ForearmR=70))),
+            (0.3, relaxed(dict(ArmR=45, ForearmR=60, Head=-6), {"ArmR": (0, 20, 0)})),
+            (0.6, relaxed(dict(ArmL=25, ForearmL=70, ArmR=20, ForearmR=60, Head=4)))]
+    poser.clip("talk", cycle(talk, 2.0), True)
+    lifted = dict(ArmR=165, ForearmR=40, ArmL=40, ForearmL=60, Torso=6, Head=-5, LegL=15, ShinL=-10)
+    strike = dict(ArmR=70, ForearmR=10, ArmL=35, ForearmL=65, Torso=-22, Head=10, LegL=15, ShinL=-10)
+    poser.clip("hammering", cycle([(0, relaxed(lifted)), (0.45, relaxed(lifted)), (0.6, relaxed(strike)),
+                                   (0.8, relaxed(strike))], 1.0), True)
+    events["hammering"] = [{"name": "hammerHit", "time": 0.6}]
+    hold = dict(ArmR=40, ForearmR=35, ArmL=55, ForearmL=50, Torso=-20, LegL=15, ShinL=-15, LegR=-5)
+    poser.clip("sweeping", cycle([(0, relaxed(hold, {"Chest": (0, 0, 22), "Hips": (0, 0, 8)})),
+                                  (0.5, relaxed(hold, {"Chest": (0, 0, -22), "Hips": (0, 0, -8)}))], 1.6), True)
+    carry = {"ArmL": (0, -18, 0), "ArmR": (0, -18, 0)}
+    c = dict(WALK_CONTACT, ArmL=45, ForearmL=75, ArmR=45, ForearmR=75, Torso=4)
+    pa = dict(WALK_PASSING, ArmL=45, ForearmL=75, ArmR=45, ForearmR=75, Torso=4)
+    frames = [(0, relaxed(c, carry)), (0.25, relaxed(pa, carry)), (0.5, relaxed(mirror(c), carry)),
+              (0.75, relaxed(mirror(pa), carry))]
+    frames = [(f, dict(p, ArmL=add(p["ArmL"], (0, -18, 0)), ArmR=add(p["ArmR"], (0, -18, 0)))) for f, p in frames]
+    poser.clip("carrying", with_root(cycle(frames, 1.3), (0, -1.1, 0)), True)
+    events["carrying"] = [{"name": "footStep", "time": 0.0}, {"name": "footStep", "time": 0.65}]
+    rest_pose(arm)
+    path = os.path.join(OUT, "village", v["name"] + ".glb")
+    export(path)
+    return path, {"kind": "villager", "name": v["name"], "events": events,
+                  "loops": ["idle", "walk", "talk", "hammering", "sweeping", "carrying"],
+                  "props": {"prop_hammer": "hammering", "prop_broom": "sweeping",
+                            "prop_crate": "carrying"},
+                  "attachments": {"rightHand": "HandR", "leftHand": "HandL", "head": "Head"}}
+
+
+ENEMY_BODY = {"thigh": 0.4, "shin": 0.38, "foot": 0.08, "torso": 0.66, "depth": 0.4,
+              "hipWidth": 0.14, "shoulderWidth": 0.3, "headSize": 0.26, "arm": 0.42,
+              "forearm": 0.4, "fist": 0.17, "armRadii": (0.085, 0.08), "legRadii": (0.11, 0.09),
+              "belly": 1.15, "neck": 1.9, "chestDepth": 1.15}
+
+
+def build_enemy():
+    pal = {"skin": "#6B8E4E", "hair": "#2E3B1F", "under": "#4E342E", "belt": "#3E2723",
+           "accent": "#E0D8C0"}
+    outfit = [("Bottom", bottom_shorts, "#5D4037"), ("Gloves", gloves_claws, "#E0D8C0")]
+    arm, poser, P, H, head = village_body("enemy", ENEMY_BODY, pal,
+                                          {"browThick": 2.0, "browTilt": 28, "eyes": "#C62828",
+                                           "eyeSize": 0.8, "mouth": 1.5, "lips": "#3A2A1A"}, outfit)
+    horns = Parts()
+    bone = material("#E0D8C0", 0.6)
+    for sx in (1, -1):
+        base = head.c + Vector((sx * head.side * 0.6, 0, head.top * 0.7))
+        horns.cone(base, base + Vector((sx * 0.1, 0.04, 0.16)), 0.035, 0.004, bone, "Head", 8)
+        tusk = head.surface(sx * 0.035, -0.07)
+        horns.cone(tusk, tusk + Vector((sx * 0.01, -0.01, 0.06)), 0.012, 0.002, bone, "Head", 6)
+    skinned("Horns", horns, arm)
+    hunch = {"Spine": (-12, 0, 0), "Chest": (-8, 0, 0), "Neck": (10, 0, 0), "Head": (12, 0, 0),
+             "ArmL": (0, 12, 0), "ArmR": (0, 12, 0)}
+    R = lambda p=None, lift=0.0, **a: relaxed(dict(p or {}, **a), hunch, lift)
+    events = {}
+    poser.clip("idle", cycle([(0, R(ArmL=8, ArmR=8, ForearmL=20, ForearmR=20)),
+                              (0.5, R(ArmL=5, ArmR=5, ForearmL=25, ForearmR=25, lift=-0.015))], 2.4), True)
+    walk = gait_keys(dict(WALK_CONTACT, ArmL=-20, ArmR=25, ForearmL=25, ForearmR=30),
+                     WALK_PASSING, 1.3, hunch)
+    poser.clip("walk", with_root(walk, (0, -1.2, 0)), True)
+    events["walk"] = [{"name": "footStep", "time": 0.0}, {"name": "footStep", "time": 0.65}]
+    run = gait_keys(RUN_CONTACT, RUN_PASSING, 0.8, hunch, 0.05)
+    poser.clip("run", with_root(run, (0, -3.2, 0)), True)
+    events["run"] = [{"name": "footStep", "time": 0.0}, {"name": "footStep", "time": 0.4}]
+    roar = dict(ArmL=70, ForearmL=40, ArmR=70, ForearmR=40, Torso=18, Head=-25, LegL=15, LegR=-10)
+    spread = {"ArmL": (0, 55, 0), "ArmR": (0, 55, 0)}
+    poser.clip("roar", [(0, R()), (0.4, relaxed(roar, dict(hunch, **spread))),
+                        (1.6, relaxed(dict(roar, Torso=22), dict(hunch, **spread))), (2.0, R())])
+    events["roar"] = [{"name": "SwitchToAttack", "time": 2.0}]
+    wind = dict(ArmR=150, ForearmR=50, ArmL=30, ForearmL=40, Torso=10, LegL=20, LegR=-15)
+    swipe = dict(ArmR=70, ForearmR=5, ArmL=20, ForearmL=40, Torso=-20, LegL=25, LegR=-15)
+    poser.clip("attack", [(0, R()), (0.35, R(wind)), (0.5, relaxed(swipe, dict(hunch, Chest=(-8, 0, -35)))),
+                          (0.8, relaxed(swipe, dict(hunch, Chest=(-8, 0, -35)))), (1.2, R())])
+    events["attack"] = [{"name": "ApplyDamage", "time": 0.5, "argument": 15.0}]
+    up = dict(ArmL=170, ForearmL=20, ArmR=170, ForearmR=20, Torso=12, LegL=15, LegR=-15)
+    smash = dict(ArmL=80, ForearmL=10, ArmR=80, ForearmR=10, Torso=-35, LegL=45, ShinL=-60, LegR=-20)
+    poser.clip("attack_2", [(0, R()), (0.5, R(up)), (0.75, R(smash)), (1.1, R(smash)), (1.4, R())])
+    events["attack_2"] = [{"name": "ApplyDamage", "time": 0.75, "argument": 25.0}]
+    poser.clip("hit", [(0, R()), (0.1, R(Torso=25, Head=25, ArmL=30, ArmR=-10, LegL=20)), (0.5, R())])
+    poser.clip("death", [(0, R()), (0.3, R(Torso=30, Head=30, ArmL=60, ArmR=40, LegL=30, ShinL=-50)),
+                         (0.9, relaxed(dict(Hips=80, Torso=10, ArmL=150, ArmR=120, LegL=20, LegR=5),
+                                       {}, 0.0)),
+                         (1.5, relaxed(dict(Hips=90, Torso=4, Head=-10, ArmL=160, ArmR=110, LegL=8,
+                                            ShinL=-10, LegR=0), {}, 0.0))])
+    kneel = dict(LegL=90, ShinL=-95, LegR=-10, ShinR=-100, Torso=-40, Head=30, ArmL=60, ForearmL=50,
+                 ArmR=60, ForearmR=50)
+    poser.clip("eat", cycle([(0, R(kneel)), (0.5, R(dict(kneel, Torso=-50, Head=40)))], 1.2), True)
+    rest_pose(arm)
+    path = os.path.join(OUT, "village", "enemy.glb")
+    export(path)
+    ragdoll = []
+    for b in arm.data.bones:
+        if b.name in ("Hips", "Spine", "Chest", "Head", "ArmL", "ForearmL", "ArmR", "ForearmR",
+                      "LegL", "ShinL", "LegR", "ShinR"):
+            r = {"Hips": ENEMY_BODY["depth"] * 0.6, "Spine": ENEMY_BODY["depth"] * 0.6,
+                 "Chest": ENEMY_BODY["shoulderWidth"] * 0.9, "Head": ENEMY_BODY["headSize"] * 0.6}
+            radius = r.get(b.name, (ENEMY_BODY["armRadii"][0] if "rm" in b.name else
+                                    ENEMY_BODY["legRadii"][0]) * 1.3)
+            ragdoll.append({"joint": b.name, "shape": "capsule", "radius": round(radius, 3),
+                            "length": round(b.length, 3), "head": b.name == "Head",
+                            "parent": b.parent.name if b.parent and b.parent.name != "root" else None})
+    return path, {"kind": "enemy", "name": "enemy", "events": events,
+                  "loops": ["idle", "walk", "run", "eat"],
+                  "attackClips": {"1": "attack", "2": "attack_2"}, "ragdoll": ragdoll,
+                  "attachments": {"rightHand": "HandR", "leftHand": "HandL", "head": "Head"}}
+
+
+# ---- Animals ------------------------------------------------------------------------------------
+#
+# A four-legged animal: spine from the rump (Hips) over "back" to the Chest, Neck and Head
+# forward (-Y), a Tail, and legs FrontLeg/FrontShin/FrontFoot and BackLeg/BackShin/BackFoot on
+# each side. Measures (metres): length (hip to shoulder), height (withers), girth (body radii),
+# leg (thickness), neck (length, angle from vertical), head (length, radius), tail.
+
+def quadruped(a):
+    L, Hh = a["length"], a["height"]
+    gw, gh = a["girth"]
+    lw = a.get("legSpread", gw * 0.55)
+    r = a["leg"]
+    hy, cy = L / 2, -L / 2
+    P = {}
+    P["rump"] = ((0, hy + gw * 0.35, Hh - gh * 0.3), (gw * 0.85, gh * 0.9))
+    P["hips"] = ((0, hy, Hh - gh * 0.25), (gw, gh))
+    P["belly"] = ((0, 0, Hh - gh * 0.4), (gw * a.get("belly", 1.05), gh * a.get("belly", 1.05)))
+    P["chest"] = ((0, cy, Hh - gh * 0.3), (gw * 0.95, gh * 1.05))
+    na = math.radians(a["neck"][1])
+    nb = Vector((0, cy - gw * 0.5, Hh - gh * 0.1))
+    nt = nb + Vector((0, -math.sin(na), math.cos(na))) * a["neck"][0]
+    hr = a["head"][1]
+    P["neckBase"] = (tuple(nb), (gw * 0.55, gh * 0.7))
+    P["neckTop"] = (tuple(nt), (hr * 0.8, hr * 0.9))
+    ha = math.radians(a.get("headAngle", 60))
+    muzzle = nt + Vector((0, -math.sin(ha), -math.cos(ha))) * a["head"][0]
+    P["skull"] = (tuple(nt + (muzzle - nt) * 0.25), (hr, hr * 1.05))
+    P["muzzle"] = (tuple(muzzle), (hr * a.get("muzzle", 0.62), hr * a.get("muzzle", 0.62) * 0.9))
+    tb = Vector(P["rump"][0]) + Vector((0, gw * 0.3, gh * 0.2))
+    tt = tb + Vector((0, a["tail"][0] * 0.5, -a["tail"][0] * 0.85))
+    P["tailBase"] = (tuple(tb), a["tail"][1])
+    P["tailTip"] = (tuple(tt), a["tail"][1] * 0.6)
+    for s, sx in (("L", 1), ("R", -1)):
+        x = sx * lw
+        fk = Hh * 0.5
+        P["shoulder" + s] = ((x, cy, Hh - gh * 0.5), r * 1.7)
+        P["elbow" + s] = ((x, cy + 0.02, fk), r * 1.05)
+        P["fetlock" + s] = ((x, cy, Hh * 0.12), r * 0.75)
+        P["hoof" + s] = ((x, cy - r * 0.3, r * 0.75), (r * 0.95, r * 0.95))
+        P["thigh" + s] = ((x, hy - 0.02, Hh - gh * 0.45), r * 2.0)
+        P["stifle" + s] = ((x, hy - gw * 0.25, Hh * 0.58), r * 1.2)
+        P["hock" + s] = ((x, hy + gw * 0.35, Hh * 0.3), r * 0.8)
+        P["hindFetlock" + s] = ((x, hy + gw * 0.3, Hh * 0.12), r * 0.75)
+        P["hindHoof" + s] = ((x, hy + gw * 0.3 - r * 0.3, r * 0.75), (r * 0.95, r * 0.95))
+    edges = [("hips", "rump"), ("hips", "belly"), ("belly", "chest"), ("chest", "neckBase"),
+             ("neckBase", "neckTop"), ("neckTop", "skull"), ("skull", "muzzle"),
+             ("rump", "tailBase"), ("tailBase", "tailTip")]
+    for s in "LR":
+        edges += [("chest", "shoulder" + s), ("shoulder" + s, "elbow" + s), ("elbow" + s, "fetlock" + s),
+                  ("fetlock" + s, "hoof" + s), ("hips", "thigh" + s), ("thigh" + s, "stifle" + s),
+                  ("stifle" + s, "hock" + s), ("hock" + s, "hindFetlock" + s),
+                  ("hindFetlock" + s, "hindHoof" + s)]
+    sk = Skeleton()
+    v = lambda n: Vector(P[n][0])
+    sk.add("root", None, (0, 0, 0), (0, -0.2, 0), deform=False)
+    sk.add("Hips", "root", v("hips") + Vector((0, gw * 0.3, 0)), (0, 0, Hh - gh * 0.3))
+    sk.add("back", "Hips", (0, 0, Hh - gh * 0.3), (0, cy * 0.7, Hh - gh * 0.3))
+    sk.add("Chest", "back", (0, cy * 0.7, Hh - gh * 0.3), v("neckBase"))
+    sk.add("Neck", "Chest", v("neckBase"), v("neckTop"))
+    sk.add("Head", "Neck", v("neckTop"), v("muzzle"))
+    sk.add("Tail", "Hips", v("tailBase"), v("tailTip"))
+    for s in "LR":
+        sk.add("FrontLeg" + s, "Chest", v("shoulder" + s) + Vector((0, 0, gh * 0.3)), v("elbow" + s))
+        sk.add("FrontShin" + s, "FrontLeg" + s, v("elbow" + s), v("fetlock" + s))
+        sk.add("FrontFoot" + s, "FrontShin" + s, v("fetlock" + s), v("hoof" + s) - Vector((0, 0, r * 0.7)))
+        sk.add("BackLeg" + s, "Hips", v("thigh" + s) + Vector((0, 0, gh * 0.2)), v("stifle" + s))
+        sk.add("BackShin" + s, "BackLeg" + s, v("stifle" + s), v("hock" + s))
+        sk.add("BackFoot" + s, "BackShin" + s, v("hock" + s), v("hindHoof" + s) - Vector((0, 0, r * 0.7)))
+    contacts = []
+    for s in "LR":
+        contacts += [("FrontFoot" + s, tuple(v("hoof" + s) - Vector((0, 0, r * 0.75)))),
+                     ("BackFoot" + s, tuple(v("hindHoof" + s) - Vector((0, 0, r * 0.75)))),
+                     ("Chest", (0, cy, Hh - gh * 1.3)), ("Head", tuple(v("muzzle") - Vector((0, 0, hr * 0.6))))]
+    return sk, P, edges, contacts
+
+
+def animal_eyes(parts, P, a, bone="Head"):
+    hr = a["head"][1]
+    s = Vector(P["skull"][0])
+    white = material("#F2EFE6", 0.4)
+    dark = material(a.get("eyes", "#1A1410"), 0.25)
+    for sx in (1, -1):
+        e = s + Vector((sx * hr * 0.78, -hr * 0.25, hr * 0.35))
+        parts.sphere(e, (hr * 0.2,) * 3, white, bone, 8, 6)
+        parts.sphere(e + Vector((sx * hr * 0.1, -hr * 0.05, 0)), (hr * 0.13,) * 3, dark, bone, 8, 6)
+
+
+def build_animal(a):
+    reset()
+    bpy.context.scene.render.fps = MOVE_FPS
+    sk, P, edges, contacts = quadruped(a)
+    arm = build_armature(a["name"], sk)
+    parts = Parts()
+    parts.skin(graph_from(P, edges), material(a["coat"], 0.85), budget=a.get("budget", 2600))
+    hooves = material(a.get("hooves", "#2B2118"), 0.6)
+    for s in "LR":
+        for n, bone in (("hoof" + s, "FrontFoot" + s), ("hindHoof" + s, "BackFoot" + s)):
+            c = Vector(P[n][0])
+            rr = a["leg"]
+            parts.cone(c - Vector((0, 0, rr * 0.78)), c - Vector((0, 0, rr * 0.05)), rr * 1.15, rr * 1.0,
+                       hooves, bone, 8)
+    animal_eyes(parts, P, a)
+    if a.get("extras"):
+        a["extras"](parts, P, a)
+    # Patches of a second coat colour painted on the body's own faces.
+    if a.get("patches"):
+        parts.paint(a["patches"], material(a["patchColour"], 0.85))
+    ob = skinned("Body", parts, arm)
+    if a.get("saddle"):
+        a["saddle"](arm, P, a, ob)
+    poser = Poser(arm, sk, contacts)
+    info = a["clips"](poser, a)
+    rest_pose(arm)
+    path = os.path.join(OUT, "village", a["name"] + ".glb")
+    export(path)
+    extra = {"kind": "animal", "name": a["name"], "attachments": {"head": "Head", "back": "back"}}
+    extra.update(info)
+    return path, extra
+
+
+def legs_pose(phase, swing, lift_bend, t, hind_sign=1.0):
+    """Leg angles at time fraction t for legs with the given phases: a swing forward and back
+    and a bend while the leg is carried forward."""
+    p = {}
+    for leg, ph in phase.items():
+        a = 2 * math.pi * (t - ph)
+        front = leg.startswith("Front")
+        s = leg[-1]
+        forward = math.cos(a)
+        carried = max(0.0, math.sin(a))
+        p[("FrontLeg" if front else "BackLeg") + s] = swing * forward
+        if front:
+            p["FrontShin" + s] = -lift_bend * carried
+            p["FrontFoot" + s] = -lift_bend * 0.6 * carried
+        else:
+            p["BackShin" + s] = lift_bend * 0.5 * carried * hind_sign
+            p["BackFoot" + s] = -lift_bend * 0.9 * carried
+    return p
+
+
+WALK_PHASES = {"BackL": 0.0, "FrontL": 0.25, "BackR": 0.5, "FrontR": 0.75}
+TROT_PHASES = {"FrontL": 0.0, "BackR": 0.0, "FrontR": 0.5, "BackL": 0.5}
+GALLOP_PHASES = {"BackL": 0.0, "BackR": 0.1, "FrontL": 0.45, "FrontR": 0.55}
+
+
+def gait_clip(poser, name, phases, duration, travel, swing, bend, extra=None, steps=8, lift=0.0,
+              spine=0.0):
+    keys = []
+    for i in range(steps + 1):
+        t = i / steps
+        p = legs_pose(phases, swing, bend, t)
+        p["back"] = spine * math.sin(2 * math.pi * t)
+        p["Chest"] = -spine * math.sin(2 * math.pi * t)
+        for k, v in (extra(t) if callable(extra) else (extra or {})).items():
+            p[k] = add(p.get(k, 0), v)
+        up = lift * max(0.0, math.sin(2 * math.pi * (t - 0.3))) if lift else 0.0
+        p["_lift"] = up
+        p["_root"] = (0, -travel * t, 0)
+        keys.append((t * duration, p))
+    poser.clip(name, keys, True)
+
+
+def stand(extra=None):
+    p = {}
+    for k, v in (extra or {}).items():
+        p[k] = v
+    return p
+
+
+def horse_extras(parts, P, a):
+    mane = material(a["mane"], 0.9)
+    nb, nt = Vector(P["neckBase"][0]), Vector(P["neckTop"][0])
+    for i in range(6):
+        f = i / 5
+        c = nb + (nt - nb) * f + Vector((0, 0.1 - f * 0.02, 0.14 - f * 0.03))
+        parts.box(c, (0.05, 0.14, 0.16), mane, "Neck" if f < 0.9 else "Head", rot=(-30, 0, 0))
+    tb = Vector(P["tailBase"][0])
+    parts.cone(tb, tb + Vector((0, 0.18, -0.65)), 0.07, 0.03, mane, "Tail", 8)
+    s = Vector(P["skull"][0])
+    for sx in (1, -1):
+        parts.cone(s + Vector((sx * 0.06, 0.06, 0.1)), s + Vector((sx * 0.08, 0.1, 0.25)), 0.035, 0.005,
+                   material(a["coat"], 0.85), "Head", 6)
+
+
+def horse_saddle(arm, P, a, body):
+    parts = Parts()
+    bvh = BVHTree.FromPolygons([v.co.copy() for v in body.data.vertices],
+                               [tuple(p.vertices) for p in body.data.polygons])
+    top = bvh.ray_cast(Vector((0, 0, 3)), Vector((0, 0, -1)), 5)[0]
+    centre = Vector((0, 0, a["height"] - a["girth"][1] * 0.3))
+    side = bvh.ray_cast(centre + Vector((2, 0, 0)), Vector((-1, 0, 0)), 5)[0].x
+    leather = material("#5D3A1A", 0.6)
+    # The blanket: the top of an ellipsoid just outside the body, hanging down the flanks.
+    bm = bmesh.new()
+    bmesh.ops.create_uvsphere(bm, u_segments=16, v_segments=10, radius=1.0)
+    bmesh.ops.delete(bm, geom=[v for v in bm.verts if v.co.z < 0.45], context="VERTS")
+    rz = top.z - centre.z
+    for v in bm.verts:
+        v.co = centre + Vector((v.co.x * (side + 0.02), v.co.y * 0.34, v.co.z * (rz + 0.02)))
+    me = bpy.data.meshes.new("blanket")
+    bm.to_mesh(me)
+    bm.free()
+    ob = link(bpy.data.objects.new("blanket", me))
+    ob.modifiers.new("solid", "SOLIDIFY").thickness = 0.015
+    result = bpy.data.meshes.new_from_object(ob.evaluated_get(bpy.context.evaluated_depsgraph_get()))
+    bpy.data.objects.remove(ob)
+    bpy.data.meshes.remove(me)
+    parts.mesh(result, material("#8E2C2C", 0.9), "back")
+    seat = top + Vector((0, 0, 0.04))
+    parts.box(seat, (0.34, 0.5, 0.07), leather, "back", bevel=0.02)
+    parts.box(seat + Vector((0, -0.22, 0.06)), (0.18, 0.07, 0.1), leather, "back", bevel=0.02)
+    parts.box(seat + Vector((0, 0.24, 0.04)), (0.3, 0.05, 0.08), leather, "back", bevel=0.02)
+    for sx in (1, -1):
+        parts.box(Vector((sx * (side + 0.035), 0, top.z - 0.3)), (0.015, 0.04, 0.55), leather, "back")
+        parts.box(Vector((sx * (side + 0.045), 0, top.z - 0.6)), (0.03, 0.1, 0.025),
+                  material("#9E9E9E", 0.3, 0.9), "back")
+    skinned("saddle", parts, arm)
+    # Where a rider stands to mount and lands after dismounting: beside the horse's left flank.
+    point = bpy.data.objects.new("horseMountPoint", None)
+    link(point)
+    point.parent = arm
+    point.parent_type = "BONE"
+    point.parent_bone = "root"
+    # A bone parent places the child at the bone's tail; put the point back on the ground.
+    bpy.context.view_layer.update()
+    point.matrix_world = Matrix.Translation((0.75, 0.0, 0.0))
+
+
+def horse_clips(poser, a):
+    poser.clip("idle", cycle([(0, stand()), (0.5, stand({"Neck": 4, "Head": -4, "Tail": (0, 0, 10)}))], 3.0), True)
+    gait_clip(poser, "walk", WALK_PHASES, 1.0, 3.0, 18, 45, lambda t: {"Neck": 4 * math.sin(4 * math.pi * t)})
+    gait_clip(poser, "run", GALLOP_PHASES, 0.6, 4.8, 32, 70, lambda t: {"Neck": 10 * math.sin(2 * math.pi * t)},
+              lift=0.12, spine=6)
+    for name, sign in (("turn_left", 1), ("turn_right", -1)):
+        keys = []
+        for i in range(9):
+            t = i / 8
+            p = legs_pose(WALK_PHASES, 10, 40, t)
+            p["Neck"] = (0, 0, sign * 12)
+            p["Head"] = (0, 0, sign * 8)
+            p["root"] = (0, 0, sign * 60 * t)
+            keys.append((t * 1.0, p))
+        poser.clip(name, keys, True)
+    poser.clip("eat", cycle([(0, stand({"Neck": -70, "Head": -20})), (0.5, stand({"Neck": -74, "Head": -26}))], 2.0), True)
+    return {"loops": ["idle", "walk", "run", "turn_left", "turn_right", "eat"],
+            "events": {"walk": [{"name": "footStep", "time": 0.0}, {"name": "footStep", "time": 0.5}],
+                       "run": [{"name": "footStep", "time": 0.0}, {"name": "footStep", "time": 0.3}]},
+            "attachments": {"head": "Head", "back": "back", "rider": "back", "saddle": "saddle",
+                            "mountPoint": "horseMountPoint"},
+            "riderOffset": [0, 0.1, 0],
+            "notes": "turn clips turn the root 60 degrees a second (the rate the horse steers at); "
+                     "horseMountPoint is a child node of the root joint, on the ground beside the "
+                     "left flank, facing forward"}
+
+
+def grazer_clips(poser, a):
+    walk_time = a.get("walkTime", 1.2)
+    poser.clip("idle", cycle([(0, stand()), (0.5, stand({"Head": 6, "Tail": (0, 0, 15)}))], 3.0), True)
+    gait_clip(poser, "walk", WALK_PHASES, walk_time, a.get("walkTravel", 1.0), 16, 40)
+    poser.clip("eat", cycle([(0, stand({"Neck": -55, "Head": -25})),
+                             (0.35, stand({"Neck": -58, "Head": -32})),
+                             (0.7, stand({"Neck": -55, "Head": -22, "Tail": (0, 0, 20)}))], 2.4), True)
+    return {"loops": ["idle", "walk", "eat"]}
+
+
+def dog_clips(poser, a):
+    poser.clip("idle", cycle([(0, stand({"Tail": (0, 0, 25)})), (0.5, stand({"Tail": (0, 0, -25)}))], 0.6), True)
+    gait_clip(poser, "walk", TROT_PHASES, 0.5, 1.5, 28, 60, {"Tail": (20, 0, 0)})
+    gait_clip(poser, "run", GALLOP_PHASES, 0.4, 2.4, 40, 70, {"Tail": (30, 0, 0)}, lift=0.06, spine=10)
+    sit = {"Hips": -35, "BackLegL": 90, "BackLegR": 90, "BackShinL": -150, "BackShinR": -150,
+           "BackFootL": 95, "BackFootR": 95, "Chest": 10, "Neck": 20, "FrontLegL": 35, "FrontLegR": 35}
+    poser.clip("sit", [(0, stand()), (0.5, stand(sit))])
+    return {"loops": ["idle", "walk", "run"],
+            "speedClips": {"0": "idle", "3": "walk", "6": "run"},
+            "events": {"walk": [{"name": "footStep", "time": 0.0}], "run": [{"name": "footStep", "time": 0.0}]}}
+
+
+def dog_extras(parts, P, a):
+    s = Vector(P["skull"][0])
+    ear = material(a["patchColour"], 0.9)
+    for sx in (1, -1):
+        parts.box(s + Vector((sx * 0.07, 0.03, 0.08)), (0.05, 0.02, 0.1), ear, "Head", rot=(0, sx * 25, 0))
+    m = Vector(P["muzzle"][0])
+    parts.sphere(m + Vector((0, -0.045, 0.015)), (0.022,) * 3, material("#1A1A1A", 0.3), "Head", 8, 6)
+
+
+def cow_extras(parts, P, a):
+    s = Vector(P["skull"][0])
+    hornm = material("#E8E0C8", 0.5)
+    for sx in (1, -1):
+        parts.cone(s + Vector((sx * 0.1, 0.06, 0.12)), s + Vector((sx * 0.22, 0.04, 0.2)), 0.03, 0.006, hornm, "Head", 8)
+        parts.box(s + Vector((sx * 0.16, 0.08, 0.04)), (0.1, 0.03, 0.06), material(a["coat"], 0.85), "Head",
+                  rot=(0, sx * 20, 0))
+    m = Vector(P["muzzle"][0])
+    parts.sphere(m + Vector((0, -0.03, -0.01)), (0.12, 0.07, 0.09), material("#E6A3A3", 0.7), "Head", 10, 6)
+    tt = Vector(P["tailTip"][0])
+    parts.sphere(tt + Vector((0, 0.0, -0.05)), (0.04, 0.04, 0.07), material("#2B2118", 0.9), "Tail", 8, 6)
+    b = Vector(P["belly"][0])
+    parts.sphere(b + Vector((0, 0.15, -a["girth"][1] * 0.95)), (0.09, 0.09, 0.07), material("#E6A3A3", 0.7),
+                 "Hips", 8, 6)
+
+
+def sheep_extras(parts, P, a):
+    wool = material("#F1EEE6", 1.0)
+    for n, bone, k in (("hips", "Hips", 1.25), ("belly", "back", 1.3), ("chest", "Chest", 1.25), ("rump", "Hips", 1.2)):
+        c = Vector(P[n][0])
+        rx, ry = P[n][1]
+        parts.sphere(c, (rx * k, rx * k * 1.1, ry * k), wool, bone, 12, 8)
+    s = Vector(P["skull"][0])
+    for sx in (1, -1):
+        parts.box(s + Vector((sx * 0.08, 0.02, 0.03)), (0.09, 0.03, 0.04), material(a["coat"], 0.85), "Head",
+                  rot=(0, sx * 30, -10))
+
+
+ANIMALS = [
+    {"name": "horse", "length": 1.2, "height": 1.45, "girth": (0.3, 0.36), "leg": 0.068,
+     "neck": (0.62, 48), "head": (0.52, 0.12), "headAngle": 62, "tail": (0.3, 0.05), "belly": 1.1,
+     "coat": "#8B5A2B", "mane": "#2B1B10", "patches": lambda c: c.z < 0.35, "patchColour": "#F1EEE6",
+     "extras": horse_extras, "saddle": horse_saddle, "clips": horse_clips, "budget": 3000},
+    {"name": "dog", "length": 0.46, "height": 0.46, "girth": (0.12, 0.13), "leg": 0.034,
+     "neck": (0.13, 55), "head": (0.2, 0.08), "headAngle": 88, "muzzle": 0.5, "tail": (0.28, 0.025),
+     "coat": "#C58B4A", "patches": lambda c: c.z < 0.28 and c.y < 0, "patchColour": "#4A3222",
+     "extras": dog_extras, "clips": dog_clips, "budget": 2200},
+    {"name": "cow", "length": 1.0, "height": 1.3, "girth": (0.32, 0.36), "leg": 0.06,
+     "neck": (0.35, 70), "head": (0.45, 0.14), "headAngle": 70, "tail": (0.7, 0.03), "belly": 1.15,
+     "coat": "#F2EFE8", "patches": lambda c: (math.sin(c.y * 9) + math.sin(c.z * 7 + c.x * 5)) > 1.0,
+     "patchColour": "#2B2B2B", "extras": cow_extras, "clips": grazer_clips, "walkTravel": 1.1,
+     "walkTime": 1.3, "budget": 2800},
+    {"name": "sheep", "length": 0.55, "height": 0.72, "girth": (0.2, 0.22), "leg": 0.03,
+     "neck": (0.18, 50), "head": (0.24, 0.08), "headAngle": 70, "tail": (0.12, 0.04),
+     "coat": "#3A322C", "extras": sheep_extras, "clips": grazer_clips, "walkTravel": 0.7,
+     "walkTime": 1.0, "budget": 2000},
+]
+
+
+def build_crow():
+    reset()
+    bpy.context.scene.render.fps = MOVE_FPS
+    z = 0.16
+    sk = Skeleton()
+    sk.add("root", None, (0, 0, 0), (0, -0.1, 0), deform=False)
+    sk.add("Hips", "root", (0, 0.05, z), (0, -0.05, z + 0.02))
+    sk.add("Neck", "Hips", (0, -0.05, z + 0.02), (0, -0.09, z + 0.07))
+    sk.add("Head", "Neck", (0, -0.09, z + 0.07), (0, -0.17, z + 0.07))
+    sk.add("Tail", "Hips", (0, 0.05, z), (0, 0.2, z - 0.03))
+    for s, sx in (("L", 1), ("R", -1)):
+        sk.add("Wing" + s, "Hips", (sx * 0.05, -0.03, z + 0.03), (sx * 0.2, 0.0, z + 0.03))
+        sk.add("WingTip" + s, "Wing" + s, (sx * 0.2, 0.0, z + 0.03), (sx * 0.36, 0.04, z + 0.03))
+        sk.add("Leg" + s, "Hips", (sx * 0.025, 0.02, z - 0.03), (sx * 0.025, 0.0, 0.0))
+    arm = build_armature("crow", sk)
+    black = material("#1E1F26", 0.6)
+    parts = Parts()
+    g = Graph()
+    g.chain(["tail", "body", "chest", "neck", "head"],
+            [(0, 0.1, z - 0.005), (0, 0.03, z), (0, -0.04, z + 0.015), (0, -0.08, z + 0.05), (0, -0.11, z + 0.075)],
+            [(0.03, 0.025), (0.055, 0.05), (0.05, 0.048), (0.032, 0.03), (0.036, 0.034)])
+    parts.skin(g, black, budget=900)
+    parts.box((0, 0.17, z - 0.02), (0.08, 0.14, 0.012), black, "Tail", rot=(8, 0, 0))
+    parts.cone((0, -0.135, z + 0.07), (0, -0.19, z + 0.06), 0.014, 0.002, material("#2A2A2A", 0.3), "Head", 6)
+    for sx in (1, -1):
+        s = "L" if sx > 0 else "R"
+        parts.sphere((sx * 0.026, -0.12, z + 0.085), (0.007,) * 3, material("#D9C27A", 0.3), "Head", 6, 5)
+        parts.box((sx * 0.125, -0.015, z + 0.03), (0.15, 0.1, 0.01), black, "Wing" + s, rot=(0, 0, sx * 8))
+        parts.box((sx * 0.28, 0.03, z + 0.03), (0.17, 0.08, 0.008), black, "WingTip" + s, rot=(0, 0, sx * 18))
+        parts.cone((sx * 0.025, 0.015, z - 0.04), (sx * 0.025, 0.0, 0.005), 0.006, 0.004, material("#3A3A3A", 0.5),
+                   "Leg" + s, 5)
+        parts.box((sx * 0.025, -0.01, 0.004), (0.02, 0.05, 0.006), material("#3A3A3A", 0.5), "Leg" + s)
+    skinned("Body", parts, arm)
+    poser = Poser(arm, sk, [("LegL", (0.025, 0.0, 0.0)), ("LegR", (-0.025, 0.0, 0.0))])
+    folded = {"WingL": (0, -10, 80), "WingTipL": (0, 0, 150), "WingR": (0, -10, -80), "WingTipR": (0, 0, -150)}
+    poser.clip("idle", cycle([(0, dict(folded)), (0.3, dict(folded, Neck=-10, Head=-15)),
+                              (0.45, dict(folded)), (0.7, dict(folded, Tail=8))], 2.0), True)
+    poser.clip("peck", [(0, dict(folded)), (0.15, dict(folded, Neck=-60, Head=-30, Hips=-10)), (0.3, dict(folded))])
+    tuck = {"LegL": 60, "LegR": 60}
+    up = {"WingL": (0, 45, 0), "WingTipL": (0, 20, 0), "WingR": (0, 45, 0), "WingTipR": (0, 20, 0)}
+    down = {"WingL": (0, -35, 0), "WingTipL": (0, -15, 0), "WingR": (0, -35, 0), "WingTipR": (0, -15, 0)}
+    fly = lambda w, dz: dict(w, **tuck, _ground=False, _hips=(0, 0, dz))
+    poser.clip("fly", cycle([(0, fly(up, 0.0)), (0.5, fly(down, 0.015))], 0.36), True)
+    rest_pose(arm)
+    path = os.path.join(OUT, "village", "crow.glb")
+    export(path)
+    return path, {"kind": "animal", "name": "crow", "loops": ["idle", "fly"],
+                  "attachments": {"head": "Head"}}
+
+
+VILLAGE = ["player", "villager_smith", "villager_sweeper", "villager_porter", "horse", "dog",
+           "cow", "sheep", "crow", "enemy"]
+
+
+def build_village(name):
+    if name == "player":
+        return build_player()
+    if name == "enemy":
+        return build_enemy()
+    if name == "crow":
+        return build_crow()
+    for v in VILLAGERS:
+        if v["name"] == name:
+            return build_villager(v)
+    for a in ANIMALS:
+        if a["name"] == name:
+            return build_animal(a)
+    raise ValueError(name)
+
+
 # ---- Manifest, contact sheets, main -------------------------------------------------------------
 
 def manifest_entry(path, extra):
@@ -1708,7 +2433,7 @@ def write_manifest(entries):
         f.write("\n")
 
 
-def place(path, x, yaw=0.0, show=None, clip=None, frame=None, y=0.0):
+def place(path, x, yaw=0.0, show=None, clip=None, frame=None, y=0.0, hide=()):
     """Imports a model for a contact sheet at x, turned by yaw degrees; only `show` meshes
     render; `clip` poses it at `frame`."""
     objects = import_glb(path)
@@ -1719,6 +2444,8 @@ def place(path, x, yaw=0.0, show=None, clip=None, frame=None, y=0.0):
     for o in objects:
         if o.type == "MESH" and show is not None:
             o.hide_render = o.name.split(".")[0] not in show
+        if o.type == "MESH" and o.name.split(".")[0] in hide:
+            o.hide_render = True
     arm = next((o for o in objects if o.type == "ARMATURE"), None)
     if arm is not None:
         if arm.animation_data is None:
@@ -1746,6 +2473,12 @@ def main():
         if only and fighter["name"].lower() not in only:
             continue
         path, extra = build_fighter(fighter, T)
+        entries.append(manifest_entry(path, extra))
+        print("built", path, os.path.getsize(path), "bytes")
+    for name in ([] if option("--sheets-only") else VILLAGE):
+        if only and name not in only:
+            continue
+        path, extra = build_village(name)
         entries.append(manifest_entry(path, extra))
         print("built", path, os.path.getsize(path), "bytes")
     if entries:
@@ -1787,8 +2520,57 @@ def sheet_one(directory, name):
     render(os.path.join(directory, name + ".png"))
 
 
+def village_sheets(directory, manifest):
+    cast = [manifest["village/%s.glb" % n] for n in VILLAGE if "village/%s.glb" % n in manifest]
+    if not cast:
+        return
+    widths = {"horse": 2.6, "cow": 2.4, "sheep": 1.4, "dog": 1.2, "crow": 0.8, "enemy": 1.9}
+    props = ["prop_hammer", "prop_broom", "prop_crate"]
+    reset()
+    render_setup(2400, 700)
+    x = 0.0
+    for e in cast:
+        w = widths.get(e["name"], 1.3)
+        place(os.path.join(OUT, e["file"]), x + w / 2, 50 if e["kind"] == "animal" else 25, None,
+              "idle", 1, hide=props)
+        x += w
+    camera((x / 2, -14, 1.6), (x / 2, 0, 0.85), ortho=x)
+    render(os.path.join(directory, "village.png"))
+    # Moments of the clips: a rider on the walking horse, the enemy roaring and striking, the
+    # smith hammering, the sweeper sweeping, the porter carrying, the dog running, the crow
+    # flying, the player running and mounting.
+    reset()
+    render_setup(2400, 700)
+    horse = manifest.get("village/horse.glb")
+    player = manifest.get("village/player.glb")
+    x = 1.4
+    if horse and player:
+        objects = place(os.path.join(OUT, horse["file"]), x, 60, None, "walk", 10)
+        arm = next(o for o in objects if o.type == "ARMATURE")
+        bpy.context.view_layer.update()
+        back = arm.matrix_world @ arm.pose.bones["back"].head
+        rider = place(os.path.join(OUT, player["file"]), 0, 60, None, "ride", 10)
+        root = [o for o in rider if o.parent is None][0]
+        root.location = back + Vector((0, 0, 0.1))
+    moments = [("enemy", "roar", 40, 25), ("enemy", "attack", 30, 40), ("villager_smith", "hammering", 30, 25),
+               ("villager_sweeper", "sweeping", 20, 25), ("villager_porter", "carrying", 20, 60),
+               ("dog", "run", 10, 70), ("crow", "fly", 5, 30), ("player", "run", 20, 70),
+               ("player", "mount", 70, 30), ("player", "jump_over", 24, 80)]
+    x += 2.4
+    for name, clip, frame, yaw in moments:
+        e = manifest.get("village/%s.glb" % name)
+        if e:
+            keep = e.get("props", {})
+            place(os.path.join(OUT, e["file"]), x, yaw, None, clip, frame,
+                  hide=[p for p, c in keep.items() if c != clip])
+            x += 1.6 if name == "enemy" else 1.3
+    camera((x / 2, -14, 1.6), (x / 2, 0, 0.9), ortho=x)
+    render(os.path.join(directory, "village-moves.png"))
+
+
 def sheets(directory):
     manifest = {e["file"]: e for e in json.load(open(os.path.join(OUT, "manifest.json")))["models"]}
+    village_sheets(directory, manifest)
     fighters = [e for e in manifest.values() if e["kind"] == "fighter"]
     if fighters:
         reset()
