@@ -740,10 +740,29 @@ def face(parts, head, hs, pal, look):
                    hs * 0.09, hs * 0.02, c, "Head", 6)
 
 
+def trim_covered(body_ob, b, P, H):
+    """Every bottom covers the hips and the upper thighs: once the clothing has taken its
+    weights from the whole body, the skin there is left out, so it never shows through the
+    cloth when the legs swing."""
+    top = Vector(P["thighL"][0]).z + 0.04
+    low = H["waist"] - 0.045
+    reach = b["hipWidth"] + b["legRadii"][0] * 1.6
+    bm = bmesh.new()
+    bm.from_mesh(body_ob.data)
+    covered = [f for f in bm.faces if top < f.calc_center_median().z < low
+               and abs(f.calc_center_median().x) < reach]
+    bmesh.ops.delete(bm, geom=covered, context="FACES")
+    loose = [v for v in bm.verts if not v.link_faces]
+    bmesh.ops.delete(bm, geom=loose, context="VERTS")
+    bm.to_mesh(body_ob.data)
+    bm.free()
+    body_ob.data.update()
+
+
 def fighter_body(b, pal, look, arm, P, H):
     """The skin body with underwear, belt, face and hands; returns (object, Head)."""
     parts = Parts()
-    body = skin_mesh(graph_from(P, BODY_EDGES), budget=look.get("bodyBudget", 3000))
+    body = skin_mesh(graph_from(P, BODY_EDGES), budget=look.get("bodyBudget", 2700))
     head = Head(body, P)
     parts.mesh(body, material(pal["skin"], 0.65))
     # Underwear is a band of the body's own faces, so it never sinks inside it.
@@ -950,6 +969,7 @@ def camera(location, target, ortho=None, lens=50):
 
 
 def render(path):
+    bpy.context.scene.frame_set(SHEET_FRAME)
     bpy.context.scene.render.filepath = path
     bpy.ops.render.render(write_still=True)
 
@@ -1150,11 +1170,11 @@ def legs_shell(P, scale, grow, to="ankle", flare=None, pelvis=1.0):
 
 def bottom_pants(parts, P, b, head, colour, pal):
     radius = None
-    parts.skin(legs_shell(P, 1.12, 0.012), material(colour, 0.85), budget=1200)
+    parts.skin(legs_shell(P, 1.16, 0.02), material(colour, 0.85), budget=1200)
 
 
 def bottom_shorts(parts, P, b, head, colour, pal):
-    parts.skin(legs_shell(P, 1.2, 0.014, to="thigh"), material(colour, 0.8), budget=800)
+    parts.skin(legs_shell(P, 1.22, 0.02, to="thigh"), material(colour, 0.8), budget=800)
 
 
 def bottom_hakama(parts, P, b, head, colour, pal):
@@ -1163,7 +1183,7 @@ def bottom_hakama(parts, P, b, head, colour, pal):
 
 
 def bottom_tights(parts, P, b, head, colour, pal):
-    parts.skin(legs_shell(P, 1.04, 0.006), material(colour, 0.5), budget=1100)
+    parts.skin(legs_shell(P, 1.08, 0.012), material(colour, 0.5), budget=1100)
     m = material(shade(colour, 0.5), 0.6)
     sides(lambda side, sx: parts.sphere(pt(P, "knee" + side) + Vector((0, -rad(P, "knee" + side)[0] * 0.75, 0)),
                                         (rad(P, "knee" + side)[0] * 0.9,) * 2 + (rad(P, "knee" + side)[0] * 1.0,),
@@ -1353,14 +1373,28 @@ def describe(path):
     root = next(i for i in skin["joints"] if doc["nodes"][i]["name"] == "root")
     clips = []
     for anim in doc.get("animations", []):
-        duration, travel = 0.0, [0.0, 0.0, 0.0]
+        duration, travel, turn = 0.0, [0.0, 0.0, 0.0], 0.0
         for ch in anim["channels"]:
             sampler = anim["samplers"][ch["sampler"]]
             duration = max(duration, doc["accessors"][sampler["input"]]["max"][0])
-            if ch["target"].get("node") == root and ch["target"]["path"] == "translation":
-                values = accessor_values(doc, binary, sampler["output"])
+            if ch["target"].get("node") != root:
+                continue
+            values = accessor_values(doc, binary, sampler["output"])
+            if sampler["interpolation"] == "CUBICSPLINE":
+                values = values[1::3]  # in-tangent, value, out-tangent per key
+            if ch["target"]["path"] == "translation":
                 travel = [round(values[-1][i] - values[0][i], 4) for i in range(3)]
-        clips.append({"name": anim["name"], "duration": round(duration, 4), "rootTravel": travel})
+            elif ch["target"]["path"] == "rotation":
+                a, b = Quaternion((values[0][3], *values[0][:3])), Quaternion((values[-1][3], *values[-1][:3]))
+                delta = b @ a.inverted()
+                if delta.w < 0:
+                    delta.negate()
+                # Yaw about +Y (glTF up) in the model's space, degrees, positive turning left.
+                turn = round(math.degrees(2 * math.atan2(delta.y, delta.w)), 2)
+        clip = {"name": anim["name"], "duration": round(duration, 4), "rootTravel": travel}
+        if turn:
+            clip["rootTurn"] = turn
+        clips.append(clip)
     meshes = {}
     for node in doc["nodes"]:
         if "mesh" in node:
@@ -1627,12 +1661,11 @@ def fighter_clips(poser, fighter, record, T):
 # What the templates do not say about a face and build.
 LOOKS = {
     "Kaede": {"browTilt": 10},
-    "Brann": {"beard": True, "browThick": 1.4, "browTilt": 16, "eyeSize": 0.9, "chestDepth": 1.15,
-              "bodyBudget": 3400},
+    "Brann": {"beard": True, "browThick": 1.4, "browTilt": 16, "eyeSize": 0.9, "chestDepth": 1.15},
     "Rika": {"eyeSize": 1.2, "browTilt": -4, "browLength": 0.9, "lips": "#D0707A", "mouth": 0.8},
     "Dmitri": {"goatee": True, "browTilt": 20, "eyes": "#3A4A5A"},
     "Moku": {"browThick": 1.8, "browLength": 1.25, "browTilt": 6, "eyeSize": 0.85, "belly": 1.28,
-             "neck": 1.6, "bodyBudget": 3400},
+             "neck": 1.6},
     "Vesper": {"eyeSize": 1.1, "browTilt": 22, "lips": "#8E2C48", "eyes": "#3B5F2A"},
 }
 
@@ -1652,6 +1685,7 @@ def build_fighter(fighter, T):
     arm = build_armature(name, skeleton)
     body_ob, head = fighter_body(body, fighter["palette"], look, arm, P, H)
     slots = dress(fighter, P, head, arm, body_ob)
+    trim_covered(body_ob, body, P, H)
     poser = Poser(arm, skeleton, contacts)
     info = fighter_clips(poser, fighter, record, T)
     rest_pose(arm)
@@ -1753,6 +1787,7 @@ def village_body(name, body, pal, look, outfit):
         parts = Parts()
         fn(parts, P, body, head, colour, pal)
         skinned(mesh_name, parts, arm, source=body_ob)
+    trim_covered(body_ob, body, P, H)
     return arm, Poser(arm, skeleton, contacts), P, H, head
 
 
@@ -2433,6 +2468,9 @@ def write_manifest(entries):
         f.write("\n")
 
 
+SHEET_FRAME = 500
+
+
 def place(path, x, yaw=0.0, show=None, clip=None, frame=None, y=0.0, hide=()):
     """Imports a model for a contact sheet at x, turned by yaw degrees; only `show` meshes
     render; `clip` poses it at `frame`."""
@@ -2454,13 +2492,19 @@ def place(path, x, yaw=0.0, show=None, clip=None, frame=None, y=0.0, hide=()):
         if clip:
             action = next((a for a in bpy.data.actions if a.name.split("_" + arm.name)[0] == clip
                            or a.name == clip), None)
-        arm.animation_data.action = action
+        arm.animation_data.action = None
         if action is None:
             for pb in arm.pose.bones:
                 pb.rotation_quaternion = Quaternion()
                 pb.location = (0, 0, 0)
         else:
-            bpy.context.scene.frame_set(int(frame or 1))
+            # Every model of a sheet renders at one scene frame: an NLA strip shifts each clip
+            # so that frame shows its own moment.
+            track = arm.animation_data.nla_tracks.new()
+            start = action.frame_range[0]
+            strip = track.strips.new(action.name, int(SHEET_FRAME - (frame or 1) + 1 + start), action)
+            strip.extrapolation = "HOLD"
+            bpy.context.scene.frame_set(SHEET_FRAME)
     return objects
 
 
@@ -2586,18 +2630,22 @@ def sheets(directory):
         render_setup(2400, 760)
         for i, e in enumerate(fighters):
             path = os.path.join(OUT, e["file"])
-            clip = ["5hp", "5hk", "jump", e["moves"][[k for k in e["moves"] if k.startswith("2362")][0]]["clip"],
-                    "2hk", "victory"][i % 6]
-            place(path, i * 2.0, 35, e["worn"], clip, 12)
+            move = ["5HP", "5HK", "2HP", [k for k in e["moves"] if k.startswith("2362")][0], "2HK",
+                    [k for k in e["moves"] if k[0].isdigit() and k[1].isdigit() and not k.startswith("2362")][0]][i % 6]
+            m = e["moves"][move]
+            place(path, i * 2.0, 35, e["worn"], m["clip"], round(m["activeStart"] * MOVE_FPS) + 1)
         camera((width / 2 - 1.0, -12, 1.1), (width / 2 - 1.0, 0, 0.95), ortho=max(width, 2.3 * 2400 / 760))
         render(os.path.join(directory, "fighters-moves.png"))
         reset()
         render_setup(2400, 760)
         e = fighters[0]
         path = os.path.join(OUT, e["file"])
+        active = {m["clip"]: round(m["activeStart"] * MOVE_FPS) + 1 for m in e["moves"].values()
+                  if "activeStart" in m}
         poses = [("idle", 1), ("walk_forward", 10), ("walk_back", 10), ("crouch", 10), ("block", 8),
-                 ("5lp", 7), ("5hk", 20), ("2hk", 16), ("j_hk", 10), ("knockdown", 36),
+                 ("5lp", 0), ("5hk", 0), ("2hk", 0), ("j_hk", 0), ("knockdown", 36),
                  ("wake_up", 16), ("victory", 30), ("thrown", 20)]
+        poses = [(c, f or active.get(c, 1)) for c, f in poses]
         for i, (clip, frame) in enumerate(poses):
             place(path, i * 1.3, 60, e["worn"], clip, frame)
         width = len(poses) * 1.3
