@@ -601,7 +601,7 @@ def humanoid_skeleton(b):
     hz, waist, top, neck_top = H["hz"], H["waist"], H["top"], H["neck_top"]
     hs = b["headSize"]
     spine = waist + b["torso"] * 0.42
-    s.add("root", None, (0, 0, 0), (0, -0.2, 0), deform=False)
+    s.add("root", None, (0, 0, 0), (0, 0, 0.2), deform=False)
     s.add("Hips", "root", (0, 0, hz), (0, 0, waist))
     s.add("Spine", "Hips", (0, 0, waist), (0, 0, spine))
     s.add("Chest", "Spine", (0, 0, spine), (0, 0, top))
@@ -2080,7 +2080,7 @@ def quadruped(a):
                   ("hindFetlock" + s, "hindHoof" + s)]
     sk = Skeleton()
     v = lambda n: Vector(P[n][0])
-    sk.add("root", None, (0, 0, 0), (0, -0.2, 0), deform=False)
+    sk.add("root", None, (0, 0, 0), (0, 0, 0.2), deform=False)
     sk.add("Hips", "root", v("hips") + Vector((0, gw * 0.3, 0)), (0, 0, Hh - gh * 0.3))
     sk.add("back", "Hips", (0, 0, Hh - gh * 0.3), (0, cy * 0.7, Hh - gh * 0.3))
     sk.add("Chest", "back", (0, cy * 0.7, Hh - gh * 0.3), v("neckBase"))
@@ -2366,7 +2366,7 @@ def build_crow():
     bpy.context.scene.render.fps = MOVE_FPS
     z = 0.16
     sk = Skeleton()
-    sk.add("root", None, (0, 0, 0), (0, -0.1, 0), deform=False)
+    sk.add("root", None, (0, 0, 0), (0, 0, 0.1), deform=False)
     sk.add("Hips", "root", (0, 0.05, z), (0, -0.05, z + 0.02))
     sk.add("Neck", "Hips", (0, -0.05, z + 0.02), (0, -0.09, z + 0.07))
     sk.add("Head", "Neck", (0, -0.09, z + 0.07), (0, -0.17, z + 0.07))
