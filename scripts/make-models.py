@@ -2309,7 +2309,7 @@ def dog_extras(parts, P, a):
     for sx in (1, -1):
         parts.box(s + Vector((sx * 0.07, 0.03, 0.08)), (0.05, 0.02, 0.1), ear, "Head", rot=(0, sx * 25, 0))
     m = Vector(P["muzzle"][0])
-    parts.sphere(m + Vector((0, -0.045, 0.015)), (0.022,) * 3, material("#1A1A1A", 0.3), "Head", 8, 6)
+    parts.sphere(m + Vector((0, -0.012, 0.014)), (0.022,) * 3, material("#1A1A1A", 0.3), "Head", 8, 6)
 
 
 def cow_extras(parts, P, a):
@@ -2345,9 +2345,10 @@ ANIMALS = [
      "neck": (0.62, 48), "head": (0.52, 0.12), "headAngle": 62, "tail": (0.3, 0.05), "belly": 1.1,
      "coat": "#8B5A2B", "mane": "#2B1B10", "patches": lambda c: c.z < 0.35, "patchColour": "#F1EEE6",
      "extras": horse_extras, "saddle": horse_saddle, "clips": horse_clips, "budget": 3000},
-    {"name": "dog", "length": 0.46, "height": 0.46, "girth": (0.12, 0.13), "leg": 0.034,
-     "neck": (0.13, 55), "head": (0.2, 0.08), "headAngle": 88, "muzzle": 0.5, "tail": (0.28, 0.025),
-     "coat": "#C58B4A", "patches": lambda c: c.z < 0.28 and c.y < 0, "patchColour": "#4A3222",
+    {"name": "dog", "length": 0.5, "height": 0.44, "girth": (0.13, 0.145), "leg": 0.036,
+     "neck": (0.12, 62), "head": (0.21, 0.085), "headAngle": 92, "muzzle": 0.5, "tail": (0.28, 0.025),
+     "coat": "#C58B4A", "patches": lambda c: c.z > 0.43 and -0.2 < c.y < 0.3, "patchColour": "#4A3222",
+     "hooves": "#8A5A2E",
      "extras": dog_extras, "clips": dog_clips, "budget": 2200},
     {"name": "cow", "length": 1.0, "height": 1.3, "girth": (0.32, 0.36), "leg": 0.06,
      "neck": (0.35, 70), "head": (0.45, 0.14), "headAngle": 70, "tail": (0.7, 0.03), "belly": 1.15,
