@@ -1577,11 +1577,13 @@ def fighter_clips(poser, fighter, record, T):
     v_fwd = record["walk"]["forward"] * MOVE_FPS / 100.0
     v_back = record["walk"]["back"] * MOVE_FPS / 100.0
     hip = body["thigh"] + body["shin"] + body["foot"]
-    cycle = max(0.6, min(1.4, 1.1 * hip / v_fwd))
+    # A cycle lasts as long as the body needs to cover its own stride at the walking speed (the
+    # poses' feet reach 1.69 leg lengths a cycle forward, 1.15 back), so the feet do not slide.
+    cycle = max(0.45, min(1.4, 1.69 * hip / v_fwd))
     walk = from_template("walk", tmpl["walk"], speed=cycle / 1.4)
     key("walk_forward", walk, loop=True, travel=v_fwd * cycle)
     # Walking back: the legs reach behind first and the body leans away, not the walk reversed.
-    back_cycle = max(0.6, min(1.4, 1.0 * hip / v_back))
+    back_cycle = max(0.45, min(1.4, 1.15 * hip / v_back))
     wb = [(0, T.pose(LegL=-4, ShinL=-30, LegR=-26, ShinR=-6)),
           (0.25, T.pose(LegL=10, ShinL=-10, LegR=-6, ShinR=-40)),
           (0.5, T.pose(LegL=26, ShinL=-8, LegR=8, ShinR=-12)),
