@@ -2615,6 +2615,26 @@ def village_sheets(directory, manifest):
     render(os.path.join(directory, "village-moves.png"))
 
 
+def fighter_poses(directory, e):
+    """One fighter through its clips: idle, walks, crouch, block, moves at their first active
+    frame, knockdown, wake-up, victory, thrown."""
+    reset()
+    render_setup(2400, 760)
+    path = os.path.join(OUT, e["file"])
+    active = {m["clip"]: round(m["activeStart"] * MOVE_FPS) + 1 for m in e["moves"].values()
+              if "activeStart" in m}
+    poses = [("idle", 1), ("walk_forward", 10), ("walk_back", 10), ("crouch", 10), ("block", 8),
+             ("5lp", 0), ("5hp", 0), ("5hk", 0), ("2hk", 0), ("j_hk", 0)]
+    poses += [(m["clip"], 0) for k, m in sorted(e["moves"].items()) if k not in NORMALS and k != "throw"]
+    poses += [("knockdown", 36), ("wake_up", 16), ("victory", 30), ("thrown", 20)]
+    poses = [(c, f or active.get(c, 1)) for c, f in poses]
+    for i, (clip, frame) in enumerate(poses):
+        place(path, i * 1.3, 60, e["worn"], clip, frame)
+    width = len(poses) * 1.3
+    camera((width / 2 - 0.65, -12, 1.1), (width / 2 - 0.65, 0, 0.95), ortho=max(width, 2.3 * 2400 / 760))
+    render(os.path.join(directory, "poses-%s.png" % e["name"].lower()))
+
+
 def sheets(directory):
     manifest = {e["file"]: e for e in json.load(open(os.path.join(OUT, "manifest.json")))["models"]}
     village_sheets(directory, manifest)
@@ -2639,21 +2659,8 @@ def sheets(directory):
             place(path, i * 2.0, 35, e["worn"], m["clip"], round(m["activeStart"] * MOVE_FPS) + 1)
         camera((width / 2 - 1.0, -12, 1.1), (width / 2 - 1.0, 0, 0.95), ortho=max(width, 2.3 * 2400 / 760))
         render(os.path.join(directory, "fighters-moves.png"))
-        reset()
-        render_setup(2400, 760)
-        e = fighters[0]
-        path = os.path.join(OUT, e["file"])
-        active = {m["clip"]: round(m["activeStart"] * MOVE_FPS) + 1 for m in e["moves"].values()
-                  if "activeStart" in m}
-        poses = [("idle", 1), ("walk_forward", 10), ("walk_back", 10), ("crouch", 10), ("block", 8),
-                 ("5lp", 0), ("5hk", 0), ("2hk", 0), ("j_hk", 0), ("knockdown", 36),
-                 ("wake_up", 16), ("victory", 30), ("thrown", 20)]
-        poses = [(c, f or active.get(c, 1)) for c, f in poses]
-        for i, (clip, frame) in enumerate(poses):
-            place(path, i * 1.3, 60, e["worn"], clip, frame)
-        width = len(poses) * 1.3
-        camera((width / 2 - 0.65, -12, 1.1), (width / 2 - 0.65, 0, 0.95), ortho=max(width, 2.3 * 2400 / 760))
-        render(os.path.join(directory, "fighter-poses.png"))
+        for e in fighters:
+            fighter_poses(directory, e)
 
 
 if __name__ == "__main__":
