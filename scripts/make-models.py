@@ -759,6 +759,61 @@ def trim_covered(body_ob, b, P, H):
     body_ob.data.update()
 
 
+# Skin regions split off the fighters' body by the bone that carries them most, and the pieces
+# that cover a region whole (the game hides a region while such a piece is worn, so the skin
+# never shows through the cloth of a bent limb).
+BODY_REGIONS = [("BodyThighs", ("LegL", "LegR")), ("BodyShins", ("ShinL", "ShinR")),
+                ("BodyUpperArms", ("ArmL", "ArmR")), ("BodyForearms", ("ForearmL", "ForearmR"))]
+COVERS = {"pants": ["BodyThighs", "BodyShins"], "hakama": ["BodyThighs", "BodyShins"],
+          "tights": ["BodyThighs", "BodyShins"], "jacket": ["BodyUpperArms", "BodyForearms"],
+          "gi": ["BodyUpperArms"]}
+
+
+def split_regions(body_ob, arm):
+    """Moves the faces of each region of BODY_REGIONS out of the body into a mesh of its own
+    (same weights and materials); returns the region names."""
+    names = [g.name for g in body_ob.vertex_groups]
+    dominant = []
+    for v in body_ob.data.vertices:
+        best = max(v.groups, key=lambda g: g.weight, default=None)
+        dominant.append(names[best.group] if best else "")
+    made = []
+    for region, bones in BODY_REGIONS:
+        ob = body_ob.copy()
+        ob.data = body_ob.data.copy()
+        ob.name = ob.data.name = region
+        link(ob)
+        for target, keep in ((ob, True), (body_ob, False)):
+            bm = bmesh.new()
+            bm.from_mesh(target.data)
+            bm.verts.ensure_lookup_table()
+            def inside(f):
+                votes = [dominant[v.index] for v in f.verts]
+                bone = max(sorted(set(votes)), key=votes.count)
+                if bone not in bones:
+                    return False
+                # Only the part of the limb the sleeve or trouser leg reaches: not the wrist
+                # and the hand, not the ankle.
+                b = arm.data.bones[bone]
+                axis = b.tail_local - b.head_local
+                t = (f.calc_center_median() - b.head_local).dot(axis) / axis.length_squared
+                return t < 0.8
+            doomed = [f for f in bm.faces if inside(f) != keep]
+            bmesh.ops.delete(bm, geom=doomed, context="FACES")
+            bmesh.ops.delete(bm, geom=[v for v in bm.verts if not v.link_faces], context="VERTS")
+            bm.to_mesh(target.data)
+            bm.free()
+            if target is body_ob:
+                # Vertex indices changed: recompute the bone carrying each remaining vertex.
+                dominant_left = []
+                for v in body_ob.data.vertices:
+                    best = max(v.groups, key=lambda g: g.weight, default=None)
+                    dominant_left.append(names[best.group] if best else "")
+        dominant = dominant_left
+        made.append(region)
+    return made
+
+
 def fighter_body(b, pal, look, arm, P, H):
     """The skin body with underwear, belt, face and hands; returns (object, Head)."""
     parts = Parts()
@@ -1688,14 +1743,20 @@ def build_fighter(fighter, T):
     body_ob, head = fighter_body(body, fighter["palette"], look, arm, P, H)
     slots = dress(fighter, P, head, arm, body_ob)
     trim_covered(body_ob, body, P, H)
+    regions = split_regions(body_ob, arm)
+    covers = {}
+    for slot, names in slots.items():
+        for n in names:
+            covers[n] = COVERS.get(n.split("_", 1)[1], [])
     poser = Poser(arm, skeleton, contacts)
     info = fighter_clips(poser, fighter, record, T)
     rest_pose(arm)
     path = os.path.join(OUT, "fighters", name.lower() + ".glb")
     export(path)
     worn = ["Body"] + [names[0] for names in slots.values()]
+    worn += [r for r in regions if not any(r in covers[n] for n in worn[1:])]
     return path, {"kind": "fighter", "name": name, "characterId": fighter["id"],
-                  "slots": slots, "worn": worn, "moves": info["moves"], "loops": info["loops"],
+                  "slots": slots, "worn": worn, "bodyRegions": regions, "covers": covers, "moves": info["moves"], "loops": info["loops"],
                   "attachments": {"rightHand": "HandR", "leftHand": "HandL", "head": "Head",
                                   "chest": "Chest", "rightFoot": "FootR", "leftFoot": "FootL"},
                   "battleClips": {"walk": "walk_forward", "crouchBlock": "crouch_block",
@@ -1790,6 +1851,21 @@ def village_body(name, body, pal, look, outfit):
         fn(parts, P, body, head, colour, pal)
         skinned(mesh_name, parts, arm, source=body_ob)
     trim_covered(body_ob, body, P, H)
+    # The outfit never changes: the skin it covers goes, the rest joins the body again.
+    covered = {r for _, fn, _ in outfit for r in COVERS.get(fn.__name__.split("_", 1)[1], [])}
+    keep = []
+    for region in split_regions(body_ob, arm):
+        ob = bpy.data.objects[region]
+        if region in covered:
+            bpy.data.objects.remove(ob)
+        else:
+            keep.append(ob)
+    if keep:
+        bpy.ops.object.select_all(action="DESELECT")
+        for ob in keep + [body_ob]:
+            ob.select_set(True)
+        bpy.context.view_layer.objects.active = body_ob
+        bpy.ops.object.join()
     return arm, Poser(arm, skeleton, contacts), P, H, head
 
 
