@@ -119,6 +119,28 @@ TEST_F(BattleTest, CpuTiersBlockAFireballByHowEarlyTheySeeIt) {
   }
 }
 
+TEST_F(BattleTest, ExpertCpuGuardsARushThatCoversTheDistance) {
+  // Brann's 214HP rushes in from 250 pixels, much further than its hit box reaches from where it
+  // starts; the Expert Kaede, only waiting, must see it coming and block.
+  int blocked = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    MatchSetup setup = MakeSetup(content, seed);
+    setup.sides[0].controller = Controller::Cpu;
+    setup.sides[0].tier = CpuTier::Expert;
+    Restart(setup);
+    Place(250);
+    state.cpu[0].plan = CpuPlan::Wait;
+    state.cpu[0].planFrames = 1000;
+    const PlayerInput rush[] = {FromNumpad(2, -1), FromNumpad(1, -1), FromNumpad(4, -1) | kInputHP};
+    for (int frame = 0; frame < 60; ++frame) {
+      for (const BattleEvent& event : Frame(0, frame < 3 ? rush[frame] : 0)) {
+        if (event.type == BattleEventType::Block) ++blocked;
+      }
+    }
+  }
+  EXPECT_GE(blocked, 32);
+}
+
 TEST_F(BattleTest, ExpertCpuPunishesALandingRecovery) {
   // Kaede jumps at Brann in his corner and kicks early enough that the kick whiffs and is still
   // running when she lands, which leaves her nine frames of landing recovery; the Expert, which

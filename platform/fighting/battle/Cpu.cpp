@@ -25,6 +25,17 @@ int FramesToLand(int32_t y, int32_t vy, int32_t gravity) {
   return frames;
 }
 
+/// How far `move` carries its fighter forward from frame `from` to its last active frame.
+int32_t TravelFrom(const MoveContent& move, int from) {
+  int32_t travel = 0;
+  for (const Advance& step : move.advances) {
+    const int first = std::max<int>(step.from, from);
+    const int last = std::min<int>(step.to, move.LastActive());
+    if (last >= first) travel += step.speed * (last - first + 1);
+  }
+  return travel;
+}
+
 /// Whether `now` shows the opponent doing what `before`, a frame earlier, showed.
 bool Continues(const Observation& now, const Observation& before) {
   if (now.move >= 0) return before.move == now.move && before.moveFrame <= now.moveFrame;
@@ -156,8 +167,10 @@ bool CpuPlayer::Threatens(const Observation& seen) const {
   if (seen.move < 0) return false;
   const MoveContent& move = theirs_.moves[seen.move];
   int32_t front = own_.standHurt.x + own_.standHurt.w;
+  // A rush reaches as far as it still carries its hit box.
+  int32_t reach = move.reach + TravelFrom(move, seen.moveFrame + 1);
   return move.guard != Guard::Throw && !move.hasProjectile && seen.moveFrame <= move.LastActive() &&
-         move.reach + front + distances_.threatMargin >= Distance(seen);
+         reach + front + distances_.threatMargin >= Distance(seen);
 }
 
 bool CpuPlayer::Usable(const MoveContent& move) const {
