@@ -274,7 +274,7 @@ void BattleSession::StretchMoments(const StepEvents& events) {
     const MoveContent& content = content_->fighters[side].moves[static_cast<size_t>(move)];
     if (content.gaugeCost <= 0 || superFreezeSeconds <= 0) continue;
     freezeLeft_ = superFreezeSeconds;
-    superName_ = content.name;
+    superName_ = content.displayName;
   }
   for (const BattleEvent& event : events) {
     if (event.type == BattleEventType::Ko) slowLeft_ = std::max<double>(knockoutSlowSeconds, 0);

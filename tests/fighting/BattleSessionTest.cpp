@@ -276,8 +276,8 @@ TEST_F(BattleSessionTest, AKnockoutRunsInSlowMotion) {
   EXPECT_EQ(session->state()->frame - then, 30u) << "full speed again";
 }
 
-// A super starting holds the fight still for superFreezeSeconds with its name on the view, then
-// the fight goes on from the same step.
+// A super starting holds the fight still for superFreezeSeconds with its display name on the
+// view, then the fight goes on from the same step.
 TEST_F(BattleSessionTest, ASuperFreezesTheFightAndShowsItsName) {
   StartBattle(FightingMode::Training);
   session->training()->options.fullGauge = true;
@@ -292,12 +292,12 @@ TEST_F(BattleSessionTest, ASuperFreezesTheFightAndShowsItsName) {
   }
   const int super = session->content()->fighters[0].FindMove("236236P");
   ASSERT_EQ(session->state()->fighters[0].move, super);
-  EXPECT_EQ(session->view().superName, "236236P");
+  EXPECT_EQ(session->view().superName, "Falling Petal Storm");
   EXPECT_GT(session->view().superFlash, 0.9f);
   const uint32_t frozenAt = session->state()->frame;
   RunFor(session->superFreezeSeconds - 0.05);
   EXPECT_EQ(session->state()->frame, frozenAt) << "held still";
-  EXPECT_EQ(session->view().superName, "236236P");
+  EXPECT_EQ(session->view().superName, "Falling Petal Storm");
   EXPECT_LT(session->view().superFlash, 0.2f) << "the flash fades";
   RunFor(0.2);
   EXPECT_GT(session->state()->frame, frozenAt);

@@ -38,6 +38,12 @@ TEST(ContentLoaderTest, ShippedFightersHaveEveryKindOfMove) {
       EXPECT_TRUE(
           has([](const MoveContent& m) { return m.input.motionLength >= 2 && m.gaugeCost == 0; }));
       EXPECT_TRUE(has([](const MoveContent& m) { return m.gaugeCost > 0; }));
+      // A super's freeze shows its own name, not its motion.
+      for (const MoveContent& move : fighter.moves) {
+        if (move.gaugeCost > 0) {
+          EXPECT_NE(move.displayName, move.name);
+        }
+      }
       for (PlayerInput button : {kInputLP, kInputHP, kInputLK, kInputHK}) {
         EXPECT_TRUE(has([&](const MoveContent& m) {
           return m.input.buttons == button && m.input.stance == Stance::Stand;
@@ -83,6 +89,10 @@ TEST(ContentLoaderTest, BadDataGivesOneLineNamingFileAndField) {
          j["moves"][0]["armor"] = {1, 40};
        },
        "fighters/kaede.json: moves[0].armor: expected [from, to] frames within 1-11"},
+      {"fighter", [](json& j) { j["moves"][9]["displayName"] = std::string(41, 'x'); },
+       "fighters/kaede.json: moves[9].displayName: expected a name of at most 40 characters"},
+      {"fighter", [](json& j) { j["moves"][9]["displayName"] = 5; },
+       "fighters/kaede.json: moves[9].displayName: expected a name"},
       {"fighter", [](json& j) { j["moves"][1]["name"] = "5LP"; },
        "fighters/kaede.json: moves[1].name: another move has this name"},
       {"fighter", [](json& j) { j["moves"][8]["input"]["motion"] = "2x6"; },

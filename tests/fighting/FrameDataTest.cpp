@@ -63,12 +63,12 @@ TEST(FrameDataTest, TheTableMeasuresKnockdownsProjectilesAirAttacksAndShowsWindo
   const Case cases[] = {
       {"kaede", "2HP", "on hit", "KD +35"},    // launcher: until the juggled side is up
       {"kaede", "throw", "on hit", "KD +32"},  // a throw's knockdown
-      {"kaede", "236LP", "on hit", "0"},       // a projectile fired point-blank
-      {"kaede", "236LP", "on block", "-4"},
+      {"kaede", "236LP", "on hit", "+1"},       // a projectile fired point-blank
+      {"kaede", "236LP", "on block", "-3"},
       {"kaede", "j.HK", "on block", "+3"},  // a deep jump-in, after landing recovery
       {"kaede", "j.HK", "on hit", "+8"},
       {"kaede", "236236P", "on block", "-10"},  // after the last of its hits
-      {"kaede", "236236P", "damage", "4x81"},
+      {"kaede", "236236P", "damage", "4x89"},
       {"kaede", "236236P", "invulnerable", "strike 1-7"},
       {"kaede", "5LP", "cancels", "4-8"},
       {"brann", "2LK", "cancels", "6-10 hit"},

@@ -13,6 +13,7 @@ namespace rb::fighting {
 namespace {
 
 constexpr int kMatchFrameLimit = 40000;
+constexpr int32_t kLandingDistance = 300;
 
 MatchSetup CpuMatch(const BattleContent& content, uint64_t seed, CpuTier first, CpuTier second) {
   MatchSetup setup = MakeSetup(content, seed);
@@ -116,6 +117,78 @@ TEST_F(BattleTest, CpuTiersBlockAFireballByHowEarlyTheySeeIt) {
     EXPECT_GE(blocked, test.minBlocked) << static_cast<int>(test.tier);
     EXPECT_LE(blocked, test.maxBlocked) << static_cast<int>(test.tier);
   }
+}
+
+TEST_F(BattleTest, ExpertCpuGuardsARushThatCoversTheDistance) {
+  // Brann's 214HP rushes in from 250 pixels, much further than its hit box reaches from where it
+  // starts; the Expert Kaede, only waiting, must see it coming and block.
+  int blocked = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    MatchSetup setup = MakeSetup(content, seed);
+    setup.sides[0].controller = Controller::Cpu;
+    setup.sides[0].tier = CpuTier::Expert;
+    Restart(setup);
+    Place(250);
+    state.cpu[0].plan = CpuPlan::Wait;
+    state.cpu[0].planFrames = 1000;
+    const PlayerInput rush[] = {FromNumpad(2, -1), FromNumpad(1, -1), FromNumpad(4, -1) | kInputHP};
+    for (int frame = 0; frame < 60; ++frame) {
+      for (const BattleEvent& event : Frame(0, frame < 3 ? rush[frame] : 0)) {
+        if (event.type == BattleEventType::Block) ++blocked;
+      }
+    }
+  }
+  EXPECT_GE(blocked, 32);
+}
+
+TEST_F(BattleTest, ExpertCpuPunishesALandingRecovery) {
+  // Kaede jumps at Brann in his corner and kicks early enough that the kick whiffs and is still
+  // running when she lands, which leaves her nine frames of landing recovery; the Expert, which
+  // was only waiting, reads the landing coming and hits her in it.
+  int punished = 0, kaedeHits = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    MatchSetup setup = MakeSetup(content, seed);
+    setup.sides[1].controller = Controller::Cpu;
+    setup.sides[1].tier = CpuTier::Expert;
+    Restart(setup);
+    state.fighters[1].x = content.stage.right;
+    state.fighters[0].x = content.stage.right - kLandingDistance * kSubUnits;
+    state.cpu[1].plan = CpuPlan::Wait;
+    state.cpu[1].planFrames = 1000;
+    for (int frame = 0; frame < 90; ++frame) {
+      PlayerInput input = frame == 0 ? (kInputUp | kInputRight) : frame == 27 ? kInputHK : 0;
+      const bool landing = state.fighters[0].landing > 0;
+      for (const BattleEvent& event : Frame(input)) {
+        if (event.type != BattleEventType::Hit) continue;
+        if (event.side == 0) ++kaedeHits;
+        if (event.side == 1 && landing) ++punished;
+      }
+    }
+  }
+  EXPECT_EQ(kaedeHits, 0);
+  EXPECT_GE(punished, 32);
+}
+
+TEST_F(BattleTest, ExpertCpuThrowsNoJumpThatLeavesTheGroundFirst) {
+  // Kaede jumps straight up at throw range; the Expert first sees her while she is still on the
+  // ground in her pre-jump frames, but any throw it started then would find her in the air.
+  const int grab = MoveIndex(1, "throw");
+  int throws = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    MatchSetup setup = MakeSetup(content, seed);
+    setup.sides[1].controller = Controller::Cpu;
+    setup.sides[1].tier = CpuTier::Expert;
+    Restart(setup);
+    Place(80);
+    // It waits just long enough that its next decision reads the pre-jump.
+    state.cpu[1].plan = CpuPlan::Wait;
+    state.cpu[1].planFrames = static_cast<int16_t>(content.cpu.tiers.back().delayFrames - 2);
+    for (int frame = 0; frame < 20; ++frame) {
+      Frame(frame == 0 ? kInputUp : 0);
+      if (state.fighters[1].move == grab && state.fighters[1].moveFrame == 1) ++throws;
+    }
+  }
+  EXPECT_EQ(throws, 0);
 }
 
 class ReplayTest : public BattleTest {

@@ -79,6 +79,7 @@ struct ProjectileContent {
 
 struct MoveContent {
   std::string name;
+  std::string displayName;  // what the game shows of it (a super's freeze); the name if unset
   MoveInput input;
   int16_t startup = 0, active = 0, recovery = 0;
   std::vector<FrameBox> hitBoxes;

@@ -60,9 +60,9 @@ struct Observation {
   int32_t projectileX = 0;
   int16_t move = -1, moveFrame = 0;
   uint16_t flags = 0;  // kSeen* bits
-  int16_t stun = 0;    // hitstun + blockstun + knockdown frames left
+  int16_t stun = 0;     // hitstun + blockstun + knockdown + landing recovery frames left
   int16_t hitstop = 0;
-  uint16_t reserved = 0;  // keeps the block free of padding bytes for the hash
+  int16_t preJump = 0;  // frames left before a jump leaves the ground
 };
 inline constexpr uint16_t kSeenAirborne = 1 << 0;
 inline constexpr uint16_t kSeenProjectile = 1 << 1;

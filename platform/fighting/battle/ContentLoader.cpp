@@ -21,6 +21,8 @@ using nlohmann::json;
 
 /// Boxes and jumps stay within this many pixels, far inside the integer range of the maths on them.
 constexpr double kBoxLimit = 2000;
+/// A move's display name fits the super banner across the screen.
+constexpr size_t kDisplayNameLimit = 40;
 
 /// Thrown inside the loader only, carrying the finished error line.
 struct BadContent : std::runtime_error {
@@ -215,6 +217,11 @@ std::vector<FrameBox> ReadFrameBoxes(const Fields& move, std::string_view key, i
 MoveContent ReadMove(const Fields& fields) {
   MoveContent move;
   move.name = fields.String("name");
+  move.displayName = fields.Has("displayName") ? fields.String("displayName") : move.name;
+  if (move.displayName.size() > kDisplayNameLimit) {
+    fields.Fail("displayName",
+                fmt::format("expected a name of at most {} characters", kDisplayNameLimit));
+  }
   move.input = ReadInput(fields.Object("input"));
   move.startup = static_cast<int16_t>(fields.Int("startup", 0, 99));
   move.active = static_cast<int16_t>(fields.Int("active", 1, 99));

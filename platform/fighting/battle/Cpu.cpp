@@ -25,6 +25,17 @@ int FramesToLand(int32_t y, int32_t vy, int32_t gravity) {
   return frames;
 }
 
+/// How far `move` carries its fighter forward from frame `from` to its last active frame.
+int32_t TravelFrom(const MoveContent& move, int from) {
+  int32_t travel = 0;
+  for (const Advance& step : move.advances) {
+    const int first = std::max<int>(step.from, from);
+    const int last = std::min<int>(step.to, move.LastActive());
+    if (last >= first) travel += step.speed * (last - first + 1);
+  }
+  return travel;
+}
+
 /// Whether `now` shows the opponent doing what `before`, a frame earlier, showed.
 bool Continues(const Observation& now, const Observation& before) {
   if (now.move >= 0) return before.move == now.move && before.moveFrame <= now.moveFrame;
@@ -60,8 +71,9 @@ void CpuPlayer::Observe() {
       (other.thrownFrames > 0 || other.throwingFrames > 0 ? kSeenThrown : 0) |
       (other.airHit || other.knockdown > 0 ? kSeenKnocked : 0) |
       (other.blockstun > 0 ? kSeenBlocking : 0));
-  seen.stun = static_cast<int16_t>(other.hitstun + other.blockstun + other.knockdown);
+  seen.stun = static_cast<int16_t>(other.hitstun + other.blockstun + other.knockdown + other.landing);
   seen.hitstop = other.hitstop;
+  seen.preJump = other.preJump;
   memory_.seen[scope_.state.frame % CpuMemory::kDelayLine] = seen;
 }
 
@@ -84,9 +96,14 @@ bool CpuPlayer::Decide(uint8_t bit, int percent) {
 
 int CpuPlayer::OpponentBusy(const Observation& seen) const {
   int busy = seen.stun + seen.hitstop;
-  if (seen.move >= 0) busy += theirs_.moves[seen.move].Total() - seen.moveFrame;
+  const int moveLeft = seen.move >= 0 ? theirs_.moves[seen.move].Total() - seen.moveFrame : 0;
   if (seen.flags & kSeenAirborne) {
-    busy = std::max(busy, FramesToLand(seen.y, seen.vy, theirs_.gravity));
+    // An air move still running on landing is cut short there and leaves its landing recovery.
+    const int toLand = FramesToLand(seen.y, seen.vy, theirs_.gravity);
+    const int landing = moveLeft > toLand ? theirs_.moves[seen.move].landingRecovery : 0;
+    busy = std::max(busy, toLand + landing);
+  } else {
+    busy += moveLeft;
   }
   // The view is of the frame before the one it was taken on.
   return busy - traits_.delayFrames - 1;
@@ -100,14 +117,17 @@ bool CpuPlayer::WouldHit(int index, const Observation& seen) const {
   const Box& hurtShape = (seen.flags & kSeenCrouching) ? theirs_.crouchHurt : theirs_.standHurt;
   const int facing = seen.x >= self_.x ? 1 : -1;  // this fighter's, toward the opponent
   if (move.guard == Guard::Throw) {
+    // A jump still on the ground takes off before a throw started now could take hold.
+    if (seen.preJump > 0 && seen.preJump <= traits_.delayFrames + 1 + move.startup) return false;
     int32_t drift = seen.vx * (traits_.delayFrames + move.startup);
     return !airborne && std::abs(seen.x + drift - self_.x) <= move.throwRange;
   }
   int32_t x = seen.x, y = seen.y, vy = seen.vy;
   int32_t advance = 0;
   for (int frame = 1 - traits_.delayFrames; frame <= move.LastActive(); ++frame) {
-    // The opponent carries on as seen: a jump falls, a walk or slide keeps its speed.
-    x = std::clamp(x + seen.vx, stage.left, stage.right);
+    // The opponent carries on as seen: a jump falls and stops where it lands, a walk or slide
+    // keeps its speed.
+    if (!airborne || y > 0) x = std::clamp(x + seen.vx, stage.left, stage.right);
     if (airborne && y > 0) {
       vy -= theirs_.gravity;
       y = std::max(0, y + vy);
@@ -147,8 +167,10 @@ bool CpuPlayer::Threatens(const Observation& seen) const {
   if (seen.move < 0) return false;
   const MoveContent& move = theirs_.moves[seen.move];
   int32_t front = own_.standHurt.x + own_.standHurt.w;
+  // A rush reaches as far as it still carries its hit box.
+  int32_t reach = move.reach + TravelFrom(move, seen.moveFrame + 1);
   return move.guard != Guard::Throw && !move.hasProjectile && seen.moveFrame <= move.LastActive() &&
-         move.reach + front + distances_.threatMargin >= Distance(seen);
+         reach + front + distances_.threatMargin >= Distance(seen);
 }
 
 bool CpuPlayer::Usable(const MoveContent& move) const {
