@@ -53,8 +53,9 @@ class StepEvents {
 
 /// The version of Step's rules. Raise it whenever a change makes the same inputs play out
 /// differently (new state, new mechanics), so a replay from before says so instead of parting
-/// at frame 0. Version 3 hashes the state with XXH64 (version 2 hashed it a byte at a time).
-inline constexpr uint32_t kSimulationVersion = 3;
+/// at frame 0. Version 3 hashes the state with XXH64 (version 2 hashed it a byte at a time);
+/// version 4's computer reads landing recovery, pre-jump frames and how far a rush still carries.
+inline constexpr uint32_t kSimulationVersion = 4;
 
 /// A set-up from the content: both fighters' own life at 100 % damage, the rules' round count
 /// and time, two human players. The game changes what its fighter records say.
