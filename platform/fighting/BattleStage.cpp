@@ -245,6 +245,7 @@ void BattleStage::Pose(const BattleState& state) {
     }
     AnimationState* clip = animation->State(pose.clip);
     if (!clip) continue;
+    const bool changed = pose.clip != clips_[side] || (pose.held && clip->time != pose.time);
     if (pose.clip != clips_[side]) {
       clip->time = 0;
       animation->Play(pose.clip);
@@ -252,6 +253,9 @@ void BattleStage::Pose(const BattleState& state) {
     }
     clip->speed = pose.held ? 0 : 1;
     if (pose.held) clip->time = pose.time;
+    // The animation system has already posed this frame's models; a new pose chosen now shows
+    // in this frame, not the next (the first frame of a round showed the last round's KO poses).
+    if (changed) animation->Advance(0);
   }
 }
 

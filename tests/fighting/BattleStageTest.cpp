@@ -455,6 +455,22 @@ TEST_F(BattleStageTest, TheFirstFrameOfTheNextRoundShowsBothFighters) {
     EXPECT_NEAR(stage->fighterModel(side)->transform().position().x,
                 session->state()->fighters[side].x / (100.0f * kSubUnits), 1e-4f)
         << "fighter " << side + 1 << " stands at the round's mark";
+    // In that same frame each model is in its guard, not still in the last round's fall or win.
+    ASSERT_EQ(stage->fighterClip(side), "idle");
+    Animation& animation = *stage->fighterModel(side)->GetComponent<Animation>();
+    const AnimationState* idle = animation.State("idle");
+    ASSERT_NE(idle, nullptr);
+    int compared = 0;
+    for (const TransformTrack& track : animation.Clip("idle")->tracks) {
+      if (track.property != TrackProperty::LocalRotation || track.path.empty()) continue;
+      const Transform* part = stage->fighterModel(side)->transform().Find(track.path);
+      ASSERT_NE(part, nullptr) << track.path;
+      const Quaternion want = track.SampleRotation(idle->time);
+      EXPECT_GT(std::abs(glm::dot(part->localRotation(), want)), 0.9999f)
+          << "fighter " << side + 1 << "'s " << track.path << " is not in its guard";
+      ++compared;
+    }
+    EXPECT_GT(compared, 0);
   }
   ExpectBothFightersOnScreen();
 }
