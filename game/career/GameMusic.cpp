@@ -60,7 +60,7 @@ void GameMusic::Update() {
   }
   if (waiting_ && !mixer.MusicPlaying()) {
     waiting_ = false;
-    Start(track_);
+    PlayTrack(track_);
   }
 }
 
@@ -70,7 +70,7 @@ void GameMusic::OnDisable() {
   waiting_ = false;
 }
 
-void GameMusic::Start(const std::string& track) {
+void GameMusic::PlayTrack(const std::string& track) {
   AudioMixer& mixer = AudioSystem::Current()->mixer();
   std::string error;
   auto stream =

@@ -38,7 +38,7 @@ class GameMusic : public Behaviour {
   static constexpr float kVolume = 0.5f;
 
  private:
-  void Start(const std::string& track);
+  void PlayTrack(const std::string& track);
   std::string track_;
   bool waiting_ = false;  // the track is chosen but the previous one is still fading out
 };

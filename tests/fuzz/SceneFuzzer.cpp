@@ -1,6 +1,8 @@
 // Feeds each input to the scene loader as a scene file, then as a template, on an engine that
 // knows every engine, camera and game type. A load that fails must leave the world as it was;
-// a load that succeeds runs a few frames, so the game's behaviours see the loaded values.
+// a load that succeeds runs a few frames, so the game's behaviours see the loaded values. First
+// the background load's reader, which parses a scene an entry at a time, must read each input
+// exactly as a parse of the whole text does: the same document, or the same error.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
+#include "engine/assets/JsonDocument.h"
+#include "engine/assets/SceneFileReader.h"
 #include "engine/assets/Template.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineTypes.h"
@@ -51,6 +55,7 @@ class SceneHarness {
   }
 
   void Run(const std::string& text) {
+    CheckReaderMatchesParse(text);
     if (!engine_ || !engine_->failure().empty()) Restart();
     LoadAsScene(text);
     if (engine_->failure().empty()) LoadAsTemplate(text);
@@ -71,6 +76,22 @@ class SceneHarness {
     options.registry = &registry_;
     options.store = store_.get();
     engine_ = std::make_unique<Engine>(std::move(options));
+  }
+
+  static void CheckReaderMatchesParse(const std::string& text) {
+    std::string wholeError;
+    const std::optional<JsonDocument> whole = JsonDocument::Parse(text, wholeError);
+    SceneFileReader reader(text);
+    while (!reader.done()) reader.Step();
+    std::string partsError;
+    const std::optional<JsonDocument> parts = reader.Take(partsError);
+    if (whole.has_value() != parts.has_value()) {
+      Broken("the reader and the whole parse disagree on whether the text parses");
+    }
+    if (whole && whole->root() != parts->root()) Broken("the reader read another document");
+    if (!whole && wholeError != partsError) {
+      Broken("the reader's error '" + partsError + "' is not the parse's '" + wholeError + "'");
+    }
   }
 
   void LoadAsScene(const std::string& text) {

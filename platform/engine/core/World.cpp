@@ -117,7 +117,7 @@ std::vector<std::size_t> World::MarkStaged(const std::vector<GameObject*>& stage
 void World::BeginSlicedStart(const std::vector<GameObject*>& staged) {
   if (slicedStart_) EndSlicedStart();
   ++slicedStarts_;
-  slicedStart_.emplace();
+  slicedStart_ = SlicedStart{};
   slicedStart_->order = MarkStaged(staged);
   // The slots held stay where they are until the last part has run.
   ++activations_;
