@@ -74,8 +74,7 @@ void GameMusic::PlayTrack(const std::string& track) {
   AudioMixer& mixer = AudioSystem::Current()->mixer();
   std::string error;
   auto stream =
-      OggStream::Open(AssetCache::Current().contentDir() / "music" / (track + ".ogg"), true,
-                      error);
+      OggStream::Open(AssetCache::Current().contentDir() / "music" / (track + ".ogg"), true, error);
   if (!stream) {
     static std::set<std::string> reported;  // once a run, not at every screen
     if (reported.insert(track).second) Log::Error("audio", "music: {}", error);
