@@ -92,7 +92,8 @@ TEST_F(CastSceneTest, AMissingBoneTargetOrManifestEntryIsOneLine) {
     const char* logged;
   };
   const Case cases[] = {
-      {R"({"type": "ParentToBone", "bone": "horse/root"})", "ParentToBone on 'Probe' has no target"},
+      {R"({"type": "ParentToBone", "bone": "horse/root"})",
+       "ParentToBone on 'Probe' has no target"},
       {R"({"type": "ParentToBone", "target": 1, "bone": "horse/root/Hips/wing"})",
        "'Horse' has no bone 'horse/root/Hips/wing'"},
       {R"({"type": "ManifestOutfit"})", "ManifestOutfit on 'Probe' has no Model to dress"},
@@ -104,8 +105,8 @@ TEST_F(CastSceneTest, AMissingBoneTargetOrManifestEntryIsOneLine) {
     log_.Clear();
     ASSERT_TRUE(LoadSceneText(std::string(R"({"objects": [
       {"id": 1, "name": "Horse", "components": [{"type": "Model", "model": "village/horse.glb"}]},
-      {"id": 2, "name": "Probe", "position": [5, 0, 0], "components": [)") + c.components +
-                              "]}]}"))
+      {"id": 2, "name": "Probe", "position": [5, 0, 0], "components": [)") +
+                              c.components + "]}]}"))
         << engine_->failure();
     Frames(1);
     EXPECT_EQ(log_.Count(c.logged), 1);
