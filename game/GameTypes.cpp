@@ -54,6 +54,8 @@
 #include "game/effects/DestroyScript.h"
 #include "game/effects/Lighting.h"
 #include "game/effects/LightmapBase.h"
+#include "game/effects/ManifestOutfit.h"
+#include "game/effects/ParentToBone.h"
 #include "game/effects/ParentNull.h"
 #include "game/effects/RotateCam.h"
 #include "game/effects/ScOf.h"
@@ -97,6 +99,8 @@ void RegisterGameTypes(TypeRegistry& r) {
   Test1::Register(r);
   customAction::Register(r);
   RotateCam::Register(r);
+  ManifestOutfit::Register(r);
+  ParentToBone::Register(r);
   DestroyMenuItem::Register(r);
   ParentNull::Register(r);
   parent::Register(r);

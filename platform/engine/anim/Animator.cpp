@@ -46,7 +46,8 @@ void Animator::Register(TypeRegistry& r) {
   r.Register<Animator>("Animator")
       .Field("controller", &Animator::controller)
       .Field("applyRootMotion", &Animator::applyRootMotion)
-      .Field("speed", &Animator::speed);
+      .Field("speed", &Animator::speed)
+      .Property("currentState", [](Animator& a) { return a.CurrentState(); });
 }
 
 void Animator::SetFloat(std::string_view name, float value) { floats_[std::string(name)] = value; }

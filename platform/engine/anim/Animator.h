@@ -53,7 +53,8 @@ class Animator : public Behaviour {
 
   /// The running state machine, or null without a layered controller.
   const AnimatorGraph* graph() const { return graph_.get(); }
-  /// The state layer `layer` plays, or "" without a state machine.
+  /// The state layer `layer` plays, or "" without a state machine (the base layer's is the
+  /// query `currentState`).
   const std::string& CurrentState(int layer = 0) const;
 
   Animator();
