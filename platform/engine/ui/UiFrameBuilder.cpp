@@ -62,7 +62,7 @@ UiRect UiFrameBuilder::ToDrawRect(const Rect& r) {
 }
 
 void UiFrameBuilder::AppendUi(UiDrawList& out) {
-  for (const UiElement& element : order_.Refresh(world_)) AddElement(element, out);
+  order_.Refresh(world_, [&](const UiElement& element) { AddElement(element, out); });
 }
 
 void UiFrameBuilder::AddElement(const UiElement& element, UiDrawList& out) {

@@ -25,12 +25,6 @@ bool UnderAnotherCanvas(const GameObject& go) {
 
 }  // namespace
 
-const std::vector<UiElement>& UiOrder::Refresh(const World& world) {
-  if (!Current(world)) Collect(world);
-  Layout();
-  return elements_;
-}
-
 bool UiOrder::Current(const World& world) const {
   if (world_ != &world || version_ != world.hierarchyVersion()) return false;
   for (const Root& root : roots_) {
@@ -94,22 +88,21 @@ void UiOrder::CollectUnder(GameObject& top) {
   }
 }
 
-void UiOrder::Layout() {
-  for (const Root& root : roots_) {
-    const Transform* parent = root.object->transform().parent();
-    const RectTransform* above =
-        parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
-    const Rect rootParent = above ? above->CanvasRect() : RectTransform::kCanvas;
-    for (size_t i = root.firstElement; i < root.endElement; ++i) {
-      UiElement& element = elements_[i];
-      if (!element.layout) continue;
-      const std::int32_t in = placedIn_[i];
-      const Rect& parentRect = in >= 0               ? elements_[static_cast<size_t>(in)].rect
-                               : in == kInCanvas ? RectTransform::kCanvas
-                                                 : rootParent;
-      element.rect = element.layout->RectIn(parentRect);
-    }
-  }
+Rect UiOrder::RootParentRect(const Root& root) {
+  const Transform* parent = root.object->transform().parent();
+  const RectTransform* above =
+      parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  return above ? above->CanvasRect() : RectTransform::kCanvas;
+}
+
+void UiOrder::Place(size_t i, const Rect& rootParent) {
+  UiElement& element = elements_[i];
+  if (!element.layout) return;
+  const std::int32_t in = placedIn_[i];
+  const Rect& parentRect = in >= 0            ? elements_[static_cast<size_t>(in)].rect
+                           : in == kInCanvas ? RectTransform::kCanvas
+                                             : rootParent;
+  element.rect = element.layout->RectIn(parentRect);
 }
 
 }  // namespace rb

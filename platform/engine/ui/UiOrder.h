@@ -42,7 +42,23 @@ struct UiElement {
 class UiOrder {
  public:
   /// Recomputes the elements of `world` as it is now and returns them.
-  const std::vector<UiElement>& Refresh(const World& world);
+  const std::vector<UiElement>& Refresh(const World& world) {
+    return Refresh(world, [](const UiElement&) {});
+  }
+  /// The same, calling `visit(const UiElement&)` on each element in order as soon as its
+  /// rectangle is worked out, so that one pass over the elements both places and draws them.
+  template <class Visit>
+  const std::vector<UiElement>& Refresh(const World& world, Visit&& visit) {
+    if (!Current(world)) Collect(world);
+    for (const Root& root : roots_) {
+      const Rect rootParent = RootParentRect(root);
+      for (size_t i = root.firstElement; i < root.endElement; ++i) {
+        Place(i, rootParent);
+        visit(elements_[i]);
+      }
+    }
+    return elements_;
+  }
   /// The elements of the last refresh. The objects may be gone after a hook ran since.
   const std::vector<UiElement>& elements() const { return elements_; }
 
@@ -71,8 +87,10 @@ class UiOrder {
   void Collect(const World& world);
   /// Appends the active elements of the hierarchy under `top`.
   void CollectUnder(GameObject& top);
-  /// Works out every element's rectangle.
-  void Layout();
+  /// The rectangle a root's top element is placed in.
+  static Rect RootParentRect(const Root& root);
+  /// Works out the rectangle of the `i`th element from the one it is placed in.
+  void Place(size_t i, const Rect& rootParent);
 
   const World* world_ = nullptr;
   std::uint64_t version_ = 0;  // the world's hierarchy version when last collected
