@@ -70,6 +70,7 @@ void UiOrder::CollectUnder(GameObject& top) {
     if (!go.activeInHierarchy()) continue;
     UiElement element;
     element.object = &go;
+    element.transform = &go.transform();
     element.layout = go.GetComponent<RectTransform>();
     element.image = go.GetComponent<Image>();
     element.text = go.GetComponent<Text>();
@@ -102,7 +103,14 @@ void UiOrder::Place(size_t i, const Rect& rootParent) {
   const Rect& parentRect = in >= 0            ? elements_[static_cast<size_t>(in)].rect
                            : in == kInCanvas ? RectTransform::kCanvas
                                              : rootParent;
-  element.rect = element.layout->RectIn(parentRect);
+  element.rect = element.layout->RectIn(parentRect, *element.transform);
+}
+
+void UiOrder::Prefetch(size_t i) const {
+  if (i >= elements_.size()) return;
+  const UiElement& element = elements_[i];
+  __builtin_prefetch(element.transform);
+  __builtin_prefetch(element.layout);
 }
 
 }  // namespace rb

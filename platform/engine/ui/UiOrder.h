@@ -21,6 +21,7 @@ class World;
 /// not).
 struct UiElement {
   GameObject* object = nullptr;
+  const Transform* transform = nullptr;   // the object's
   const RectTransform* layout = nullptr;  // null for an element without a RectTransform
   Rect rect;                              // canvas rectangle; empty without a layout
   Image* image = nullptr;
@@ -53,6 +54,7 @@ class UiOrder {
     for (const Root& root : roots_) {
       const Rect rootParent = RootParentRect(root);
       for (size_t i = root.firstElement; i < root.endElement; ++i) {
+        Prefetch(i + kPrefetchAhead);
         Place(i, rootParent);
         visit(elements_[i]);
       }
@@ -91,6 +93,10 @@ class UiOrder {
   static Rect RootParentRect(const Root& root);
   /// Works out the rectangle of the `i`th element from the one it is placed in.
   void Place(size_t i, const Rect& rootParent);
+  /// Starts fetching the layout and transform of the `i`th element (when there is one), which
+  /// placing it reads, so that a refresh over many elements does not wait on memory for each.
+  void Prefetch(size_t i) const;
+  static constexpr size_t kPrefetchAhead = 8;
 
   const World* world_ = nullptr;
   std::uint64_t version_ = 0;  // the world's hierarchy version when last collected
