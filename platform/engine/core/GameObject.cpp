@@ -22,6 +22,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   ref.owner_ = this;
   ref.type_ = type ? type : world_->registry().Find(typeid(ref));
   components_.push_back(std::move(component));
+  world_->HierarchyChanged();
   world_->OnComponentAttached(*this, ref);
   return ref;
 }

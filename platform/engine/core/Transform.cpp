@@ -134,11 +134,13 @@ void Transform::DetachFromParent() {
 void Transform::AddChild(Transform& child) {
   child.siblingSlot_ = children_.size();
   children_.push_back(&child);
+  gameObject().world().HierarchyChanged();
 }
 
 void Transform::RemoveChild(Transform& child) {
   children_[child.siblingSlot_] = nullptr;
   ++holes_;
+  gameObject().world().HierarchyChanged();
   while (children_.size() > firstChild_ && !children_.back()) {
     children_.pop_back();
     --holes_;

@@ -55,6 +55,7 @@ GameObject& World::Create(std::string name, int scene, bool staged) {
   go.creationOrder_ = objectsCreated_++;
   go.lifecycleStarted_ = !staged;
   go.activeInHierarchy_ = !staged;
+  HierarchyChanged();
   Transform& transform = go.transform();
   transform.classId_ = ComponentTypes::ClassOf(typeid(Transform));
   AddToTypeLists(transform);
@@ -92,6 +93,7 @@ void World::StartLifecycle(const std::vector<GameObject*>& staged) {
 
 std::vector<std::size_t> World::MarkStaged(const std::vector<GameObject*>& staged) {
   // Every object is live before any hook runs, so Awake may reach any other object.
+  HierarchyChanged();
   for (GameObject* go : staged) {
     go->lifecycleStarted_ = true;
     go->activeInHierarchy_ = false;
@@ -154,6 +156,7 @@ void World::EndSlicedStart() {
 }
 
 void World::MarkActive(GameObject& root, std::vector<std::size_t>& order) {
+  HierarchyChanged();
   root.transform().VisitHierarchy([&](Transform& t) {
     GameObject& go = t.gameObject();
     if (!go.activeSelf_ || go.activeInHierarchy_ || !go.lifecycleStarted_) return false;
@@ -235,6 +238,7 @@ void World::Activate(GameObject& root) {
 }
 
 void World::Deactivate(GameObject& root) {
+  HierarchyChanged();
   std::vector<Ref<GameObject>> order;
   root.transform().VisitHierarchy([&](Transform& t) {
     GameObject& go = t.gameObject();
@@ -395,12 +399,14 @@ void World::Destroy(GameObject& object, float delay) {
   }
   if (object.destroyQueued_) return;
   object.destroyQueued_ = true;
+  HierarchyChanged();
   destroyQueue_.emplace_back(&object);
 }
 
 void World::Destroy(Component& component) {
   if (component.destroyQueued_ || &component == &component.gameObject().transform()) return;
   component.destroyQueued_ = true;
+  HierarchyChanged();
   componentDestroyQueue_.emplace_back(&component);
 }
 
@@ -427,6 +433,7 @@ void World::RunTeardownHooks(GameObject& top) {
     if (!object) continue;
     Ref<GameObject> ref(object);
     object->activeInHierarchy_ = false;
+    HierarchyChanged();
     scheduler_.StopOwnedBy(*object);
     components.clear();
     for (auto& c : object->components_) components.emplace_back(c.get());
@@ -460,6 +467,7 @@ void World::Forget(Component& component) {
 }
 
 void World::Erase(GameObject& object) {
+  HierarchyChanged();
   // Children first, the last child first, so that each erase detaches a leaf.
   Transform* top = &object.transform();
   Transform* t = top;
@@ -482,6 +490,7 @@ void World::Erase(GameObject& object) {
 void World::DestroyImmediate(GameObject& object) {
   Ref<GameObject> ref(&object);
   object.destroyQueued_ = true;
+  HierarchyChanged();
   RunTeardownHooks(object);
   if (ref) Erase(object);
 }
@@ -490,6 +499,7 @@ void World::DestroyImmediate(Component& component) {
   if (&component == &component.gameObject().transform()) return;
   Ref<Component> ref(&component);
   component.destroyQueued_ = true;
+  HierarchyChanged();
   RunTeardownHooks(component);
   if (!ref) return;
   Forget(component);

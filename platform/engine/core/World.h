@@ -119,9 +119,17 @@ class World {
   const TypeRegistry& registry() const { return registry_; }
   Scheduler& scheduler() const { return scheduler_; }
 
+  /// Goes up whenever an object or component comes or goes (or is queued to go), an object is
+  /// reparented, or objects turn active or inactive in the hierarchy; what is worked out from the
+  /// hierarchy's shape (the UI order) is kept until it changes.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
  private:
   friend class GameObject;
   friend class Behaviour;
+  friend class Transform;
+
+  void HierarchyChanged() { ++hierarchyVersion_; }
 
   struct DelayedDestroy {
     Ref<GameObject> object;
@@ -225,6 +233,7 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
   int currentScene_ = 0;
   bool tearingDown_ = false;
+  std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace rb

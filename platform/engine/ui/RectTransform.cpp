@@ -16,21 +16,21 @@ void RectTransform::Register(TypeRegistry& r) {
       .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
-Rect RectTransform::RectIn(const Rect& parent) const {
+Rect RectTransform::RectIn(const Rect& parent, const Transform& moved) const {
   float x0 = parent.x + parent.width * anchorMin.x;
   float y0 = parent.y + parent.height * anchorMin.y;
   float x1 = parent.x + parent.width * anchorMax.x;
   float y1 = parent.y + parent.height * anchorMax.y;
   // The transform's scale sizes the rectangle about its pivot (so clips that pulse the scale
   // pulse the element).
-  const Vector3& scale = transform().localScale();
+  const Vector3& scale = moved.localScale();
   float width = ((x1 - x0) + sizeDelta.x) * scale.x;
   float height = ((y1 - y0) + sizeDelta.y) * scale.y;
   // The pivot sits at the anchors' reference point plus the anchored position, moved by the
   // transform's local x and y (so clips and code that move the transform move the element).
-  const Vector3& moved = transform().localPosition();
-  float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x + moved.x;
-  float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y + moved.y;
+  const Vector3& position = moved.localPosition();
+  float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x + position.x;
+  float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y + position.y;
   return {px - width * pivot.x, py - height * pivot.y, width, height};
 }
 
@@ -40,7 +40,7 @@ Rect RectTransform::CanvasRect() const {
     if (auto* rt = parent->gameObject().GetComponent<RectTransform>())
       parentRect = rt->CanvasRect();
   }
-  return RectIn(parentRect);
+  return RectIn(parentRect, transform());
 }
 
 }  // namespace rb

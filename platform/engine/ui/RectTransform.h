@@ -29,8 +29,9 @@ class RectTransform : public Component {
   Vector2 anchoredPosition{0, 0};
   Vector2 sizeDelta{100, 100};
 
-  /// This element's rectangle inside `parent`.
-  Rect RectIn(const Rect& parent) const;
+  /// This element's rectangle inside `parent`, moved and scaled by `moved`, the object's own
+  /// transform (handed in, so that a walk over many elements reads it from where it has it).
+  Rect RectIn(const Rect& parent, const Transform& moved) const;
   /// This element's rectangle on the canvas, walking up the RectTransforms above it (UiOrder
   /// works out every element's rectangle in one pass instead).
   Rect CanvasRect() const;

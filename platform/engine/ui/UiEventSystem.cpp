@@ -51,8 +51,7 @@ const UiElement* UiEventSystem::HitAt(Vector2 point) const {
       continue;
     }
     // Only images, buttons and input fields take hits.
-    const GameObject& go = *it->object;
-    if (go.GetComponent<Image>() || go.GetComponent<Button>() || go.GetComponent<InputField>()) {
+    if (it->image || it->button || it->field) {
       return &*it;
     }
   }
@@ -169,8 +168,8 @@ void UiEventSystem::Navigate(Vector2 direction) {
   };
   std::vector<Candidate> candidates;
   for (const UiElement& e : order_.Refresh(world_)) {
-    if (auto* b = e.object->GetComponent<Button>(); Reachable(b)) {
-      candidates.push_back({b, e.layout ? Centre(e.rect) : Vector2{0, 0}});
+    if (Reachable(e.button)) {
+      candidates.push_back({e.button, e.layout ? Centre(e.rect) : Vector2{0, 0}});
     }
   }
   if (candidates.empty()) return;

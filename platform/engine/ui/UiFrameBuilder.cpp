@@ -62,16 +62,15 @@ UiRect UiFrameBuilder::ToDrawRect(const Rect& r) {
 }
 
 void UiFrameBuilder::AppendUi(UiDrawList& out) {
-  for (const UiElement& element : order_.Refresh(world_)) AddElement(element, out);
+  order_.Refresh(world_, [&](const UiElement& element) { AddElement(element, out); });
 }
 
 void UiFrameBuilder::AddElement(const UiElement& element, UiDrawList& out) {
   if (!element.layout) return;
-  const GameObject& go = *element.object;
   const UiRect rect = ToDrawRect(element.rect);
-  auto* outline = go.GetComponent<Outline>();
+  const Outline* outline = element.outline;
   if (outline && !outline->enabled()) outline = nullptr;
-  auto* button = go.GetComponent<Button>();
+  const Button* button = element.button;
   if (button && !button->isActiveAndEnabled()) button = nullptr;
 
   glm::vec4 tint{1.0f};
@@ -95,7 +94,7 @@ void UiFrameBuilder::AddElement(const UiElement& element, UiDrawList& out) {
     }
   }
 
-  auto* image = go.GetComponent<Image>();
+  const Image* image = element.image;
   if (image && image->isActiveAndEnabled()) {
     if (outline) {
       const float by =
@@ -123,7 +122,7 @@ void UiFrameBuilder::AddElement(const UiElement& element, UiDrawList& out) {
     out.Add(quad);
   }
 
-  if (auto* slider = go.GetComponent<Slider>(); slider && slider->isActiveAndEnabled()) {
+  if (const Slider* slider = element.slider; slider && slider->isActiveAndEnabled()) {
     UiQuad back;
     back.rect = rect;
     back.color = Vec(slider->backgroundColor);
@@ -135,7 +134,7 @@ void UiFrameBuilder::AddElement(const UiElement& element, UiDrawList& out) {
     out.Add(fill);
   }
 
-  if (auto* field = go.GetComponent<InputField>(); field && field->isActiveAndEnabled()) {
+  if (const InputField* field = element.field; field && field->isActiveAndEnabled()) {
     if (!image) {
       UiQuad border;
       border.rect = rect;
@@ -158,7 +157,7 @@ void UiFrameBuilder::AddElement(const UiElement& element, UiDrawList& out) {
     if (!text.text.empty()) out.Add(text);
   }
 
-  if (auto* label = go.GetComponent<Text>(); label && label->isActiveAndEnabled()) {
+  if (const Text* label = element.text; label && label->isActiveAndEnabled()) {
     if (label->text().empty()) return;
     UiText text;
     text.text = label->text();
