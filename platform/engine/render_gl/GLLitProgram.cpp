@@ -1,6 +1,7 @@
 #include "engine/render_gl/GLLitProgram.h"
 
 #include <algorithm>
+#include <functional>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render_gl/GLShader.h"
@@ -205,8 +206,18 @@ void GLLitProgram::BeginFrame(const RenderFrame& frame, const QualityLevel& leve
   glUniform2f(u_.fogRange, fog.start, 1.0f / std::max(fog.end - fog.start, 1e-4f));
 }
 
-void GLLitProgram::SetObject(const Material& m, bool receiveShadows, const glm::vec3& centre,
-                             float radius, GLTextureCache& textures) {
+bool GLLitProgram::LightSet::operator==(const LightSet& other) const {
+  return count == other.count &&
+         std::equal(lights.begin(), lights.begin() + count, other.lights.begin());
+}
+
+bool GLLitProgram::LightSet::operator<(const LightSet& other) const {
+  if (count != other.count) return count < other.count;
+  return std::lexicographical_compare(lights.begin(), lights.begin() + count, other.lights.begin(),
+                                      other.lights.begin() + count, std::less<const PointLight*>());
+}
+
+void GLLitProgram::SetMaterial(const Material& m, bool receiveShadows, GLTextureCache& textures) {
   glUniform4fv(u_.color, 1, glm::value_ptr(m.color));
   glUniform4f(u_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
               m.textureOffset.y);
@@ -220,33 +231,41 @@ void GLLitProgram::SetObject(const Material& m, bool receiveShadows, const glm::
   }
   glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture));
   glUniform1i(u_.receiveShadows, receiveShadows ? 1 : 0);
+}
 
-  int count = 0;
-  if (lightLimit_ > 0) {
+GLLitProgram::LightSet GLLitProgram::PickLights(const glm::vec3& centre, float radius) {
+  LightSet set;
+  if (lightLimit_ <= 0) return set;
+  candidates_.clear();
+  for (const PointLight& light : frame_->pointLights) {
+    if (!light.enabled || light.range <= 0.0f || light.intensity <= 0.0f) continue;
+    const float gap = std::max(glm::length(light.position - centre) - radius, 0.0f);
+    if (gap >= light.range) continue;
+    const float x = gap / light.range;
+    candidates_.emplace_back(light.intensity * (1.0f - x * x), &light);
+  }
+  set.count = std::min(lightLimit_, static_cast<int>(candidates_.size()));
+  std::partial_sort(candidates_.begin(), candidates_.begin() + set.count, candidates_.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (int i = 0; i < set.count; ++i) {
+    set.lights[static_cast<size_t>(i)] = candidates_[static_cast<size_t>(i)].second;
+  }
+  return set;
+}
+
+void GLLitProgram::SetLights(const LightSet& set) {
+  if (set.count > 0) {
     glm::vec4 positionRange[kMaxPointLights];
     glm::vec3 colors[kMaxPointLights];
-    candidates_.clear();
-    for (const PointLight& light : frame_->pointLights) {
-      if (!light.enabled || light.range <= 0.0f || light.intensity <= 0.0f) continue;
-      const float gap = std::max(glm::length(light.position - centre) - radius, 0.0f);
-      if (gap >= light.range) continue;
-      const float x = gap / light.range;
-      candidates_.emplace_back(light.intensity * (1.0f - x * x), &light);
-    }
-    count = std::min(lightLimit_, static_cast<int>(candidates_.size()));
-    std::partial_sort(candidates_.begin(), candidates_.begin() + count, candidates_.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (int i = 0; i < count; ++i) {
-      const PointLight& light = *candidates_[static_cast<size_t>(i)].second;
+    for (int i = 0; i < set.count; ++i) {
+      const PointLight& light = *set.lights[static_cast<size_t>(i)];
       positionRange[i] = glm::vec4(light.position, light.range);
       colors[i] = light.color * light.intensity;
     }
-    if (count > 0) {
-      glUniform4fv(u_.pointPositionRange, count, glm::value_ptr(positionRange[0]));
-      glUniform3fv(u_.pointColor, count, glm::value_ptr(colors[0]));
-    }
+    glUniform4fv(u_.pointPositionRange, set.count, glm::value_ptr(positionRange[0]));
+    glUniform3fv(u_.pointColor, set.count, glm::value_ptr(colors[0]));
   }
-  glUniform1i(u_.pointCount, count);
+  glUniform1i(u_.pointCount, set.count);
 }
 
 }  // namespace rb

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 #include <memory>
@@ -36,10 +37,20 @@ class GLLitProgram {
   void BeginFrame(const RenderFrame& frame, const QualityLevel& level, const glm::mat4& viewProj,
                   bool shadows, const glm::mat4& lightViewProjection, GLuint shadowTexture,
                   int shadowSize);
-  /// Sets one object's material and the point lights that reach its bounding sphere, strongest
-  /// first, up to the level's limit.
-  void SetObject(const Material& material, bool receiveShadows, const glm::vec3& centre,
-                 float radius, GLTextureCache& textures);
+  /// The point lights that light one object: those that reach its bounding sphere, strongest
+  /// first, up to the level's limit. Objects with equal sets are shaded alike and can share a draw.
+  struct LightSet {
+    int count = 0;
+    std::array<const PointLight*, kMaxPointLights> lights{};
+    bool operator==(const LightSet& other) const;
+    bool operator<(const LightSet& other) const;
+  };
+  /// The set for a bounding sphere, from the frame given to BeginFrame.
+  LightSet PickLights(const glm::vec3& centre, float radius);
+  /// Sets the material of the objects drawn next.
+  void SetMaterial(const Material& material, bool receiveShadows, GLTextureCache& textures);
+  /// Sets the point lights of the objects drawn next.
+  void SetLights(const LightSet& set);
 
  private:
   struct Uniforms {

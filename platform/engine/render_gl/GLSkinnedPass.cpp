@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 
+#include "engine/render/Frustum.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render_gl/GLLitProgram.h"
 #include "engine/render_gl/GLMeshCache.h"
@@ -142,13 +143,14 @@ GLSkinnedPass::Counts GLSkinnedPass::Draw(const RenderFrame& frame, const Qualit
   // Skinning keeps the bind pose's winding.
   glFrontFace(GL_CW);
   uploadedFirst_ = -1;
+  const Frustum view(viewProj);
   for (const SkinnedDrawItem& item : frame.skinnedItems) {
-    if (!Drawable(frame, item)) continue;
+    if (!Drawable(frame, item) || !view.Touches(item.boundsCentre, item.boundsRadius)) continue;
     const GLMeshCache::GpuMesh* gpu = meshes.Get(item.mesh);
     if (gpu == nullptr) continue;
     UploadJoints(frame, item);
-    lit_->SetObject(item.material, item.receiveShadows, item.boundsCentre, item.boundsRadius,
-                    textures);
+    lit_->SetMaterial(item.material, item.receiveShadows, textures);
+    lit_->SetLights(lit_->PickLights(item.boundsCentre, item.boundsRadius));
     glBindVertexArray(gpu->vao);
     counts.triangles += DrawRanges(item);
     counts.drawCalls += item.subMesh < 0 ? static_cast<int>(item.mesh->SubMeshes().size()) : 1;
@@ -166,8 +168,12 @@ int GLSkinnedPass::DrawShadows(const RenderFrame& frame, const glm::mat4& lightV
   glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBlock_);
   uploadedFirst_ = -1;
   int drawCalls = 0;
+  const Frustum light(lightViewProjection);
   for (const SkinnedDrawItem& item : frame.skinnedItems) {
-    if (!item.castShadows || !Drawable(frame, item)) continue;
+    if (!item.castShadows || !Drawable(frame, item) ||
+        !light.Touches(item.boundsCentre, item.boundsRadius)) {
+      continue;
+    }
     const GLMeshCache::GpuMesh* gpu = meshes.Get(item.mesh);
     if (gpu == nullptr) continue;
     UploadJoints(frame, item);
