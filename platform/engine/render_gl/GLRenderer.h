@@ -25,7 +25,7 @@ class GLUiPass;
 
 /// Forward OpenGL 3.3 renderer. Per frame: shadow depth pass (when the level has shadows), lit
 /// scene (Blinn-Phong sun + point lights, ambient, specular, linear fog, textures; the static
-/// meshes, then the skinned ones through GLSkinnedPass) into an
+/// meshes through GLStaticPass, then the skinned ones through GLSkinnedPass) into an
 /// offscreen target at the level's resolution scale and sample count, particles, debug lines,
 /// then a resolve and scale into the letterboxed 16:9 viewport, the UI pass, and a copy to the
 /// window.
