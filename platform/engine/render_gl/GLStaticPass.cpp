@@ -80,6 +80,13 @@ struct GLStaticPass::Entry {
   const DrawItem* item = nullptr;
   GLLitProgram::LightSet lights;
   bool mirrored = false;
+  float depth = 0.0f;  // of the bounding sphere's centre along the camera's view
+};
+
+struct GLStaticPass::Run {
+  size_t first = 0;
+  size_t count = 0;
+  float nearest = 0.0f;  // depth of its nearest entry
 };
 
 namespace {
@@ -147,6 +154,7 @@ void GLStaticPass::Gather(const RenderFrame& frame, const glm::mat4& viewProj, b
                           bool withLook) {
   entries_.clear();
   const Frustum view(viewProj);
+  const glm::vec3 forward = frame.camera.Forward();
   for (const DrawItem& item : frame.items) {
     if ((castersOnly && !item.castShadows) || !Drawable(item)) continue;
     glm::vec3 centre;
@@ -155,13 +163,22 @@ void GLStaticPass::Gather(const RenderFrame& frame, const glm::mat4& viewProj, b
     if (!view.Touches(centre, radius)) continue;
     Entry entry;
     entry.item = &item;
+    entry.depth = glm::dot(centre - frame.camera.position, forward);
     if (withLook) {
       entry.lights = lit_->PickLights(centre, radius);
       entry.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
     }
     entries_.push_back(entry);
   }
-  // Stable, so the items of one run keep the frame's order.
+  // Near to far within a run and from run to run, so nearer surfaces hide farther ones before
+  // these are shaded; the key sort is stable and keeps that order inside each run.
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+  auto sameRun = [withLook](const Entry& a, const Entry& b) {
+    return MeshKey(*a.item) == MeshKey(*b.item) &&
+           (!withLook ||
+            (LookKey(*a.item, a.mirrored) == LookKey(*b.item, b.mirrored) && a.lights == b.lights));
+  };
   std::stable_sort(entries_.begin(), entries_.end(), [withLook](const Entry& a, const Entry& b) {
     const auto meshA = MeshKey(*a.item), meshB = MeshKey(*b.item);
     if (meshA != meshB || !withLook) return meshA < meshB;
@@ -169,6 +186,14 @@ void GLStaticPass::Gather(const RenderFrame& frame, const glm::mat4& viewProj, b
     if (lookA != lookB) return lookA < lookB;
     return a.lights < b.lights;
   });
+  runs_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i == 0 || !sameRun(entries_[i - 1], entries_[i]))
+      runs_.push_back({i, 0, entries_[i].depth});
+    ++runs_.back().count;
+  }
+  std::sort(runs_.begin(), runs_.end(),
+            [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
 }
 
 void GLStaticPass::UploadInstances() {
@@ -185,12 +210,12 @@ void GLStaticPass::UploadInstances() {
   instances_->Upload(texels_, kInstanceUnit);
 }
 
-int GLStaticPass::DrawRun(size_t first, size_t count, int instanceBaseUniform, GLMeshCache& meshes,
+int GLStaticPass::DrawRun(const Run& run, int instanceBaseUniform, GLMeshCache& meshes,
                           int* triangles) {
-  const DrawItem& item = *entries_[first].item;
+  const DrawItem& item = *entries_[run.first].item;
   const GLMeshCache::GpuMesh* gpu = meshes.Get(item.mesh);
   if (gpu == nullptr) return 0;
-  glUniform1i(instanceBaseUniform, static_cast<GLint>(first));
+  glUniform1i(instanceBaseUniform, static_cast<GLint>(run.first));
   glBindVertexArray(gpu->vao);
   const auto& ranges = item.mesh->SubMeshes();
   const size_t begin = item.subMesh < 0 ? 0 : static_cast<size_t>(item.subMesh);
@@ -200,9 +225,9 @@ int GLStaticPass::DrawRun(size_t first, size_t count, int instanceBaseUniform, G
                             GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(
                                 static_cast<uintptr_t>(ranges[r].firstIndex) * sizeof(uint32_t)),
-                            static_cast<GLsizei>(count));
+                            static_cast<GLsizei>(run.count));
     if (triangles != nullptr) {
-      *triangles += static_cast<int>(ranges[r].indexCount / 3 * count);
+      *triangles += static_cast<int>(ranges[r].indexCount / 3 * run.count);
     }
   }
   return static_cast<int>(end - begin);
@@ -218,22 +243,13 @@ GLStaticPass::Counts GLStaticPass::Draw(const RenderFrame& frame, const QualityL
   Gather(frame, viewProj, false, true);
   if (entries_.empty()) return counts;
   UploadInstances();
-  for (size_t first = 0, last = 0; first < entries_.size(); first = last) {
-    const Entry& head = entries_[first];
-    const auto mesh = MeshKey(*head.item);
-    const auto look = LookKey(*head.item, head.mirrored);
-    for (last = first + 1; last < entries_.size(); ++last) {
-      const Entry& e = entries_[last];
-      if (MeshKey(*e.item) != mesh || LookKey(*e.item, e.mirrored) != look ||
-          !(e.lights == head.lights)) {
-        break;
-      }
-    }
+  for (const Run& run : runs_) {
+    const Entry& head = entries_[run.first];
     lit_->SetMaterial(head.item->material, head.item->receiveShadows, textures);
     lit_->SetLights(head.lights);
     // A mirroring transform flips the winding; keep culling the back.
     glFrontFace(head.mirrored ? GL_CCW : GL_CW);
-    counts.drawCalls += DrawRun(first, last - first, litInstanceBase_, meshes, &counts.triangles);
+    counts.drawCalls += DrawRun(run, litInstanceBase_, meshes, &counts.triangles);
   }
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
@@ -248,13 +264,7 @@ int GLStaticPass::DrawShadows(const RenderFrame& frame, const glm::mat4& lightVi
   glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   UploadInstances();
   int drawCalls = 0;
-  for (size_t first = 0, last = 0; first < entries_.size(); first = last) {
-    const auto mesh = MeshKey(*entries_[first].item);
-    for (last = first + 1; last < entries_.size() && MeshKey(*entries_[last].item) == mesh;) {
-      ++last;
-    }
-    drawCalls += DrawRun(first, last - first, depthInstanceBase_, meshes, nullptr);
-  }
+  for (const Run& run : runs_) drawCalls += DrawRun(run, depthInstanceBase_, meshes, nullptr);
   glBindVertexArray(0);
   return drawCalls;
 }

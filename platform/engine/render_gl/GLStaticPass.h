@@ -48,17 +48,17 @@ class GLStaticPass {
 
  private:
   struct Entry;
+  struct Run;
   GLStaticPass(std::unique_ptr<GLLitProgram> lit, std::unique_ptr<GLShader> depth);
   /// Whether the item has a mesh with the sub-mesh it asks for (logged once when not).
   bool Drawable(const DrawItem& item);
-  /// Puts the items touching the view of `viewProj` into entries_, grouped into runs that can be
-  /// drawn together (`withLook`: same look too, not only the same mesh range).
+  /// Puts the items touching the view of `viewProj` into entries_, grouped into runs_ that can be
+  /// drawn together (`withLook`: same look too, not only the same mesh range), nearest run first.
   void Gather(const RenderFrame& frame, const glm::mat4& viewProj, bool castersOnly, bool withLook);
   /// Uploads the transforms of entries_ in their order.
   void UploadInstances();
-  /// Draws entries_[first, first + count) as instances of their mesh range; returns the calls.
-  int DrawRun(size_t first, size_t count, int instanceBaseUniform, GLMeshCache& meshes,
-              int* triangles);
+  /// Draws a run's entries as instances of their mesh range; returns the calls.
+  int DrawRun(const Run& run, int instanceBaseUniform, GLMeshCache& meshes, int* triangles);
 
   std::unique_ptr<GLLitProgram> lit_;
   std::unique_ptr<GLShader> depth_;
@@ -67,6 +67,7 @@ class GLStaticPass {
   int depthInstanceBase_ = -1;
   int depthLightViewProjection_ = -1;
   std::vector<Entry> entries_;
+  std::vector<Run> runs_;
   std::vector<glm::vec4> texels_;
   std::unordered_set<std::string> logged_;
 };
