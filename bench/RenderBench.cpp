@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -255,7 +256,15 @@ void BM_RenderLowestVsHighest(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLowestVsHighest)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The village at the lowest and highest level alternately, with the draw calls of each.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The village at the lowest and highest level alternately, with the draw calls of each. The CPU
+// times are this thread's: with LP_NUM_THREADS=0 the software renderer does all its work here,
+// which makes them steady on a busy machine where the frame times are not.
 void BM_RenderVillage(benchmark::State& state) {
   BenchContext c = MakeContext();
   if (!c.renderer) {
@@ -269,17 +278,24 @@ void BM_RenderVillage(benchmark::State& state) {
   const int lowCalls = c.renderer->Stats().drawCalls;
   FrameSeconds(c, frame, highest);
   const int highCalls = c.renderer->Stats().drawCalls;
-  double low = 0.0, high = 0.0;
+  double low = 0.0, high = 0.0, lowCpu = 0.0, highCpu = 0.0;
   for (auto _ : state) {
+    const double c0 = ThreadCpuSeconds();
     const double l = FrameSeconds(c, frame, lowest);
+    const double c1 = ThreadCpuSeconds();
     const double h = FrameSeconds(c, frame, highest);
+    const double c2 = ThreadCpuSeconds();
     low += l;
     high += h;
+    lowCpu += c1 - c0;
+    highCpu += c2 - c1;
     state.SetIterationTime(l + h);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["lowest_ms"] = low / n * 1000.0;
   state.counters["highest_ms"] = high / n * 1000.0;
+  state.counters["lowest_cpu_ms"] = lowCpu / n * 1000.0;
+  state.counters["highest_cpu_ms"] = highCpu / n * 1000.0;
   state.counters["lowest_draw_calls"] = lowCalls;
   state.counters["highest_draw_calls"] = highCalls;
 }
