@@ -21,7 +21,7 @@ constexpr int kInstanceUnit = 3;
 #define RB_INSTANCE                                                                \
   "uniform samplerBuffer uInstances;\n"                                            \
   "uniform int uInstanceBase;\n"                                                   \
-  "int InstanceTexel() { return (uInstanceBase + gl_InstanceID) * 7; }\n"          \
+  "int InstanceTexel() { return (uInstanceBase + gl_InstanceID) * 12; }\n"         \
   "mat4 InstanceModel(int t) {\n"                                                  \
   "  return mat4(texelFetch(uInstances, t), texelFetch(uInstances, t + 1),\n"      \
   "              texelFetch(uInstances, t + 2), texelFetch(uInstances, t + 3));\n" \
@@ -37,8 +37,18 @@ const char* kStaticLitVertex =
     "out vec3 vWorld;\n"
     "out vec3 vNormal;\n"
     "out vec2 vUv;\n"
+    "flat out int vLightCount;\n"
+    "flat out ivec4 vLights0;\n"
+    "flat out ivec4 vLights1;\n"
+    "flat out ivec4 vLights2;\n"
+    "flat out ivec4 vLights3;\n"
     "void main() {\n"
     "  int t = InstanceTexel();\n"
+    "  vLightCount = int(texelFetch(uInstances, t + 7).x);\n"
+    "  vLights0 = ivec4(texelFetch(uInstances, t + 8));\n"
+    "  vLights1 = ivec4(texelFetch(uInstances, t + 9));\n"
+    "  vLights2 = ivec4(texelFetch(uInstances, t + 10));\n"
+    "  vLights3 = ivec4(texelFetch(uInstances, t + 11));\n"
     "  vec4 world = InstanceModel(t) * vec4(aPosition, 1.0);\n"
     "  mat3 normalMatrix = mat3(texelFetch(uInstances, t + 4).xyz,\n"
     "                           texelFetch(uInstances, t + 5).xyz,\n"
@@ -176,20 +186,18 @@ void GLStaticPass::Gather(const RenderFrame& frame, const glm::mat4& viewProj, b
             [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
   auto sameRun = [withLook](const Entry& a, const Entry& b) {
     return MeshKey(*a.item) == MeshKey(*b.item) &&
-           (!withLook ||
-            (LookKey(*a.item, a.mirrored) == LookKey(*b.item, b.mirrored) && a.lights == b.lights));
+           (!withLook || LookKey(*a.item, a.mirrored) == LookKey(*b.item, b.mirrored));
   };
   std::stable_sort(entries_.begin(), entries_.end(), [withLook](const Entry& a, const Entry& b) {
     const auto meshA = MeshKey(*a.item), meshB = MeshKey(*b.item);
     if (meshA != meshB || !withLook) return meshA < meshB;
-    const auto lookA = LookKey(*a.item, a.mirrored), lookB = LookKey(*b.item, b.mirrored);
-    if (lookA != lookB) return lookA < lookB;
-    return a.lights < b.lights;
+    return LookKey(*a.item, a.mirrored) < LookKey(*b.item, b.mirrored);
   });
   runs_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
-    if (i == 0 || !sameRun(entries_[i - 1], entries_[i]))
+    if (i == 0 || !sameRun(entries_[i - 1], entries_[i])) {
       runs_.push_back({i, 0, entries_[i].depth});
+    }
     ++runs_.back().count;
   }
   std::sort(runs_.begin(), runs_.end(),
@@ -197,15 +205,21 @@ void GLStaticPass::Gather(const RenderFrame& frame, const glm::mat4& viewProj, b
 }
 
 void GLStaticPass::UploadInstances() {
-  // Seven texels an instance, as the shaders read them: the model matrix's four columns, then
-  // the normal matrix's three.
+  // Twelve texels an instance, as the shaders read them: the model matrix's four columns, the
+  // normal matrix's three, the point light count, then the sixteen light indices four a texel.
   texels_.clear();
   for (const Entry& entry : entries_) {
     const glm::mat4& model = entry.item->model;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const auto& l = entry.lights.lights;
     texels_.insert(texels_.end(),
                    {model[0], model[1], model[2], model[3], glm::vec4(normalMatrix[0], 0.0f),
-                    glm::vec4(normalMatrix[1], 0.0f), glm::vec4(normalMatrix[2], 0.0f)});
+                    glm::vec4(normalMatrix[1], 0.0f), glm::vec4(normalMatrix[2], 0.0f),
+                    glm::vec4(static_cast<float>(entry.lights.count), 0.0f, 0.0f, 0.0f)});
+    for (size_t i = 0; i < l.size(); i += 4) {
+      texels_.emplace_back(static_cast<float>(l[i]), static_cast<float>(l[i + 1]),
+                           static_cast<float>(l[i + 2]), static_cast<float>(l[i + 3]));
+    }
   }
   instances_->Upload(texels_, kInstanceUnit);
 }
@@ -246,7 +260,6 @@ GLStaticPass::Counts GLStaticPass::Draw(const RenderFrame& frame, const QualityL
   for (const Run& run : runs_) {
     const Entry& head = entries_[run.first];
     lit_->SetMaterial(head.item->material, head.item->receiveShadows, textures);
-    lit_->SetLights(head.lights);
     // A mirroring transform flips the winding; keep culling the back.
     glFrontFace(head.mirrored ? GL_CCW : GL_CW);
     counts.drawCalls += DrawRun(run, litInstanceBase_, meshes, &counts.triangles);

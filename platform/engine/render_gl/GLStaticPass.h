@@ -20,8 +20,8 @@ class GLTextureCache;
 /// Draws the frame's static items (RenderFrame::items): the lit pass and the shadow depth pass.
 /// Each pass skips the items whose bounding sphere is outside its view (the camera's, the light's)
 /// and draws the rest instanced: one draw a mesh range for all items of the same mesh and look
-/// (material, shadow receiving, winding and the point lights that reach them), their transforms
-/// read from one instance buffer a pass.
+/// (material, shadow receiving and winding), their transforms and point lights read from one
+/// instance buffer a pass.
 class GLStaticPass {
  public:
   /// What a pass drew.

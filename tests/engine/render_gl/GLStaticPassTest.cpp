@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <set>
+#include <tuple>
 
 #include "engine/render/Frustum.h"
 #include "engine/render/QualityLevels.h"
@@ -71,9 +73,9 @@ class GLStaticPassTest : public GLFixture<320, 180> {
   }
 };
 
-// Repeated meshes in a few materials, some mirrored, drawn batched, look the same as when every
-// item has a mesh of its own (so no two can share a draw), at a level with and one without
-// shadows and point lights.
+// Repeated meshes in a few materials, some mirrored, lit by different lamps, drawn batched, look
+// the same as when every item has a mesh of its own (so no two can share a draw), at a level
+// with and one without shadows.
 TEST_F(GLStaticPassTest, BatchedFrameLooksLikeOneDrawAnItem) {
   const std::shared_ptr<const Mesh> meshes[] = {std::make_shared<Mesh>(Mesh::Cube(0.8f)),
                                                 std::make_shared<Mesh>(Mesh::Sphere(0.45f)),
@@ -89,6 +91,9 @@ TEST_F(GLStaticPassTest, BatchedFrameLooksLikeOneDrawAnItem) {
     if (i % 7 == 0) model = glm::scale(model, {-1, 1, 1});
     batched.items.push_back(StaticPassItem(meshes[i % 3], colors[(i / 3) % 3], model));
   }
+  // One draw a mesh, colour and winding, whatever lamps reach each item, plus the ground.
+  std::set<std::tuple<int, int, bool>> looks;
+  for (int i = 0; i < 30; ++i) looks.insert({i % 3, (i / 3) % 3, i % 7 == 0});
   RenderFrame single = batched;
   for (DrawItem& item : single.items) item.mesh = std::make_shared<Mesh>(*item.mesh);
 
@@ -97,7 +102,10 @@ TEST_F(GLStaticPassTest, BatchedFrameLooksLikeOneDrawAnItem) {
     const Texture one = StaticPassDraw(single, level);
     const int oneCalls = renderer().Stats().drawCalls;
     const Texture many = StaticPassDraw(batched, level);
-    EXPECT_LT(renderer().Stats().drawCalls, oneCalls);
+    if (level == kStaticPassVeryLow) {
+      EXPECT_EQ(oneCalls, 31);
+      EXPECT_EQ(renderer().Stats().drawCalls, static_cast<int>(looks.size()) + 1);
+    }
     ASSERT_EQ(one.Pixels().size(), many.Pixels().size());
     int worst = 0;
     size_t differing = 0;
@@ -160,6 +168,22 @@ TEST_F(GLStaticPassTest, CastersOutsideTheViewStillShadowIt) {
   const glm::vec3 inShadow(-3.5f, 0.0f, 0.0f), lit(3.5f, 0.0f, 0.0f);
   EXPECT_LT(StaticPassAt(shaded, f, inShadow).g, StaticPassAt(open, f, inShadow).g * 6 / 10);
   EXPECT_NEAR(StaticPassAt(shaded, f, lit).g, StaticPassAt(open, f, lit).g, 2);
+}
+
+// The shader holds 64 lamps a frame: more are said once and light nothing, the first still do.
+TEST_F(GLStaticPassTest, LampsPastTheFrameLimitAreLoggedOnce) {
+  RenderFrame f = StaticPassFrame();
+  f.directionalLight.enabled = false;
+  f.pointLights.clear();
+  f.items.push_back(
+      StaticPassItem(std::make_shared<Mesh>(Mesh::Plane(20.0f, 2)), {1, 1, 1, 1}, glm::mat4(1)));
+  f.pointLights.push_back({true, {0, 1, 0}, {1, 0, 0}, 3.0f, 2.0f});
+  for (int i = 0; i < 70; ++i) f.pointLights.push_back({true, {0, -50, 0}, {0, 0, 1}, 1.0f, 1.0f});
+  StaticPassDraw(f, kStaticPassHigh);
+  const Texture image = StaticPassDraw(f, kStaticPassHigh);
+  EXPECT_EQ(log_.Count("more than 64 point lights in a frame"), 1);
+  const glm::ivec4 under = StaticPassAt(image, f, {0, 0, 0});
+  EXPECT_GT(under.r, 2 * under.b);
 }
 
 }  // namespace
