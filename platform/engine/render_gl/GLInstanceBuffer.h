@@ -1,13 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <epoxy/gl.h>
-#include <glm/glm.hpp>
-#include <vector>
 
 namespace rb {
 
-/// Per-instance data of one pass's instanced draws, read by the vertex stage through a buffer
-/// texture (samplerBuffer of RGBA32F texels): the whole pass uploads once, each draw reads from
-/// its first instance on.
+/// Per-instance vertex data of one pass's instanced draws: the whole pass uploads once, each draw
+/// points its instanced attributes at its first instance.
 class GLInstanceBuffer {
  public:
   GLInstanceBuffer();
@@ -15,13 +13,14 @@ class GLInstanceBuffer {
   GLInstanceBuffer(const GLInstanceBuffer&) = delete;
   GLInstanceBuffer& operator=(const GLInstanceBuffer&) = delete;
 
-  /// Replaces the contents with `texels` and binds the buffer texture to texture unit `unit`.
-  void Upload(const std::vector<glm::vec4>& texels, int unit);
+  /// Replaces the contents with `bytes` bytes from `data`.
+  void Upload(const void* data, size_t bytes);
+  /// The array buffer holding the data.
+  GLuint Buffer() const { return buffer_; }
 
  private:
   GLuint buffer_ = 0;
-  GLuint texture_ = 0;
-  size_t capacity_ = 0;  // texels the buffer's storage holds
+  size_t capacity_ = 0;  // bytes the buffer's storage holds
 };
 
 }  // namespace rb

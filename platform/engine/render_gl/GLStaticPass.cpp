@@ -1,6 +1,8 @@
 #include "engine/render_gl/GLStaticPass.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 #include <tuple>
 
@@ -15,23 +17,25 @@
 namespace rb {
 namespace {
 
-// The texture unit of the instance buffer (the lit shading uses units 0 to 2).
-constexpr int kInstanceUnit = 3;
-
-#define RB_INSTANCE                                                                \
-  "uniform samplerBuffer uInstances;\n"                                            \
-  "uniform int uInstanceBase;\n"                                                   \
-  "int InstanceTexel() { return (uInstanceBase + gl_InstanceID) * 12; }\n"         \
-  "mat4 InstanceModel(int t) {\n"                                                  \
-  "  return mat4(texelFetch(uInstances, t), texelFetch(uInstances, t + 1),\n"      \
-  "              texelFetch(uInstances, t + 2), texelFetch(uInstances, t + 3));\n" \
-  "}\n"
+// Instanced attributes (one value an instance) after the mesh's own (0-2) and the skin's (3-4).
+constexpr GLuint kModelLocation = 5;    // 5-8: the model matrix's columns
+constexpr GLuint kNormalLocation = 9;   // 9-11: the normal matrix's columns; 9's w the light count
+constexpr GLuint kLightsLocation = 12;  // 12-15: sixteen light indices, four bytes each
+constexpr GLuint kLastLocation = 15;
 
 const char* kStaticLitVertex =
     "#version 330 core\n"
     "layout(location = 0) in vec3 aPosition;\n"
     "layout(location = 1) in vec3 aNormal;\n"
-    "layout(location = 2) in vec2 aUv;\n" RB_INSTANCE
+    "layout(location = 2) in vec2 aUv;\n"
+    "layout(location = 5) in mat4 aModel;\n"
+    "layout(location = 9) in vec4 aNormalMatrix0;  // w: the point light count\n"
+    "layout(location = 10) in vec3 aNormalMatrix1;\n"
+    "layout(location = 11) in vec3 aNormalMatrix2;\n"
+    "layout(location = 12) in uvec4 aLights0;\n"
+    "layout(location = 13) in uvec4 aLights1;\n"
+    "layout(location = 14) in uvec4 aLights2;\n"
+    "layout(location = 15) in uvec4 aLights3;\n"
     "uniform mat4 uViewProjection;\n"
     "uniform vec4 uUvTransform;  // scale xy, offset zw\n"
     "out vec3 vWorld;\n"
@@ -43,32 +47,24 @@ const char* kStaticLitVertex =
     "flat out ivec4 vLights2;\n"
     "flat out ivec4 vLights3;\n"
     "void main() {\n"
-    "  int t = InstanceTexel();\n"
-    "  vLightCount = int(texelFetch(uInstances, t + 7).x);\n"
-    "  vLights0 = ivec4(texelFetch(uInstances, t + 8));\n"
-    "  vLights1 = ivec4(texelFetch(uInstances, t + 9));\n"
-    "  vLights2 = ivec4(texelFetch(uInstances, t + 10));\n"
-    "  vLights3 = ivec4(texelFetch(uInstances, t + 11));\n"
-    "  vec4 world = InstanceModel(t) * vec4(aPosition, 1.0);\n"
-    "  mat3 normalMatrix = mat3(texelFetch(uInstances, t + 4).xyz,\n"
-    "                           texelFetch(uInstances, t + 5).xyz,\n"
-    "                           texelFetch(uInstances, t + 6).xyz);\n"
+    "  vLightCount = int(aNormalMatrix0.w);\n"
+    "  vLights0 = ivec4(aLights0);\n"
+    "  vLights1 = ivec4(aLights1);\n"
+    "  vLights2 = ivec4(aLights2);\n"
+    "  vLights3 = ivec4(aLights3);\n"
+    "  vec4 world = aModel * vec4(aPosition, 1.0);\n"
     "  vWorld = world.xyz;\n"
-    "  vNormal = normalMatrix * aNormal;\n"
+    "  vNormal = mat3(aNormalMatrix0.xyz, aNormalMatrix1, aNormalMatrix2) * aNormal;\n"
     "  vUv = aUv * uUvTransform.xy + uUvTransform.zw;\n"
     "  gl_Position = uViewProjection * world;\n"
     "}\n";
 
 const char* kStaticDepthVertex =
     "#version 330 core\n"
-    "layout(location = 0) in vec3 aPosition;\n" RB_INSTANCE
+    "layout(location = 0) in vec3 aPosition;\n"
+    "layout(location = 5) in mat4 aModel;\n"
     "uniform mat4 uLightViewProjection;\n"
-    "void main() {\n"
-    "  gl_Position = uLightViewProjection * InstanceModel(InstanceTexel()) * vec4(aPosition, "
-    "1.0);\n"
-    "}\n";
-
-#undef RB_INSTANCE
+    "void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0); }\n";
 
 const char* kStaticDepthFragment = R"(#version 330 core
 void main() {}
@@ -85,6 +81,12 @@ void WorldSphere(const Mesh& mesh, const glm::mat4& model, glm::vec3& centre, fl
 }
 
 }  // namespace
+
+struct GLStaticPass::Instance {
+  glm::mat4 model;
+  glm::vec4 normalMatrix[3];  // columns; the first's w is the point light count
+  uint8_t lights[GLLitProgram::kMaxPointLights];
+};
 
 struct GLStaticPass::Entry {
   const DrawItem* item = nullptr;
@@ -123,14 +125,7 @@ GLStaticPass::GLStaticPass(std::unique_ptr<GLLitProgram> lit, std::unique_ptr<GL
     : lit_(std::move(lit)),
       depth_(std::move(depth)),
       instances_(std::make_unique<GLInstanceBuffer>()) {
-  litInstanceBase_ = lit_->shader().Uniform("uInstanceBase");
-  depthInstanceBase_ = depth_->Uniform("uInstanceBase");
   depthLightViewProjection_ = depth_->Uniform("uLightViewProjection");
-  lit_->shader().Use();
-  glUniform1i(lit_->shader().Uniform("uInstances"), kInstanceUnit);
-  depth_->Use();
-  glUniform1i(depth_->Uniform("uInstances"), kInstanceUnit);
-  glUseProgram(0);
 }
 
 GLStaticPass::~GLStaticPass() = default;
@@ -205,32 +200,27 @@ void GLStaticPass::Gather(const RenderFrame& frame, const glm::mat4& viewProj, b
 }
 
 void GLStaticPass::UploadInstances() {
-  // Twelve texels an instance, as the shaders read them: the model matrix's four columns, the
-  // normal matrix's three, the point light count, then the sixteen light indices four a texel.
-  texels_.clear();
+  instanceData_.clear();
   for (const Entry& entry : entries_) {
-    const glm::mat4& model = entry.item->model;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    const auto& l = entry.lights.lights;
-    texels_.insert(texels_.end(),
-                   {model[0], model[1], model[2], model[3], glm::vec4(normalMatrix[0], 0.0f),
-                    glm::vec4(normalMatrix[1], 0.0f), glm::vec4(normalMatrix[2], 0.0f),
-                    glm::vec4(static_cast<float>(entry.lights.count), 0.0f, 0.0f, 0.0f)});
-    for (size_t i = 0; i < l.size(); i += 4) {
-      texels_.emplace_back(static_cast<float>(l[i]), static_cast<float>(l[i + 1]),
-                           static_cast<float>(l[i + 2]), static_cast<float>(l[i + 3]));
+    Instance instance{};
+    instance.model = entry.item->model;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(instance.model)));
+    for (int c = 0; c < 3; ++c) instance.normalMatrix[c] = glm::vec4(normalMatrix[c], 0.0f);
+    instance.normalMatrix[0].w = static_cast<float>(entry.lights.count);
+    for (int i = 0; i < entry.lights.count; ++i) {
+      instance.lights[i] = static_cast<uint8_t>(entry.lights.lights[static_cast<size_t>(i)]);
     }
+    instanceData_.push_back(instance);
   }
-  instances_->Upload(texels_, kInstanceUnit);
+  instances_->Upload(instanceData_.data(), instanceData_.size() * sizeof(Instance));
 }
 
-int GLStaticPass::DrawRun(const Run& run, int instanceBaseUniform, GLMeshCache& meshes,
-                          int* triangles) {
+int GLStaticPass::DrawRun(const Run& run, GLMeshCache& meshes, int* triangles) {
   const DrawItem& item = *entries_[run.first].item;
   const GLMeshCache::GpuMesh* gpu = meshes.Get(item.mesh);
   if (gpu == nullptr) return 0;
-  glUniform1i(instanceBaseUniform, static_cast<GLint>(run.first));
   glBindVertexArray(gpu->vao);
+  BindInstances(run.first);
   const auto& ranges = item.mesh->SubMeshes();
   const size_t begin = item.subMesh < 0 ? 0 : static_cast<size_t>(item.subMesh);
   const size_t end = item.subMesh < 0 ? ranges.size() : begin + 1;
@@ -244,7 +234,37 @@ int GLStaticPass::DrawRun(const Run& run, int instanceBaseUniform, GLMeshCache& 
       *triangles += static_cast<int>(ranges[r].indexCount / 3 * run.count);
     }
   }
+  // The mesh's vertex array is shared with other passes: leave it without the instance arrays.
+  for (GLuint location = kModelLocation; location <= kLastLocation; ++location) {
+    glDisableVertexAttribArray(location);
+  }
   return static_cast<int>(end - begin);
+}
+
+void GLStaticPass::BindInstances(size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, instances_->Buffer());
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  const size_t base = first * sizeof(Instance);
+  auto at = [base](size_t offset) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(base + offset));
+  };
+  for (GLuint c = 0; c < 4; ++c) {
+    glVertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+  }
+  for (GLuint c = 0; c < 3; ++c) {
+    glVertexAttribPointer(kNormalLocation + c, c == 0 ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normalMatrix) + c * sizeof(glm::vec4)));
+  }
+  for (GLuint g = 0; g < 4; ++g) {
+    glVertexAttribIPointer(kLightsLocation + g, 4, GL_UNSIGNED_BYTE, stride,
+                           at(offsetof(Instance, lights) + g * 4));
+  }
+  for (GLuint location = kModelLocation; location <= kLastLocation; ++location) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribDivisor(location, 1);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 GLStaticPass::Counts GLStaticPass::Draw(const RenderFrame& frame, const QualityLevel& level,
@@ -262,7 +282,7 @@ GLStaticPass::Counts GLStaticPass::Draw(const RenderFrame& frame, const QualityL
     lit_->SetMaterial(head.item->material, head.item->receiveShadows, textures);
     // A mirroring transform flips the winding; keep culling the back.
     glFrontFace(head.mirrored ? GL_CCW : GL_CW);
-    counts.drawCalls += DrawRun(run, litInstanceBase_, meshes, &counts.triangles);
+    counts.drawCalls += DrawRun(run, meshes, &counts.triangles);
   }
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
@@ -277,7 +297,7 @@ int GLStaticPass::DrawShadows(const RenderFrame& frame, const glm::mat4& lightVi
   glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
   UploadInstances();
   int drawCalls = 0;
-  for (const Run& run : runs_) drawCalls += DrawRun(run, depthInstanceBase_, meshes, nullptr);
+  for (const Run& run : runs_) drawCalls += DrawRun(run, meshes, nullptr);
   glBindVertexArray(0);
   return drawCalls;
 }

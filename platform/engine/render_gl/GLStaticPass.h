@@ -20,8 +20,8 @@ class GLTextureCache;
 /// Draws the frame's static items (RenderFrame::items): the lit pass and the shadow depth pass.
 /// Each pass skips the items whose bounding sphere is outside its view (the camera's, the light's)
 /// and draws the rest instanced: one draw a mesh range for all items of the same mesh and look
-/// (material, shadow receiving and winding), their transforms and point lights read from one
-/// instance buffer a pass.
+/// (material, shadow receiving and winding), their transforms and point lights instanced
+/// attributes from one buffer a pass.
 class GLStaticPass {
  public:
   /// What a pass drew.
@@ -47,6 +47,7 @@ class GLStaticPass {
                   GLMeshCache& meshes);
 
  private:
+  struct Instance;
   struct Entry;
   struct Run;
   GLStaticPass(std::unique_ptr<GLLitProgram> lit, std::unique_ptr<GLShader> depth);
@@ -55,20 +56,20 @@ class GLStaticPass {
   /// Puts the items touching the view of `viewProj` into entries_, grouped into runs_ that can be
   /// drawn together (`withLook`: same look too, not only the same mesh range), nearest run first.
   void Gather(const RenderFrame& frame, const glm::mat4& viewProj, bool castersOnly, bool withLook);
-  /// Uploads the transforms of entries_ in their order.
+  /// Uploads the transforms and lights of entries_ in their order.
   void UploadInstances();
+  /// Points the bound vertex array's instanced attributes at the instances from `first` on.
+  void BindInstances(size_t first);
   /// Draws a run's entries as instances of their mesh range; returns the calls.
-  int DrawRun(const Run& run, int instanceBaseUniform, GLMeshCache& meshes, int* triangles);
+  int DrawRun(const Run& run, GLMeshCache& meshes, int* triangles);
 
   std::unique_ptr<GLLitProgram> lit_;
   std::unique_ptr<GLShader> depth_;
   std::unique_ptr<GLInstanceBuffer> instances_;
-  int litInstanceBase_ = -1;
-  int depthInstanceBase_ = -1;
   int depthLightViewProjection_ = -1;
   std::vector<Entry> entries_;
   std::vector<Run> runs_;
-  std::vector<glm::vec4> texels_;
+  std::vector<Instance> instanceData_;
   std::unordered_set<std::string> logged_;
 };
 
