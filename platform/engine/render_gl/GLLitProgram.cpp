@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
+
 #include "engine/render_gl/GLShader.h"
 #include "engine/render_gl/GLTextureCache.h"
 
 namespace rb {
 namespace {
 
-// Preceded by the version line and kMaxPointLights (see FragmentSource).
+// Preceded by the version line, kMaxPointLights and kMaxFrameLights (see FragmentSource).
 const char* kLitFragmentBody = R"(
 const float kSpecular = 0.5;
 in vec3 vWorld;
@@ -27,9 +29,14 @@ uniform float uReflection;
 uniform bool uSunEnabled;
 uniform vec3 uSunDirection;  // towards the light
 uniform vec3 uSunColor;      // colour x intensity
-uniform int uPointCount;
-uniform vec4 uPointPositionRange[kMaxPointLights];
-uniform vec3 uPointColor[kMaxPointLights];
+// The frame's point lights; each object's own (strongest first) come from its vertex stage.
+uniform vec4 uPointPositionRange[kMaxFrameLights];
+uniform vec3 uPointColor[kMaxFrameLights];
+flat in int vLightCount;
+flat in ivec4 vLights0;
+flat in ivec4 vLights1;
+flat in ivec4 vLights2;
+flat in ivec4 vLights3;
 uniform bool uShadowEnabled;
 uniform bool uReceiveShadows;
 uniform mat4 uLightViewProjection;
@@ -96,13 +103,15 @@ void main() {
   if (uSunEnabled) {
     AddLight(n, v, uSunDirection, uSunColor * SunShadow(n), shininess, diffuse, specular);
   }
-  for (int i = 0; i < uPointCount; ++i) {
-    vec3 d = uPointPositionRange[i].xyz - vWorld;
+  for (int i = 0; i < vLightCount; ++i) {
+    ivec4 group = i < 4 ? vLights0 : i < 8 ? vLights1 : i < 12 ? vLights2 : vLights3;
+    int light = group[i & 3];
+    vec3 d = uPointPositionRange[light].xyz - vWorld;
     float dist = length(d);
-    float x = dist / uPointPositionRange[i].w;
+    float x = dist / uPointPositionRange[light].w;
     float fade = clamp(1.0 - x * x, 0.0, 1.0);
     if (fade > 0.0) {
-      AddLight(n, v, d / max(dist, 1e-4), uPointColor[i] * fade * fade, shininess, diffuse,
+      AddLight(n, v, d / max(dist, 1e-4), uPointColor[light] * fade * fade, shininess, diffuse,
                specular);
     }
   }
@@ -119,7 +128,9 @@ void main() {
 
 std::string FragmentSource() {
   return "#version 330 core\nconst int kMaxPointLights = " +
-         std::to_string(GLLitProgram::kMaxPointLights) + ";\n" + kLitFragmentBody;
+         std::to_string(GLLitProgram::kMaxPointLights) +
+         ";\nconst int kMaxFrameLights = " + std::to_string(GLLitProgram::kMaxFrameLights) + ";\n" +
+         kLitFragmentBody;
 }
 
 }  // namespace
@@ -133,35 +144,25 @@ std::unique_ptr<GLLitProgram> GLLitProgram::Build(const std::string& name,
 
 GLLitProgram::GLLitProgram(std::unique_ptr<GLShader> shader) : shader_(std::move(shader)) {
   const GLShader& s = *shader_;
-  u_ = {s.Uniform("uViewProjection"),
-        s.Uniform("uColor"),
-        s.Uniform("uUvTransform"),
-        s.Uniform("uCameraPosition"),
-        s.Uniform("uAmbient"),
-        s.Uniform("uReflection"),
-        s.Uniform("uSunEnabled"),
-        s.Uniform("uSunDirection"),
-        s.Uniform("uSunColor"),
-        s.Uniform("uPointCount"),
-        s.Uniform("uPointPositionRange[0]"),
-        s.Uniform("uPointColor[0]"),
-        s.Uniform("uShadowEnabled"),
-        s.Uniform("uReceiveShadows"),
-        s.Uniform("uLightViewProjection"),
-        s.Uniform("uShadowTexel"),
-        s.Uniform("uShadowNormalOffset"),
-        s.Uniform("uFilterRadius"),
-        s.Uniform("uFogEnabled"),
-        s.Uniform("uFogColor"),
-        s.Uniform("uFogRange"),
-        s.Uniform("uHasNormalMap"),
-        s.Uniform("uMetallic"),
+  u_ = {s.Uniform("uViewProjection"), s.Uniform("uColor"),
+        s.Uniform("uUvTransform"),    s.Uniform("uCameraPosition"),
+        s.Uniform("uAmbient"),        s.Uniform("uReflection"),
+        s.Uniform("uSunEnabled"),     s.Uniform("uSunDirection"),
+        s.Uniform("uSunColor"),       s.Uniform("uLightCount"),
+        s.Uniform("uLights[0]"),      s.Uniform("uPointPositionRange[0]"),
+        s.Uniform("uPointColor[0]"),  s.Uniform("uShadowEnabled"),
+        s.Uniform("uReceiveShadows"), s.Uniform("uLightViewProjection"),
+        s.Uniform("uShadowTexel"),    s.Uniform("uShadowNormalOffset"),
+        s.Uniform("uFilterRadius"),   s.Uniform("uFogEnabled"),
+        s.Uniform("uFogColor"),       s.Uniform("uFogRange"),
+        s.Uniform("uHasNormalMap"),   s.Uniform("uMetallic"),
         s.Uniform("uRoughness")};
   s.Use();
   glUniform1i(s.Uniform("uTexture"), 0);
   glUniform1i(s.Uniform("uShadowMap"), kShadowUnit);
   glUniform1i(s.Uniform("uNormalMap"), kNormalUnit);
-  candidates_.reserve(64);
+  candidates_.reserve(kMaxFrameLights);
+  frameLights_.reserve(kMaxFrameLights);
 }
 
 GLLitProgram::~GLLitProgram() = default;
@@ -173,6 +174,30 @@ void GLLitProgram::BeginFrame(const RenderFrame& frame, const QualityLevel& leve
   shader_->Use();
   frame_ = &frame;
   lightLimit_ = std::clamp(level.pointLightLimit, 0, kMaxPointLights);
+  frameLights_.clear();
+  for (const PointLight& light : frame.pointLights) {
+    if (!light.enabled || light.range <= 0.0f || light.intensity <= 0.0f) continue;
+    if (frameLights_.size() == kMaxFrameLights) {
+      if (!warnedFrameLights_) {
+        Log::Error("GLLitProgram: more than " + std::to_string(kMaxFrameLights) +
+                   " point lights in a frame; the later ones light nothing");
+        warnedFrameLights_ = true;
+      }
+      break;
+    }
+    frameLights_.push_back(&light);
+  }
+  if (!frameLights_.empty()) {
+    glm::vec4 positionRange[kMaxFrameLights];
+    glm::vec3 colors[kMaxFrameLights];
+    for (size_t i = 0; i < frameLights_.size(); ++i) {
+      positionRange[i] = glm::vec4(frameLights_[i]->position, frameLights_[i]->range);
+      colors[i] = frameLights_[i]->color * frameLights_[i]->intensity;
+    }
+    const auto count = static_cast<GLsizei>(frameLights_.size());
+    glUniform4fv(u_.pointPositionRange, count, glm::value_ptr(positionRange[0]));
+    glUniform3fv(u_.pointColor, count, glm::value_ptr(colors[0]));
+  }
   glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(frame.camera.position));
   const glm::vec3 ambient = frame.ambientColor * std::max(frame.ambientIntensity, 0.0f);
@@ -205,8 +230,7 @@ void GLLitProgram::BeginFrame(const RenderFrame& frame, const QualityLevel& leve
   glUniform2f(u_.fogRange, fog.start, 1.0f / std::max(fog.end - fog.start, 1e-4f));
 }
 
-void GLLitProgram::SetObject(const Material& m, bool receiveShadows, const glm::vec3& centre,
-                             float radius, GLTextureCache& textures) {
+void GLLitProgram::SetMaterial(const Material& m, bool receiveShadows, GLTextureCache& textures) {
   glUniform4fv(u_.color, 1, glm::value_ptr(m.color));
   glUniform4f(u_.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
               m.textureOffset.y);
@@ -220,33 +244,31 @@ void GLLitProgram::SetObject(const Material& m, bool receiveShadows, const glm::
   }
   glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture));
   glUniform1i(u_.receiveShadows, receiveShadows ? 1 : 0);
+}
 
-  int count = 0;
-  if (lightLimit_ > 0) {
-    glm::vec4 positionRange[kMaxPointLights];
-    glm::vec3 colors[kMaxPointLights];
-    candidates_.clear();
-    for (const PointLight& light : frame_->pointLights) {
-      if (!light.enabled || light.range <= 0.0f || light.intensity <= 0.0f) continue;
-      const float gap = std::max(glm::length(light.position - centre) - radius, 0.0f);
-      if (gap >= light.range) continue;
-      const float x = gap / light.range;
-      candidates_.emplace_back(light.intensity * (1.0f - x * x), &light);
-    }
-    count = std::min(lightLimit_, static_cast<int>(candidates_.size()));
-    std::partial_sort(candidates_.begin(), candidates_.begin() + count, candidates_.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (int i = 0; i < count; ++i) {
-      const PointLight& light = *candidates_[static_cast<size_t>(i)].second;
-      positionRange[i] = glm::vec4(light.position, light.range);
-      colors[i] = light.color * light.intensity;
-    }
-    if (count > 0) {
-      glUniform4fv(u_.pointPositionRange, count, glm::value_ptr(positionRange[0]));
-      glUniform3fv(u_.pointColor, count, glm::value_ptr(colors[0]));
-    }
+GLLitProgram::LightSet GLLitProgram::PickLights(const glm::vec3& centre, float radius) {
+  LightSet set;
+  if (lightLimit_ <= 0) return set;
+  candidates_.clear();
+  for (size_t i = 0; i < frameLights_.size(); ++i) {
+    const PointLight& light = *frameLights_[i];
+    const float gap = std::max(glm::length(light.position - centre) - radius, 0.0f);
+    if (gap >= light.range) continue;
+    const float x = gap / light.range;
+    candidates_.emplace_back(light.intensity * (1.0f - x * x), static_cast<int>(i));
   }
-  glUniform1i(u_.pointCount, count);
+  set.count = std::min(lightLimit_, static_cast<int>(candidates_.size()));
+  std::partial_sort(candidates_.begin(), candidates_.begin() + set.count, candidates_.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (int i = 0; i < set.count; ++i) {
+    set.lights[static_cast<size_t>(i)] = candidates_[static_cast<size_t>(i)].second;
+  }
+  return set;
+}
+
+void GLLitProgram::SetLights(const LightSet& set) {
+  glUniform1i(u_.lightCount, set.count);
+  glUniform4iv(u_.lights, kMaxPointLights / 4, set.lights.data());
 }
 
 }  // namespace rb

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 #include <memory>
@@ -18,11 +19,16 @@ class GLTextureCache;
 /// The lit shading (Blinn-Phong sun and point lights, ambient, metallic-roughness highlights,
 /// normal maps, shadow map, linear fog) over a vertex stage of the caller's: the static meshes'
 /// and the skinned meshes' programs share this fragment stage and its uniforms.
-/// The vertex stage outputs vWorld, vNormal and vUv and takes uViewProjection and uUvTransform.
+/// The vertex stage outputs vWorld, vNormal and vUv and takes uViewProjection and uUvTransform;
+/// it also hands on the object's point lights as flat vLightCount and vLights0..3 (indices into
+/// the frame's lights, four an ivec4): from uLightCount and uLights[4] (SetLights) or from its
+/// own per-instance data.
 class GLLitProgram {
  public:
   /// Most point lights one object can be lit by.
   static constexpr int kMaxPointLights = 16;
+  /// Most point lights one frame can have; later ones light nothing (logged once).
+  static constexpr int kMaxFrameLights = 64;
   /// Texture units: base colour, shadow map, normal map.
   static constexpr int kShadowUnit = 1;
   static constexpr int kNormalUnit = 2;
@@ -36,15 +42,23 @@ class GLLitProgram {
   void BeginFrame(const RenderFrame& frame, const QualityLevel& level, const glm::mat4& viewProj,
                   bool shadows, const glm::mat4& lightViewProjection, GLuint shadowTexture,
                   int shadowSize);
-  /// Sets one object's material and the point lights that reach its bounding sphere, strongest
-  /// first, up to the level's limit.
-  void SetObject(const Material& material, bool receiveShadows, const glm::vec3& centre,
-                 float radius, GLTextureCache& textures);
+  /// The point lights that light one object: those that reach its bounding sphere, strongest
+  /// first, up to the level's limit, as indices into the frame's lights.
+  struct LightSet {
+    int count = 0;
+    std::array<int, kMaxPointLights> lights{};
+  };
+  /// The set for a bounding sphere, from the frame given to BeginFrame.
+  LightSet PickLights(const glm::vec3& centre, float radius);
+  /// Sets the material of the objects drawn next.
+  void SetMaterial(const Material& material, bool receiveShadows, GLTextureCache& textures);
+  /// Sets the point lights of the objects drawn next, for a vertex stage that reads uLights.
+  void SetLights(const LightSet& set);
 
  private:
   struct Uniforms {
     int viewProjection, color, uvTransform, cameraPosition, ambient, reflection, sunEnabled,
-        sunDirection, sunColor, pointCount, pointPositionRange, pointColor, shadowEnabled,
+        sunDirection, sunColor, lightCount, lights, pointPositionRange, pointColor, shadowEnabled,
         receiveShadows, lightViewProjection, shadowTexel, shadowNormalOffset, filterRadius,
         fogEnabled, fogColor, fogRange, hasNormalMap, metallic, roughness;
   };
@@ -54,7 +68,9 @@ class GLLitProgram {
   Uniforms u_{};
   const RenderFrame* frame_ = nullptr;
   int lightLimit_ = 0;
-  std::vector<std::pair<float, const PointLight*>> candidates_;  // kept from object to object
+  std::vector<const PointLight*> frameLights_;     // the lit ones, in the shader's array order
+  std::vector<std::pair<float, int>> candidates_;  // kept from object to object
+  bool warnedFrameLights_ = false;
 };
 
 }  // namespace rb

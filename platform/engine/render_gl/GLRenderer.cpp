@@ -12,82 +12,37 @@
 
 #include "engine/render/Viewport.h"
 #include "engine/render_gl/GLDebugLinePass.h"
-#include "engine/render_gl/GLLitProgram.h"
 #include "engine/render_gl/GLMeshCache.h"
 #include "engine/render_gl/GLParticlePass.h"
 #include "engine/render_gl/GLRenderTarget.h"
-#include "engine/render_gl/GLShader.h"
 #include "engine/render_gl/GLShadowMap.h"
 #include "engine/render_gl/GLSkinnedPass.h"
+#include "engine/render_gl/GLStaticPass.h"
 #include "engine/render_gl/GLTextCache.h"
 #include "engine/render_gl/GLTextureCache.h"
 #include "engine/render_gl/GLUiPass.h"
 
 namespace rb {
-namespace {
-
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProjection;
-uniform vec4 uUvTransform;  // scale xy, offset zw
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
-
-// World-space bounding sphere of a mesh placed by `model`.
-void WorldSphere(const Mesh& mesh, const glm::mat4& model, glm::vec3& centre, float& radius) {
-  const glm::vec3 localCentre = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
-  const float localRadius = glm::length(mesh.BoundsMax() - localCentre);
-  centre = glm::vec3(model * glm::vec4(localCentre, 1.0f));
-  const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                glm::length(glm::vec3(model[2]))});
-  radius = localRadius * scale;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::unique_ptr<GLRenderer> GLRenderer::Create(glm::ivec2 drawableSize,
                                                const std::string& fontPath) {
-  auto lit = GLLitProgram::Build("lit", kLitVertex);
-  auto depth = GLShader::Build("shadow depth", kDepthVertex, kDepthFragment);
+  auto statics = GLStaticPass::Create();
   auto skinned = GLSkinnedPass::Create();
   auto particles = GLParticlePass::Create();
   auto ui = GLUiPass::Create();
   auto lines = GLDebugLinePass::Create();
-  if (!lit || !depth || !skinned || !particles || !ui || !lines) {
+  if (!statics || !skinned || !particles || !ui || !lines) {
     Log::Error("gl", "shaders failed to build; nothing can be drawn");
     return nullptr;
   }
-  return std::unique_ptr<GLRenderer>(
-      new GLRenderer(drawableSize, fontPath, std::move(lit), std::move(depth), std::move(skinned),
-                     std::move(particles), std::move(ui), std::move(lines)));
+  return std::unique_ptr<GLRenderer>(new GLRenderer(drawableSize, fontPath, std::move(statics),
+                                                    std::move(skinned), std::move(particles),
+                                                    std::move(ui), std::move(lines)));
 }
 
 GLRenderer::GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
-                       std::unique_ptr<GLLitProgram> lit, std::unique_ptr<GLShader> depth,
+                       std::unique_ptr<GLStaticPass> statics,
                        std::unique_ptr<GLSkinnedPass> skinned,
                        std::unique_ptr<GLParticlePass> particles, std::unique_ptr<GLUiPass> ui,
                        std::unique_ptr<GLDebugLinePass> lines)
@@ -95,8 +50,7 @@ GLRenderer::GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
       meshes_(std::make_unique<GLMeshCache>()),
       textures_(std::make_unique<GLTextureCache>()),
       text_(std::make_unique<GLTextCache>(fontPath, kMonoFontPath)),
-      lit_(std::move(lit)),
-      depth_(std::move(depth)),
+      statics_(std::move(statics)),
       skinned_(std::move(skinned)),
       particles_(std::move(particles)),
       ui_(std::move(ui)),
@@ -105,10 +59,6 @@ GLRenderer::GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
       resolve_(std::make_unique<GLRenderTarget>()),
       final_(std::make_unique<GLRenderTarget>()),
       shadow_(std::make_unique<GLShadowMap>()) {
-  litModel_ = lit_->shader().Uniform("uModel");
-  litNormalMatrix_ = lit_->shader().Uniform("uNormalMatrix");
-  depthModel_ = depth_->Uniform("uModel");
-  depthLightViewProjection_ = depth_->Uniform("uLightViewProjection");
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
   maxSamples_ = std::max(maxSamples_, 1);
   // The lit shader always has a depth texture on its shadow unit, even while shadows are off.
@@ -206,16 +156,7 @@ bool GLRenderer::RenderShadows(const RenderFrame& frame, const QualityLevel& lev
     return false;
   }
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  bool anyCaster = false;
-  for (const DrawItem& item : frame.items) {
-    if (!item.castShadows || !item.mesh || item.mesh->Indices().empty()) continue;
-    glm::vec3 centre;
-    float radius;
-    WorldSphere(*item.mesh, item.model, centre, radius);
-    lo = glm::min(lo, centre - radius);
-    hi = glm::max(hi, centre + radius);
-    anyCaster = true;
-  }
+  bool anyCaster = statics_->AddCasterBounds(frame, lo, hi);
   for (const SkinnedDrawItem& item : frame.skinnedItems) {
     if (!item.castShadows || !item.mesh || item.mesh->Indices().empty()) continue;
     lo = glm::min(lo, item.boundsCentre - item.boundsRadius);
@@ -236,39 +177,11 @@ bool GLRenderer::RenderShadows(const RenderFrame& frame, const QualityLevel& lev
   glDisable(GL_CULL_FACE);  // thin one-sided meshes (quads, planes) still cast
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
-  depth_->Use();
-  glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-  for (const DrawItem& item : frame.items) {
-    if (!item.castShadows) continue;
-    const GLMeshCache::GpuMesh* gpu = meshes_->Get(item.mesh);
-    if (gpu == nullptr) continue;
-    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-    glBindVertexArray(gpu->vao);
-    DrawRanges(item, *item.mesh, false);
-  }
+  stats_.drawCalls += statics_->DrawShadows(frame, lightViewProjection, *meshes_);
   stats_.drawCalls += skinned_->DrawShadows(frame, lightViewProjection, *meshes_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
   return true;
-}
-
-void GLRenderer::DrawRanges(const DrawItem& item, const Mesh& mesh, bool countTriangles) {
-  const auto& ranges = mesh.SubMeshes();
-  auto draw = [&](const SubMesh& range) {
-    glDrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<uintptr_t>(range.firstIndex) * sizeof(uint32_t)));
-    ++stats_.drawCalls;
-    if (countTriangles) stats_.triangles += static_cast<int>(range.indexCount / 3);
-  };
-  if (item.subMesh < 0) {
-    for (const SubMesh& range : ranges) draw(range);
-  } else if (static_cast<size_t>(item.subMesh) < ranges.size()) {
-    draw(ranges[static_cast<size_t>(item.subMesh)]);
-  } else {
-    LogOnce("GLRenderer: draw item asks for sub-mesh " + std::to_string(item.subMesh) +
-            " of a mesh with " + std::to_string(ranges.size()) + "; skipped");
-  }
 }
 
 void GLRenderer::DrawItems(const RenderFrame& frame, const QualityLevel& level,
@@ -280,26 +193,11 @@ void GLRenderer::DrawItems(const RenderFrame& frame, const QualityLevel& level,
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  lit_->BeginFrame(frame, level, viewProj, shadows, lightViewProjection, shadow_->DepthTexture(),
-                   shadow_->Size());
-  for (const DrawItem& item : frame.items) {
-    const GLMeshCache::GpuMesh* gpu = meshes_->Get(item.mesh);
-    if (gpu == nullptr) continue;
-    glUniformMatrix4fv(litModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(litNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glm::vec3 centre;
-    float radius;
-    WorldSphere(*item.mesh, item.model, centre, radius);
-    lit_->SetObject(item.material, item.receiveShadows, centre, radius, *textures_);
-
-    // A mirroring transform flips the winding; keep culling the back.
-    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
-    glBindVertexArray(gpu->vao);
-    DrawRanges(item, *item.mesh, true);
-  }
-  glFrontFace(GL_CCW);
-  glBindVertexArray(0);
+  const GLStaticPass::Counts statics =
+      statics_->Draw(frame, level, viewProj, shadows, lightViewProjection, shadow_->DepthTexture(),
+                     shadow_->Size(), *meshes_, *textures_);
+  stats_.drawCalls += statics.drawCalls;
+  stats_.triangles += statics.triangles;
   const GLSkinnedPass::Counts drawn =
       skinned_->Draw(frame, level, viewProj, shadows, lightViewProjection, shadow_->DepthTexture(),
                      shadow_->Size(), *meshes_, *textures_);

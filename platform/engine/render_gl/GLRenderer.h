@@ -15,19 +15,17 @@ namespace rb {
 class GLMeshCache;
 class GLParticlePass;
 class GLDebugLinePass;
-class GLLitProgram;
 class GLRenderTarget;
-class GLShader;
 class GLShadowMap;
 class GLSkinnedPass;
+class GLStaticPass;
 class GLTextCache;
 class GLTextureCache;
 class GLUiPass;
-class Mesh;
 
 /// Forward OpenGL 3.3 renderer. Per frame: shadow depth pass (when the level has shadows), lit
 /// scene (Blinn-Phong sun + point lights, ambient, specular, linear fog, textures; the static
-/// meshes, then the skinned ones through GLSkinnedPass) into an
+/// meshes through GLStaticPass, then the skinned ones through GLSkinnedPass) into an
 /// offscreen target at the level's resolution scale and sample count, particles, debug lines,
 /// then a resolve and scale into the letterboxed 16:9 viewport, the UI pass, and a copy to the
 /// window.
@@ -63,14 +61,13 @@ class GLRenderer {
 
  private:
   GLRenderer(glm::ivec2 drawableSize, const std::string& fontPath,
-             std::unique_ptr<GLLitProgram> lit, std::unique_ptr<GLShader> depth,
-             std::unique_ptr<GLSkinnedPass> skinned, std::unique_ptr<GLParticlePass> particles,
-             std::unique_ptr<GLUiPass> ui, std::unique_ptr<GLDebugLinePass> lines);
+             std::unique_ptr<GLStaticPass> statics, std::unique_ptr<GLSkinnedPass> skinned,
+             std::unique_ptr<GLParticlePass> particles, std::unique_ptr<GLUiPass> ui,
+             std::unique_ptr<GLDebugLinePass> lines);
   bool RenderShadows(const RenderFrame& frame, const QualityLevel& level, float aspect,
                      glm::mat4& lightViewProjection);
   void DrawItems(const RenderFrame& frame, const QualityLevel& level, const glm::mat4& viewProj,
                  bool shadows, const glm::mat4& lightViewProjection);
-  void DrawRanges(const DrawItem& item, const Mesh& mesh, bool countTriangles);
   void LogOnce(const std::string& message);
 
   // GL objects are held through pointers so this header needs no GL declarations.
@@ -78,16 +75,11 @@ class GLRenderer {
   std::unique_ptr<GLMeshCache> meshes_;
   std::unique_ptr<GLTextureCache> textures_;
   std::unique_ptr<GLTextCache> text_;
-  std::unique_ptr<GLLitProgram> lit_;
-  std::unique_ptr<GLShader> depth_;
+  std::unique_ptr<GLStaticPass> statics_;
   std::unique_ptr<GLSkinnedPass> skinned_;
   std::unique_ptr<GLParticlePass> particles_;
   std::unique_ptr<GLUiPass> ui_;
   std::unique_ptr<GLDebugLinePass> lines_;
-  int litModel_ = -1;
-  int litNormalMatrix_ = -1;
-  int depthModel_ = -1;
-  int depthLightViewProjection_ = -1;
   std::unique_ptr<GLRenderTarget> scene_;
   std::unique_ptr<GLRenderTarget> resolve_;
   std::unique_ptr<GLRenderTarget> final_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 
+#include "engine/render/Frustum.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render_gl/GLLitProgram.h"
 #include "engine/render_gl/GLMeshCache.h"
@@ -31,10 +32,22 @@ const char* kSkinnedLitVertex =
     "layout(location = 2) in vec2 aUv;\n" RB_SKINNING
     "uniform mat4 uViewProjection;\n"
     "uniform vec4 uUvTransform;  // scale xy, offset zw\n"
+    "uniform int uLightCount;\n"
+    "uniform ivec4 uLights[4];\n"
     "out vec3 vWorld;\n"
     "out vec3 vNormal;\n"
     "out vec2 vUv;\n"
+    "flat out int vLightCount;\n"
+    "flat out ivec4 vLights0;\n"
+    "flat out ivec4 vLights1;\n"
+    "flat out ivec4 vLights2;\n"
+    "flat out ivec4 vLights3;\n"
     "void main() {\n"
+    "  vLightCount = uLightCount;\n"
+    "  vLights0 = uLights[0];\n"
+    "  vLights1 = uLights[1];\n"
+    "  vLights2 = uLights[2];\n"
+    "  vLights3 = uLights[3];\n"
     "  mat4 skin = Skin();\n"
     "  vec4 world = skin * vec4(aPosition, 1.0);\n"
     "  vWorld = world.xyz;\n"
@@ -142,13 +155,14 @@ GLSkinnedPass::Counts GLSkinnedPass::Draw(const RenderFrame& frame, const Qualit
   // Skinning keeps the bind pose's winding.
   glFrontFace(GL_CW);
   uploadedFirst_ = -1;
+  const Frustum view(viewProj);
   for (const SkinnedDrawItem& item : frame.skinnedItems) {
-    if (!Drawable(frame, item)) continue;
+    if (!Drawable(frame, item) || !view.Touches(item.boundsCentre, item.boundsRadius)) continue;
     const GLMeshCache::GpuMesh* gpu = meshes.Get(item.mesh);
     if (gpu == nullptr) continue;
     UploadJoints(frame, item);
-    lit_->SetObject(item.material, item.receiveShadows, item.boundsCentre, item.boundsRadius,
-                    textures);
+    lit_->SetMaterial(item.material, item.receiveShadows, textures);
+    lit_->SetLights(lit_->PickLights(item.boundsCentre, item.boundsRadius));
     glBindVertexArray(gpu->vao);
     counts.triangles += DrawRanges(item);
     counts.drawCalls += item.subMesh < 0 ? static_cast<int>(item.mesh->SubMeshes().size()) : 1;
@@ -166,8 +180,12 @@ int GLSkinnedPass::DrawShadows(const RenderFrame& frame, const glm::mat4& lightV
   glBindBufferBase(GL_UNIFORM_BUFFER, kJointBinding, jointBlock_);
   uploadedFirst_ = -1;
   int drawCalls = 0;
+  const Frustum light(lightViewProjection);
   for (const SkinnedDrawItem& item : frame.skinnedItems) {
-    if (!item.castShadows || !Drawable(frame, item)) continue;
+    if (!item.castShadows || !Drawable(frame, item) ||
+        !light.Touches(item.boundsCentre, item.boundsRadius)) {
+      continue;
+    }
     const GLMeshCache::GpuMesh* gpu = meshes.Get(item.mesh);
     if (gpu == nullptr) continue;
     UploadJoints(frame, item);

@@ -15,7 +15,8 @@ class GLTextureCache;
 
 /// Draws the frame's skinned items, apart from the static meshes' loop: the lit pass with the
 /// shared lit shading and the shadow depth pass, each vertex moved by up to four of its item's
-/// joint matrices (at most 128 a mesh, uploaded into one uniform block per item).
+/// joint matrices (at most 128 a mesh, uploaded into one uniform block per item); items whose
+/// bounding sphere is outside the pass's view are skipped.
 class GLSkinnedPass {
  public:
   /// What a lit pass drew.

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LODcontrol.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -61,6 +62,7 @@ void RegisterEngineTypes(TypeRegistry& r) {
   Ragdoll::Register(r);
   RenderSettings::Register(r);
   ParticleSystem::Register(r);
+  LODcontrol::Register(r);
   RegisterNavigationTypes(r);
   RegisterPhysics2DTypes(r);
   RegisterPhysicsTypes(r);
