@@ -18,6 +18,8 @@ Behaviour* AsBehaviour(Component& c) {
 }
 
 constexpr size_t kNoSlot = static_cast<size_t>(-1);
+// How many places ahead of the behaviour called a pass over a hook list fetches one.
+constexpr size_t kHookPrefetch = 8;
 
 }  // namespace
 
@@ -289,14 +291,18 @@ void World::RunHook(Hook hook, Call call) {
   const size_t n = list.size();
   const auto bit = static_cast<std::uint8_t>(1u << hook);
   for (size_t i = 0; i < n; ++i) {
+    // The behaviours lie all over the heap: each is fetched a few places before its visit, so
+    // the misses of a long list overlap instead of following one another.
+    if (i + kHookPrefetch < n) __builtin_prefetch(list[i + kHookPrefetch]);
     Behaviour* b = list[i];
     if (!b) continue;
-    if (b->started_ && b->enableNotified_) {
-      call(*b);
-    } else if (b->classId_ < droppedHooks_.size() && (droppedHooks_[b->classId_] & bit)) {
-      // Attached before its class was found to lack this hook, and switched off since: it
-      // leaves the list now, so objects that stay off (closed panels) cost no frame a visit.
+    if (b->classId_ < droppedHooks_.size() && (droppedHooks_[b->classId_] & bit)) {
+      // Attached before its class was found to lack this hook (a scene's many objects of one
+      // class, the first of them called this frame, or switched off since): it leaves the list
+      // now without a call, so objects that stay off (closed panels) cost no frame a visit.
       DropHook(*b, hook);
+    } else if (b->started_ && b->enableNotified_) {
+      call(*b);
     }
   }
 }
