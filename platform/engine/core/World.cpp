@@ -144,14 +144,60 @@ bool World::ContinueSlicedStart(std::size_t count) {
   return slicedStart_->next == slicedStart_->order.size();
 }
 
+bool World::ContinueHeldStarts(std::size_t count) {
+  if (!slicedStart_) return true;
+  if (slicedStart_->next < slicedStart_->order.size()) return false;  // not all awake yet
+  // Held here while the Starts run: one of them may unload the scenes, which ends the sliced
+  // start.
+  std::vector<Ref<Behaviour>> starts = std::move(slicedStart_->heldStarts);
+  const std::size_t begin = slicedStart_->nextStart;
+  const std::size_t end = std::min(starts.size(), begin + count);
+  slicedStart_->nextStart = end;
+  const std::uint64_t generation = slicedStarts_;
+  const std::size_t pendingBefore = pendingStarts_.size();
+  updatesHeldFor_ = generation;
+  scheduler_.HoldNewWaits(true);
+  for (std::size_t k = begin; k < end; ++k) {
+    Behaviour* b = starts[k].get();
+    if (!b || b->started_ || b->destroyQueued_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->startedIn_ = generation;
+    b->Start();
+  }
+  scheduler_.HoldNewWaits(false);
+  if (!slicedStart_ || slicedStarts_ != generation) {
+    // A Start ended it (the scenes were unloaded): the Starts not reached are due as usual.
+    std::move(starts.begin() + static_cast<std::ptrdiff_t>(end), starts.end(),
+              std::back_inserter(pendingStarts_));
+    return true;
+  }
+  slicedStart_->heldStarts = std::move(starts);
+  std::move(pendingStarts_.begin() + static_cast<std::ptrdiff_t>(pendingBefore),
+            pendingStarts_.end(), std::back_inserter(slicedStart_->laterStarts));
+  pendingStarts_.resize(pendingBefore);
+  if (end < slicedStart_->heldStarts.size()) return false;
+  ReleaseHeldUpdates();
+  return true;
+}
+
+void World::ReleaseHeldUpdates() {
+  updatesHeldFor_ = static_cast<std::uint64_t>(-1);
+  scheduler_.ReleaseHeld();
+}
+
 void World::FinishSlicedStart() {
   if (slicedStart_) EndSlicedStart();
 }
 
 void World::EndSlicedStart() {
-  std::move(slicedStart_->heldStarts.begin(), slicedStart_->heldStarts.end(),
+  SlicedStart& s = *slicedStart_;
+  // While ContinueHeldStarts runs the held Starts are its own, and it hands on what is left.
+  const std::size_t run = std::min(s.nextStart, s.heldStarts.size());
+  std::move(s.heldStarts.begin() + static_cast<std::ptrdiff_t>(run), s.heldStarts.end(),
             std::back_inserter(pendingStarts_));
+  std::move(s.laterStarts.begin(), s.laterStarts.end(), std::back_inserter(pendingStarts_));
   slicedStart_.reset();
+  ReleaseHeldUpdates();
   --activations_;
 }
 
@@ -301,7 +347,7 @@ void World::RunHook(Hook hook, Call call) {
       // class, the first of them called this frame, or switched off since): it leaves the list
       // now without a call, so objects that stay off (closed panels) cost no frame a visit.
       DropHook(*b, hook);
-    } else if (b->started_ && b->enableNotified_) {
+    } else if (b->started_ && b->enableNotified_ && b->startedIn_ != updatesHeldFor_) {
       call(*b);
     }
   }

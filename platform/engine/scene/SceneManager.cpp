@@ -235,7 +235,7 @@ bool SceneManager::StepLoad() {
 void SceneManager::Advance() {
   const double start = loadClock_();
   spentThisFrame_ = 0;
-  if (starting_) return ContinueStarting(start, kLoadSecondsPerFrame);
+  if (starting_) return ContinueStarting(start, kLoadSecondsPerFrame, true);
   if (!pending_ || !pending_->async || !operation_) return;
   if (pending_->Loaded()) {
     // Ready: this frame does no other loading work, so the switch at its end has the budget.
@@ -255,7 +255,7 @@ void SceneManager::Advance() {
 }
 
 void SceneManager::ApplyPendingSwitch() {
-  FinishStartingIfAwake();
+  FinishStartingIfStarted();
   if (!pending_ || !pending_->Loaded()) return;
   if (pending_->async) {
     if (operation_ && !operation_->allowSceneActivation) return;
@@ -285,24 +285,25 @@ void SceneManager::Activate() {
   world.BeginSlicedStart(pending->builder->TakeObjects());
   starting_ = std::move(pending);
   startingOperation_ = std::move(op);
-  ContinueStarting(start, kLoadSecondsPerFrame);
-  FinishStartingIfAwake();
+  ContinueStarting(start, kLoadSecondsPerFrame, false);
+  FinishStartingIfStarted();
 }
 
-void SceneManager::FinishStartingIfAwake() {
-  if (!starting_ || !world_.ContinueSlicedStart(0)) return;
-  // Every object is awake: the load is done at the end of this frame, and the Starts run in the
-  // next one, as after a scene started at once.
+void SceneManager::FinishStartingIfStarted() {
+  if (!starting_ || !world_.ContinueSlicedStart(0) || !world_.ContinueHeldStarts(0)) return;
+  // Every object is awake and started, and this frame ran the scene's first updates: the load
+  // is done, and the Starts asked for meanwhile run in the next frame.
   world_.FinishSlicedStart();
   FinishActivation(std::move(starting_), std::move(startingOperation_));
 }
 
-void SceneManager::ContinueStarting(double start, double budget) {
-  bool awake = false;
+void SceneManager::ContinueStarting(double start, double budget, bool startsDue) {
+  bool done = false;
   do {
-    awake = world_.ContinueSlicedStart(kStartsPerStep);
+    done = world_.ContinueSlicedStart(kStartsPerStep) &&
+           (!startsDue || world_.ContinueHeldStarts(kStartsPerStep));
     if (!starting_) return;  // a hook replaced the scene
-  } while (!awake && loadClock_() - start < budget);
+  } while (!done && loadClock_() - start < budget);
 }
 
 void SceneManager::FinishActivation(std::unique_ptr<Pending> pending,
