@@ -77,9 +77,9 @@ void World::OnComponentAttached(GameObject& owner, Component& component) {
   component.classId_ = ComponentTypes::ClassOf(typeid(component));
   AddToTypeLists(component);
   Behaviour* b = AsBehaviour(component);
-  if (!b) return;
+  if (!b || !owner.lifecycleStarted_) return;  // a staged object's join the hooks when it starts
   AddToHooks(*b);
-  if (owner.lifecycleStarted_ && owner.activeInHierarchy_) {
+  if (owner.activeInHierarchy_) {
     Ref<Behaviour> ref(b);
     b->awoken_ = true;
     b->Awake();
@@ -93,10 +93,15 @@ void World::StartLifecycle(const std::vector<GameObject*>& staged) {
 }
 
 std::vector<std::size_t> World::MarkStaged(const std::vector<GameObject*>& staged) {
-  // Every object is live before any hook runs, so Awake may reach any other object.
+  // Every object is live before any hook runs, so Awake may reach any other object. Their
+  // behaviours join the per-frame hooks now, in the order they were attached (object by object),
+  // so that the update loops of the frames a background load builds in pass none of them.
   for (GameObject* go : staged) {
     go->lifecycleStarted_ = true;
     go->activeInHierarchy_ = false;
+    for (std::size_t i = 1; i < go->components_.size(); ++i) {
+      if (Behaviour* b = AsBehaviour(*go->components_[i])) AddToHooks(*b);
+    }
   }
   // Mark every staged subtree active before the first hook runs, so that an Awake can find
   // objects that come later in the file. A subtree's top is a root, or an object hung under an
