@@ -125,7 +125,9 @@ void World::BeginSlicedStart(const std::vector<GameObject*>& staged) {
   if (slicedStart_) EndSlicedStart();
   ++slicedStarts_;
   slicedStart_.emplace();
+  for (int hook = 0; hook < kHookCount; ++hook) heldHookBegin_[hook] = hooks_[hook].behaviours.size();
   slicedStart_->order = MarkStaged(staged);
+  for (int hook = 0; hook < kHookCount; ++hook) heldHookEnd_[hook] = hooks_[hook].behaviours.size();
   // The slots held stay where they are until the last part has run.
   ++activations_;
 }
@@ -187,6 +189,7 @@ bool World::ContinueHeldStarts(std::size_t count) {
 
 void World::ReleaseHeldUpdates() {
   updatesHeldFor_ = static_cast<std::uint64_t>(-1);
+  for (int hook = 0; hook < kHookCount; ++hook) heldHookBegin_[hook] = heldHookEnd_[hook] = 0;
   scheduler_.ReleaseHeld();
 }
 
@@ -341,7 +344,13 @@ void World::RunHook(Hook hook, Call call) {
   const std::vector<Behaviour*>& list = hooks_[hook].behaviours;
   const size_t n = list.size();
   const auto bit = static_cast<std::uint8_t>(1u << hook);
+  // A scene being started in parts has no updates yet: its behaviours' places are skipped.
+  const size_t heldBegin = heldHookBegin_[hook], heldEnd = heldHookEnd_[hook];
   for (size_t i = 0; i < n; ++i) {
+    if (i == heldBegin && heldEnd > heldBegin) {
+      i = heldEnd - 1;
+      continue;
+    }
     // The behaviours lie all over the heap: each is fetched a few places before its visit, so
     // the misses of a long list overlap instead of following one another.
     if (i + kHookPrefetch < n) __builtin_prefetch(list[i + kHookPrefetch]);
@@ -583,6 +592,7 @@ void World::CompactSlots() {
   for (int hook = 0; hook < kHookCount; ++hook) {
     HookList& list = hooks_[hook];
     if (list.holes <= 64 || list.holes * 2 <= list.behaviours.size()) continue;
+    if (heldHookEnd_[hook] > heldHookBegin_[hook]) continue;  // a held range keeps its places
     [[maybe_unused]] const size_t before = list.behaviours.size();
     std::erase(list.behaviours, nullptr);
     RB_ASSERT(before - list.behaviours.size() == list.holes,

@@ -42,8 +42,9 @@ class World {
   void BeginSlicedStart(const std::vector<GameObject*>& staged);
   bool ContinueSlicedStart(std::size_t count);
   /// Once every object is awake: runs up to `count` more of the held Starts, in order (at the
-  /// frame's Start phase), and is true once all have run. Until the last has run the objects
-  /// started get no FixedUpdate, Update or LateUpdate, and the waits and delayed calls their
+  /// frame's Start phase), and is true once all have run. Until the last has run the scene's
+  /// behaviours (from BeginSlicedStart on) and any other these Starts start get no
+  /// FixedUpdate, Update or LateUpdate, and the waits and delayed calls their
   /// Starts begin are held by the scheduler: all begin in the frame of the last Starts, as in
   /// the frame where Starts run at once. Starts asked for meanwhile (objects a Start makes or
   /// wakes) wait for FinishSlicedStart, as for the frame after.
@@ -235,6 +236,10 @@ class World {
   std::uint64_t slicedStarts_ = 0;  // sliced starts begun so far
   // The sliced start whose started objects the update loops pass by (none: the largest value).
   std::uint64_t updatesHeldFor_ = static_cast<std::uint64_t>(-1);
+  // Meanwhile the places of its scene's behaviours in each hook list, which the update loops
+  // skip without a look; the lists are not compacted while a range is held.
+  std::size_t heldHookBegin_[kHookCount] = {};
+  std::size_t heldHookEnd_[kHookCount] = {};
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
