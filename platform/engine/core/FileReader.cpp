@@ -77,8 +77,9 @@ FileReader::Status FileReader::Continue(std::size_t bytes, std::string& problem)
   while (length_ < goal) {
     if (length_ == text_.size()) {
       if (length_ > maxBytes_) break;
-      // The file's size and one byte to see its end, then doubling if it grew meanwhile.
-      const std::size_t room = std::max(size_ + 1, text_.size() * 2);
+      // Up to the file's size and one byte to see its end (all reserved, so no part moves the
+      // text), then doubling if it grew meanwhile.
+      const std::size_t room = text_.size() < size_ + 1 ? size_ + 1 : text_.size() * 2;
       text_.resize(std::min({maxBytes_ + 1, room, goal}));
     }
     const ssize_t n = ::read(fd_, text_.data() + length_, text_.size() - length_);
