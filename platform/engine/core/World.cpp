@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeInfo.h"
 
 namespace rb {
 namespace {
@@ -182,9 +183,11 @@ bool World::ContinueHeldStarts(std::size_t count) {
   std::move(pendingStarts_.begin() + static_cast<std::ptrdiff_t>(pendingBefore),
             pendingStarts_.end(), std::back_inserter(slicedStart_->laterStarts));
   pendingStarts_.resize(pendingBefore);
-  if (end < slicedStart_->heldStarts.size()) return false;
-  ReleaseHeldUpdates();
-  return true;
+  return end == slicedStart_->heldStarts.size();
+}
+
+void World::BeginSlicedStartUpdates() {
+  if (slicedStart_) ReleaseHeldUpdates();
 }
 
 void World::ReleaseHeldUpdates() {
@@ -380,8 +383,9 @@ void World::RunLateUpdate() {
 }
 
 void World::AddToHooks(Behaviour& b) {
-  const std::uint8_t dropped =
+  std::uint8_t dropped =
       b.classId_ < droppedHooks_.size() ? droppedHooks_[b.classId_] : std::uint8_t{0};
+  if (const TypeInfo* type = b.type()) dropped |= type->hooksLacked;
   for (int hook = 0; hook < kHookCount; ++hook) {
     if (dropped & (1u << hook)) continue;
     b.hookSlots_[hook] = hooks_[hook].behaviours.size();

@@ -42,13 +42,16 @@ class World {
   void BeginSlicedStart(const std::vector<GameObject*>& staged);
   bool ContinueSlicedStart(std::size_t count);
   /// Once every object is awake: runs up to `count` more of the held Starts, in order (at the
-  /// frame's Start phase), and is true once all have run. Until the last has run the scene's
-  /// behaviours (from BeginSlicedStart on) and any other these Starts start get no
-  /// FixedUpdate, Update or LateUpdate, and the waits and delayed calls their
-  /// Starts begin are held by the scheduler: all begin in the frame of the last Starts, as in
-  /// the frame where Starts run at once. Starts asked for meanwhile (objects a Start makes or
-  /// wakes) wait for FinishSlicedStart, as for the frame after.
+  /// frame's Start phase), and is true once all have run. Until BeginSlicedStartUpdates the
+  /// scene's behaviours (from BeginSlicedStart on) and any other these Starts start get no
+  /// FixedUpdate, Update or LateUpdate, and the waits and delayed calls their Starts begin are
+  /// held by the scheduler. Starts asked for meanwhile (objects a Start makes or wakes) wait for
+  /// FinishSlicedStart.
   bool ContinueHeldStarts(std::size_t count);
+  /// Once all the Starts have run, at a frame's Start phase: the scene's updates and its Starts'
+  /// held waits begin, as in the frame where Starts run at once; FinishSlicedStart at the end of
+  /// that frame lets the Starts asked for meanwhile run in the next, as in the frame after.
+  void BeginSlicedStartUpdates();
   /// Ends the sliced start: the Starts it still holds (all of them, when ContinueHeldStarts
   /// ran none) and those asked for meanwhile are due in the next Start phase.
   void FinishSlicedStart();

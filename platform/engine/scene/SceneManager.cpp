@@ -29,6 +29,7 @@ struct SceneManager::Pending {
   int index = -1;
   int handle = 0;
   bool async = false;
+  bool updating = false;  // a background load's scene has begun its updates this frame
 
   /// Parsed, built and the parsed file freed: ready for the switch.
   bool Loaded() const {
@@ -235,7 +236,15 @@ bool SceneManager::StepLoad() {
 void SceneManager::Advance() {
   const double start = loadClock_();
   spentThisFrame_ = 0;
-  if (starting_) return ContinueStarting(start, kLoadSecondsPerFrame, true);
+  if (starting_) {
+    if (world_.ContinueSlicedStart(0) && world_.ContinueHeldStarts(0)) {
+      // All started: the scene's first updates have this frame, without other loading work.
+      world_.BeginSlicedStartUpdates();
+      starting_->updating = true;
+      return;
+    }
+    return ContinueStarting(start, kLoadSecondsPerFrame, true);
+  }
   if (!pending_ || !pending_->async || !operation_) return;
   if (pending_->Loaded()) {
     // Ready: this frame does no other loading work, so the switch at its end has the budget.
@@ -255,7 +264,7 @@ void SceneManager::Advance() {
 }
 
 void SceneManager::ApplyPendingSwitch() {
-  FinishStartingIfStarted();
+  FinishStartingIfStarted(false);
   if (!pending_ || !pending_->Loaded()) return;
   if (pending_->async) {
     if (operation_ && !operation_->allowSceneActivation) return;
@@ -286,11 +295,15 @@ void SceneManager::Activate() {
   starting_ = std::move(pending);
   startingOperation_ = std::move(op);
   ContinueStarting(start, kLoadSecondsPerFrame, false);
-  FinishStartingIfStarted();
+  FinishStartingIfStarted(true);
 }
 
-void SceneManager::FinishStartingIfStarted() {
-  if (!starting_ || !world_.ContinueSlicedStart(0) || !world_.ContinueHeldStarts(0)) return;
+void SceneManager::FinishStartingIfStarted(bool atSwitch) {
+  if (!starting_) return;
+  // A scene woken whole in the frame of its switch is small: its Starts run at once in the next
+  // frame, as after a load at once.
+  const bool wokenAtSwitch = atSwitch && world_.ContinueSlicedStart(0);
+  if (!wokenAtSwitch && !starting_->updating) return;
   // Every object is awake and started, and this frame ran the scene's first updates: the load
   // is done, and the Starts asked for meanwhile run in the next frame.
   world_.FinishSlicedStart();

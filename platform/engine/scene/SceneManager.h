@@ -82,11 +82,12 @@ class SceneManager {
   /// part this frame's budget allows, the rest in the next frames.
   void Activate();
   /// Wakes more of the background load's scene while `budget` seconds from `start` last, then
-  /// (when `startsDue`: at the frame's Start phase) runs more of its Starts; the end of the
-  /// frame in which all have run ends the load.
+  /// (when `startsDue`: at the frame's Start phase) runs more of its Starts; the frame after
+  /// the last begins the scene's updates, with no other loading work, and its end ends the load.
   void ContinueStarting(double start, double budget, bool startsDue);
-  /// At the end of a frame: ends the background load whose scene is all awake and started.
-  void FinishStartingIfStarted();
+  /// At the end of a frame: ends the background load whose scene has begun its updates, or
+  /// (`atSwitch`, the frame of its switch) is all awake already.
+  void FinishStartingIfStarted(bool atSwitch);
   /// The scene is started: the load is done.
   void FinishActivation(std::unique_ptr<Pending> pending, std::shared_ptr<AsyncOperation> op);
 

@@ -329,6 +329,19 @@ TEST_F(LifecycleTest, InvokeCallsActionByNameAfterDelay) {
   EXPECT_TRUE(log_.Contains("has no action 'Missing'"));
 }
 
+// A behaviour type knows, from its registration, the per-frame hooks it does not override, so the
+// world never lists its objects for them; a hook overridden in a base between counts as its own.
+TEST_F(LifecycleTest, ABehaviourTypeKnowsTheHooksItLacks) {
+  struct LateStepCounter : StepCounter {
+    void LateUpdate() override {}
+  };
+  EXPECT_EQ(HooksLacked<Ticker>(), 1 | 2 | 4);
+  EXPECT_EQ(HooksLacked<StepCounter>(), 2 | 4);
+  EXPECT_EQ(HooksLacked<LateStepCounter>(), 2);
+  EXPECT_EQ(HooksLacked<Recorder>(), 0);
+  EXPECT_EQ(engine_->registry().Find("StepCounter")->hooksLacked, 2 | 4);
+}
+
 // Waits and delayed calls begun while the scheduler holds them begin when it lets them go, as if
 // begun then; a sequence stopped and calls cancelled meanwhile never run.
 TEST_F(LifecycleTest, HeldWaitsAndCallsBeginWhenReleased) {
