@@ -650,7 +650,9 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 std::vector<GameObject*> World::Roots() const {
   std::vector<GameObject*> roots;
   for (auto& go : objects_) {
-    if (go && !go->transform().parent() && go->lifecycleStarted_) roots.push_back(go.get());
+    // The flag first: a staged object (a whole scene, while it loads) needs no look at its
+    // transform.
+    if (go && go->lifecycleStarted_ && !go->transform().parent()) roots.push_back(go.get());
   }
   return roots;
 }
