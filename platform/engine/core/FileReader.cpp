@@ -108,7 +108,8 @@ FileReader::Status FileReader::Continue(std::size_t bytes, std::string& problem)
 
 float FileReader::progress() const {
   if (fd_ < 0) return 1.0f;
-  return size_ == 0 ? 0.0f : std::min(1.0f, static_cast<float>(length_) / static_cast<float>(size_));
+  return size_ == 0 ? 0.0f
+                    : std::min(1.0f, static_cast<float>(length_) / static_cast<float>(size_));
 }
 
 }  // namespace rb

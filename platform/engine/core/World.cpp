@@ -126,7 +126,8 @@ void World::BeginSlicedStart(const std::vector<GameObject*>& staged) {
   if (slicedStart_) EndSlicedStart();
   ++slicedStarts_;
   slicedStart_.emplace();
-  for (int hook = 0; hook < kHookCount; ++hook) heldHookBegin_[hook] = hooks_[hook].behaviours.size();
+  for (int hook = 0; hook < kHookCount; ++hook)
+    heldHookBegin_[hook] = hooks_[hook].behaviours.size();
   slicedStart_->order = MarkStaged(staged);
   for (int hook = 0; hook < kHookCount; ++hook) heldHookEnd_[hook] = hooks_[hook].behaviours.size();
   // The slots held stay where they are until the last part has run.

@@ -87,7 +87,8 @@ TEST_F(FileReaderTest, AFileReadInPartsIsTheWholeFile) {
   ASSERT_EQ(reader.Continue(10, problem), FileReader::Status::Read);
   std::ofstream(dir_ / "growing.txt", std::ios::app) << std::string(100, 'g');
   FileReader::Status status = FileReader::Status::Read;
-  while (status == FileReader::Status::Read && !reader.done()) status = reader.Continue(10, problem);
+  while (status == FileReader::Status::Read && !reader.done())
+    status = reader.Continue(10, problem);
   EXPECT_EQ(status, FileReader::Status::Refused);
   EXPECT_EQ(problem, "is larger than 100 bytes");
 }
