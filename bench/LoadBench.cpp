@@ -124,9 +124,9 @@ BENCHMARK(BM_StageScene)
 // A scene of N objects with a mesh on every object, loaded in the background from a running
 // frame loop: the frames until it is active, the wall time of those frames, the call that starts
 // the load ("start_ms"), the longest frame while the load runs ("max_loading_frame_ms"), the last
-// frame, which activates the scene ("activation_frame_ms"), the first frame of the new scene, which
-// runs its Starts ("first_frame_ms"), and the longest of them all ("longest_frame_ms", to hold
-// near the 4 ms budget).
+// frame, which runs the scene's last Starts and its first updates ("activation_frame_ms"), the
+// frame after ("first_frame_ms"), and the longest of them all ("longest_frame_ms", to hold near
+// the 4 ms budget).
 void BM_BackgroundLoad(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   ContentDir content;
@@ -154,7 +154,7 @@ void BM_BackgroundLoad(benchmark::State& state) {
         longestLoading = std::max(longestLoading, frame);
       }
     }
-    // The frame after: the scene's Starts run in it.
+    // The frame after the load.
     const double after = Seconds([&] { h.engine().Frame(kFrameTime); });
     firstFrame += after;
     longest = std::max(longest, after);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -78,6 +79,9 @@ class Behaviour : public Component {
   // OnEnable has run and OnDisable has not yet followed: enabled and active in the hierarchy.
   // The update loops test only this and started_, so they never touch the owner.
   bool enableNotified_ = false;
+  // The sliced start whose held Starts started it (0 for any other Start): while that one
+  // holds its updates, the update loops pass it by.
+  std::uint64_t startedIn_ = 0;
   // Position in each of the world's per-frame hook lists (see World::Hook); -1 when not in it.
   size_t hookSlots_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1),
                           static_cast<size_t>(-1)};

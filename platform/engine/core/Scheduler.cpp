@@ -99,12 +99,20 @@ SequenceId Scheduler::Start(Behaviour& owner, Sequence sequence) {
 
 ResumeContext Scheduler::EnterResume(SequenceId id) {
   const ResumeContext outer = currentResume;
-  currentResume = {&frameLists_[(time_.frameCount + 1) & 1], &endOfFrameLists_[endOfFramePush_],
-                   id};
+  if (holding_) {
+    currentResume = {&heldNextFrame_, &heldEndOfFrame_, id};
+  } else {
+    currentResume = {&frameLists_[(time_.frameCount + 1) & 1], &endOfFrameLists_[endOfFramePush_],
+                     id};
+  }
   return outer;
 }
 
 void Scheduler::WaitSeconds(SequenceState& state, std::coroutine_handle<> waiting, double seconds) {
+  if (holding_) {
+    heldTimers_.push_back({seconds, 0, state.id, &state, waiting});
+    return;
+  }
   PushTimer({time_.gameTime + seconds, time_.frameCount, state.id, &state, waiting});
 }
 
@@ -148,6 +156,35 @@ void Scheduler::Unwait(SequenceState& state) {
   // lists or, while it runs, in none.
   for (WaitList& list : frameLists_) Blank(list, state.id);
   for (WaitList& list : endOfFrameLists_) Blank(list, state.id);
+  Blank(heldNextFrame_, state.id);
+  Blank(heldEndOfFrame_, state.id);
+  if (!heldTimers_.empty()) {
+    std::erase_if(heldTimers_, [&](const Timer& t) { return t.id == state.id; });
+  }
+}
+
+void Scheduler::ReleaseHeld() {
+  holding_ = false;
+  WaitList& nextFrame = frameLists_[(time_.frameCount + 1) & 1];
+  for (const WaitEntry& entry : heldNextFrame_) nextFrame.Enter(entry.id, entry.frame);
+  heldNextFrame_.Clear();
+  WaitList& endOfFrame = endOfFrameLists_[endOfFramePush_];
+  for (const WaitEntry& entry : heldEndOfFrame_) endOfFrame.Enter(entry.id, entry.frame);
+  heldEndOfFrame_.Clear();
+  std::vector<Timer> timers;
+  timers.swap(heldTimers_);
+  for (Timer& timer : timers) {
+    WaitSeconds(*timer.state, timer.waiting, timer.resumeAt);
+  }
+  std::vector<std::size_t> calls;
+  calls.swap(heldCalls_);
+  for (std::size_t slot : calls) {
+    DelayedCall& call = calls_[slot];
+    call.held = false;
+    call.dueTime += time_.gameTime;
+    call.frame = time_.frameCount;
+    PushCall(slot);
+  }
 }
 
 void Scheduler::Blank(WaitList& list, SequenceId id) {
@@ -303,6 +340,12 @@ void Scheduler::Invoke(Behaviour& owner, std::string method, double delay) {
   auto& ofOwner = callsOf_[&owner];
   call.ownerSlot = ofOwner.size();
   ofOwner.push_back(slot);
+  if (holding_) {
+    call.held = true;
+    call.dueTime = delay;
+    heldCalls_.push_back(slot);
+    return;
+  }
   PushCall(slot);
 }
 
@@ -310,7 +353,11 @@ void Scheduler::CancelInvokes(const Behaviour& owner) {
   auto it = callsOf_.find(&owner);
   if (it == callsOf_.end()) return;
   for (std::size_t slot : it->second) {
-    PopCall(slot);
+    if (calls_[slot].held) {
+      std::erase(heldCalls_, slot);
+    } else {
+      PopCall(slot);
+    }
     ReleaseCall(slot);
   }
   callsOf_.erase(it);

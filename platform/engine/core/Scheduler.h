@@ -51,6 +51,13 @@ class Scheduler {
   /// Resumes sequences waiting for the end of the frame.
   void ResumeEndOfFrame();
 
+  /// While held, the waits (for the next frame, the end of the frame, a time) and delayed calls
+  /// begun by sequences and Invokes started meanwhile are set aside; ReleaseHeld lets them all
+  /// begin at once, as if begun when it is called, in the order they were begun. A scene whose
+  /// Starts run over several frames holds them so that they count from its last Starts.
+  void HoldNewWaits(bool hold) { holding_ = hold; }
+  void ReleaseHeld();
+
  private:
   friend struct SecondsAwaiter;
   friend struct Sequence::promise_type::FinalAwaiter;
@@ -71,6 +78,7 @@ class Scheduler {
     std::uint64_t order = 0;  // Invoke order, which due calls keep
     std::size_t heapSlot = 0;
     std::size_t ownerSlot = 0;  // position in callsOf_[ownerKey]
+    bool held = false;          // set aside by HoldNewWaits; dueTime is then the delay
   };
 
   void WaitSeconds(SequenceState& state, std::coroutine_handle<> waiting, double seconds);
@@ -122,6 +130,14 @@ class Scheduler {
   std::vector<std::size_t> deferredCalls_;  // due in time but made this frame
   std::vector<DelayedCall> dueCalls_;
   std::uint64_t nextCallOrder_ = 0;
+
+  // Set aside while holding: waits for the next frame and the end of the frame, timers (their
+  // resumeAt the seconds to wait) and delayed calls (slots), each in the order begun.
+  bool holding_ = false;
+  WaitList heldNextFrame_;
+  WaitList heldEndOfFrame_;
+  std::vector<Timer> heldTimers_;
+  std::vector<std::size_t> heldCalls_;
 };
 
 }  // namespace rb

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -59,6 +60,9 @@ struct TypeInfo {
   std::vector<StaticInfo> statics;
   /// The registered base class whose fields and actions this type took over, or nullptr.
   const TypeInfo* base = nullptr;
+  /// For a behaviour type: the per-frame hooks it does not override (bit 0 FixedUpdate, 1
+  /// Update, 2 LateUpdate), so the world never lists its objects for them.
+  std::uint8_t hooksLacked = 0;
 
   const FieldInfo* FindField(std::string_view field) const;
   const ActionInfo* FindAction(std::string_view action) const;

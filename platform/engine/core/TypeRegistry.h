@@ -12,6 +12,8 @@
 
 namespace rb {
 
+class Behaviour;
+
 /// Reads one field type from scene JSON and writes it as text; specialised per field type by the
 /// asset codecs (engine/assets/FieldCodec.h), which a class's registration includes.
 template <class T, class Enable = void>
@@ -200,9 +202,29 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+/// The per-frame hooks (bit 0 FixedUpdate, 1 Update, 2 LateUpdate) that behaviour class T does
+/// not override: `&T::Update` then still names Behaviour's own. One T overrides out of reach
+/// (privately) counts as overridden.
+template <class T>
+constexpr std::uint8_t HooksLacked() {
+  using Inherited = void (Behaviour::*)();
+  std::uint8_t bits = 0;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if (std::is_same_v<decltype(&T::FixedUpdate), Inherited>) bits |= 1;
+  }
+  if constexpr (requires { &T::Update; }) {
+    if (std::is_same_v<decltype(&T::Update), Inherited>) bits |= 2;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if (std::is_same_v<decltype(&T::LateUpdate), Inherited>) bits |= 4;
+  }
+  return bits;
+}
+
 template <class T>
 TypeBuilder<T> TypeRegistry::Register(std::string name) {
   TypeInfo& info = Add(std::move(name), typeid(T));
+  if constexpr (std::is_base_of_v<Behaviour, T>) info.hooksLacked = HooksLacked<T>();
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     info.create = [] { return std::make_unique<T>(); };
   }

@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeInfo.h"
 
 namespace rb {
 namespace {
@@ -18,6 +19,8 @@ Behaviour* AsBehaviour(Component& c) {
 }
 
 constexpr size_t kNoSlot = static_cast<size_t>(-1);
+// How many places ahead of the behaviour called a pass over a hook list fetches one.
+constexpr size_t kHookPrefetch = 8;
 
 }  // namespace
 
@@ -76,9 +79,9 @@ void World::OnComponentAttached(GameObject& owner, Component& component) {
   component.classId_ = ComponentTypes::ClassOf(typeid(component));
   AddToTypeLists(component);
   Behaviour* b = AsBehaviour(component);
-  if (!b) return;
+  if (!b || !owner.lifecycleStarted_) return;  // a staged object's join the hooks when it starts
   AddToHooks(*b);
-  if (owner.lifecycleStarted_ && owner.activeInHierarchy_) {
+  if (owner.activeInHierarchy_) {
     Ref<Behaviour> ref(b);
     b->awoken_ = true;
     b->Awake();
@@ -92,11 +95,16 @@ void World::StartLifecycle(const std::vector<GameObject*>& staged) {
 }
 
 std::vector<std::size_t> World::MarkStaged(const std::vector<GameObject*>& staged) {
-  // Every object is live before any hook runs, so Awake may reach any other object.
+  // Every object is live before any hook runs, so Awake may reach any other object. Their
+  // behaviours join the per-frame hooks now, in the order they were attached (object by object),
+  // so that the update loops of the frames a background load builds in pass none of them.
   HierarchyChanged();
   for (GameObject* go : staged) {
     go->lifecycleStarted_ = true;
     go->activeInHierarchy_ = false;
+    for (std::size_t i = 1; i < go->components_.size(); ++i) {
+      if (Behaviour* b = AsBehaviour(*go->components_[i])) AddToHooks(*b);
+    }
   }
   // Mark every staged subtree active before the first hook runs, so that an Awake can find
   // objects that come later in the file. A subtree's top is a root, or an object hung under an
@@ -120,7 +128,10 @@ void World::BeginSlicedStart(const std::vector<GameObject*>& staged) {
   if (slicedStart_) EndSlicedStart();
   ++slicedStarts_;
   slicedStart_ = SlicedStart{};
+  for (int hook = 0; hook < kHookCount; ++hook)
+    heldHookBegin_[hook] = hooks_[hook].behaviours.size();
   slicedStart_->order = MarkStaged(staged);
+  for (int hook = 0; hook < kHookCount; ++hook) heldHookEnd_[hook] = hooks_[hook].behaviours.size();
   // The slots held stay where they are until the last part has run.
   ++activations_;
 }
@@ -144,14 +155,63 @@ bool World::ContinueSlicedStart(std::size_t count) {
   return slicedStart_->next == slicedStart_->order.size();
 }
 
+bool World::ContinueHeldStarts(std::size_t count) {
+  if (!slicedStart_) return true;
+  if (slicedStart_->next < slicedStart_->order.size()) return false;  // not all awake yet
+  // Held here while the Starts run: one of them may unload the scenes, which ends the sliced
+  // start.
+  std::vector<Ref<Behaviour>> starts = std::move(slicedStart_->heldStarts);
+  const std::size_t begin = slicedStart_->nextStart;
+  const std::size_t end = std::min(starts.size(), begin + count);
+  slicedStart_->nextStart = end;
+  const std::uint64_t generation = slicedStarts_;
+  const std::size_t pendingBefore = pendingStarts_.size();
+  updatesHeldFor_ = generation;
+  scheduler_.HoldNewWaits(true);
+  for (std::size_t k = begin; k < end; ++k) {
+    Behaviour* b = starts[k].get();
+    if (!b || b->started_ || b->destroyQueued_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->startedIn_ = generation;
+    b->Start();
+  }
+  scheduler_.HoldNewWaits(false);
+  if (!slicedStart_ || slicedStarts_ != generation) {
+    // A Start ended it (the scenes were unloaded): the Starts not reached are due as usual.
+    std::move(starts.begin() + static_cast<std::ptrdiff_t>(end), starts.end(),
+              std::back_inserter(pendingStarts_));
+    return true;
+  }
+  slicedStart_->heldStarts = std::move(starts);
+  std::move(pendingStarts_.begin() + static_cast<std::ptrdiff_t>(pendingBefore),
+            pendingStarts_.end(), std::back_inserter(slicedStart_->laterStarts));
+  pendingStarts_.resize(pendingBefore);
+  return end == slicedStart_->heldStarts.size();
+}
+
+void World::BeginSlicedStartUpdates() {
+  if (slicedStart_) ReleaseHeldUpdates();
+}
+
+void World::ReleaseHeldUpdates() {
+  updatesHeldFor_ = static_cast<std::uint64_t>(-1);
+  for (int hook = 0; hook < kHookCount; ++hook) heldHookBegin_[hook] = heldHookEnd_[hook] = 0;
+  scheduler_.ReleaseHeld();
+}
+
 void World::FinishSlicedStart() {
   if (slicedStart_) EndSlicedStart();
 }
 
 void World::EndSlicedStart() {
-  std::move(slicedStart_->heldStarts.begin(), slicedStart_->heldStarts.end(),
+  SlicedStart& s = *slicedStart_;
+  // While ContinueHeldStarts runs the held Starts are its own, and it hands on what is left.
+  const std::size_t run = std::min(s.nextStart, s.heldStarts.size());
+  std::move(s.heldStarts.begin() + static_cast<std::ptrdiff_t>(run), s.heldStarts.end(),
             std::back_inserter(pendingStarts_));
+  std::move(s.laterStarts.begin(), s.laterStarts.end(), std::back_inserter(pendingStarts_));
   slicedStart_.reset();
+  ReleaseHeldUpdates();
   --activations_;
 }
 
@@ -292,15 +352,25 @@ void World::RunHook(Hook hook, Call call) {
   const std::vector<Behaviour*>& list = hooks_[hook].behaviours;
   const size_t n = list.size();
   const auto bit = static_cast<std::uint8_t>(1u << hook);
+  // A scene being started in parts has no updates yet: its behaviours' places are skipped.
+  const size_t heldBegin = heldHookBegin_[hook], heldEnd = heldHookEnd_[hook];
   for (size_t i = 0; i < n; ++i) {
+    if (i == heldBegin && heldEnd > heldBegin) {
+      i = heldEnd - 1;
+      continue;
+    }
+    // The behaviours lie all over the heap: each is fetched a few places before its visit, so
+    // the misses of a long list overlap instead of following one another.
+    if (i + kHookPrefetch < n) __builtin_prefetch(list[i + kHookPrefetch]);
     Behaviour* b = list[i];
     if (!b) continue;
-    if (b->started_ && b->enableNotified_) {
-      call(*b);
-    } else if (b->classId_ < droppedHooks_.size() && (droppedHooks_[b->classId_] & bit)) {
-      // Attached before its class was found to lack this hook, and switched off since: it
-      // leaves the list now, so objects that stay off (closed panels) cost no frame a visit.
+    if (b->classId_ < droppedHooks_.size() && (droppedHooks_[b->classId_] & bit)) {
+      // Attached before its class was found to lack this hook (a scene's many objects of one
+      // class, the first of them called this frame, or switched off since): it leaves the list
+      // now without a call, so objects that stay off (closed panels) cost no frame a visit.
       DropHook(*b, hook);
+    } else if (b->started_ && b->enableNotified_ && b->startedIn_ != updatesHeldFor_) {
+      call(*b);
     }
   }
 }
@@ -318,8 +388,9 @@ void World::RunLateUpdate() {
 }
 
 void World::AddToHooks(Behaviour& b) {
-  const std::uint8_t dropped =
+  std::uint8_t dropped =
       b.classId_ < droppedHooks_.size() ? droppedHooks_[b.classId_] : std::uint8_t{0};
+  if (const TypeInfo* type = b.type()) dropped |= type->hooksLacked;
   for (int hook = 0; hook < kHookCount; ++hook) {
     if (dropped & (1u << hook)) continue;
     b.hookSlots_[hook] = hooks_[hook].behaviours.size();
@@ -536,6 +607,7 @@ void World::CompactSlots() {
   for (int hook = 0; hook < kHookCount; ++hook) {
     HookList& list = hooks_[hook];
     if (list.holes <= 64 || list.holes * 2 <= list.behaviours.size()) continue;
+    if (heldHookEnd_[hook] > heldHookBegin_[hook]) continue;  // a held range keeps its places
     [[maybe_unused]] const size_t before = list.behaviours.size();
     std::erase(list.behaviours, nullptr);
     RB_ASSERT(before - list.behaviours.size() == list.holes,
@@ -589,7 +661,9 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 std::vector<GameObject*> World::Roots() const {
   std::vector<GameObject*> roots;
   for (auto& go : objects_) {
-    if (go && !go->transform().parent() && go->lifecycleStarted_) roots.push_back(go.get());
+    // The flag first: a staged object (a whole scene, while it loads) needs no look at its
+    // transform.
+    if (go && go->lifecycleStarted_ && !go->transform().parent()) roots.push_back(go.get());
   }
   return roots;
 }

@@ -37,11 +37,23 @@ class World {
   /// The same a part at a time, for a big scene loaded in the background: every object is
   /// marked active at once (so a hook can reach any other), then each ContinueSlicedStart runs
   /// the hooks of up to `count` more objects in the same order, and is true once all have run.
-  /// The Starts of the scene wait for FinishSlicedStart, so none starts before every object is
-  /// awake: the objects end as one StartLifecycle leaves them. Unloading the scenes ends it.
+  /// The Starts of the scene are held, so none starts before every object is awake: the
+  /// objects end as one StartLifecycle leaves them. Unloading the scenes ends it.
   void BeginSlicedStart(const std::vector<GameObject*>& staged);
   bool ContinueSlicedStart(std::size_t count);
-  /// Ends the sliced start (its hooks all run): its Starts are due in the next Start phase.
+  /// Once every object is awake: runs up to `count` more of the held Starts, in order (at the
+  /// frame's Start phase), and is true once all have run. Until BeginSlicedStartUpdates the
+  /// scene's behaviours (from BeginSlicedStart on) and any other these Starts start get no
+  /// FixedUpdate, Update or LateUpdate, and the waits and delayed calls their Starts begin are
+  /// held by the scheduler. Starts asked for meanwhile (objects a Start makes or wakes) wait for
+  /// FinishSlicedStart.
+  bool ContinueHeldStarts(std::size_t count);
+  /// Once all the Starts have run, at a frame's Start phase: the scene's updates and its Starts'
+  /// held waits begin, as in the frame where Starts run at once; FinishSlicedStart at the end of
+  /// that frame lets the Starts asked for meanwhile run in the next, as in the frame after.
+  void BeginSlicedStartUpdates();
+  /// Ends the sliced start: the Starts it still holds (all of them, when ContinueHeldStarts
+  /// ran none) and those asked for meanwhile are due in the next Start phase.
   void FinishSlicedStart();
 
   /// Destroys `object` (and its children) at the end of the frame, or `delay` seconds later.
@@ -219,15 +231,26 @@ class World {
   HookList hooks_[kHookCount];
   std::vector<std::uint8_t> droppedHooks_;  // by class id: a bit per hook the class lacks
   std::vector<Ref<Behaviour>> pendingStarts_;
-  // A sliced start under way: the world slots in hook order, how many have run, and the Starts
-  // its hooks asked for, held until the last part.
+  // A sliced start under way: the world slots in hook order, how many have run, the Starts its
+  // hooks asked for, held until the last part, how many of those have run, and the Starts
+  // asked for while they ran.
   struct SlicedStart {
     std::vector<std::size_t> order;
     std::size_t next = 0;
     std::vector<Ref<Behaviour>> heldStarts;
+    std::size_t nextStart = 0;
+    std::vector<Ref<Behaviour>> laterStarts;
   };
+  /// Lets the updates and the held waits of the sliced start's started objects begin.
+  void ReleaseHeldUpdates();
   std::optional<SlicedStart> slicedStart_;
   std::uint64_t slicedStarts_ = 0;  // sliced starts begun so far
+  // The sliced start whose started objects the update loops pass by (none: the largest value).
+  std::uint64_t updatesHeldFor_ = static_cast<std::uint64_t>(-1);
+  // Meanwhile the places of its scene's behaviours in each hook list, which the update loops
+  // skip without a look; the lists are not compacted while a range is held.
+  std::size_t heldHookBegin_[kHookCount] = {};
+  std::size_t heldHookEnd_[kHookCount] = {};
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;

@@ -19,7 +19,8 @@ namespace rb {
 
 struct SceneManager::Pending {
   std::filesystem::path file;
-  std::unique_ptr<SceneFileReader> reader;  // a background load's file until it is parsed
+  std::unique_ptr<FileReader> bytes;        // a background load's file until it is read
+  std::unique_ptr<SceneFileReader> reader;  // then until it is parsed
   std::shared_ptr<JsonDocument> document;   // the parsed file while the builder reads it
   nlohmann::json parsed;  // then its value, freed a part at a time before the switch
   size_t parsedEntries = 0;  // the object entries it held
@@ -28,13 +29,17 @@ struct SceneManager::Pending {
   int index = -1;
   int handle = 0;
   bool async = false;
+  bool updating = false;  // a background load's scene has begun its updates this frame
 
   /// Parsed, built and the parsed file freed: ready for the switch.
-  bool Loaded() const { return !reader && builder && builder->done() && parsed.is_null(); }
-  /// The share of the work before the switch that is done, 0..1: parsing, building, then
-  /// freeing the parsed file. It reads 1 only once all is done.
+  bool Loaded() const {
+    return !bytes && !reader && builder && builder->done() && parsed.is_null();
+  }
+  /// The share of the work before the switch that is done, 0..1: reading, parsing, building,
+  /// then freeing the parsed file. It reads 1 only once all is done.
   float Progress() const {
-    if (reader) return 0.4f * reader->progress();
+    if (bytes) return 0.05f * bytes->progress();
+    if (reader) return 0.05f + 0.35f * reader->progress();
     if (!builder->done()) return 0.4f + 0.55f * builder->progress();
     if (parsed.is_null()) return 1.0f;
     const size_t left = parsed["objects"].size();
@@ -47,6 +52,8 @@ namespace {
 SceneManager* current = nullptr;
 // Object entries of the parsed file (and entries of the builder's tables) freed in a unit.
 constexpr size_t kFreedPerStep = 64;
+// Bytes of a background load's file read in a unit.
+constexpr size_t kReadPerStep = 256 * 1024;
 // The share of the work before the switch that a frame doing loading work reports at most.
 constexpr float kBeforeSwitch = 0.99f;
 // A request the C library serves from its large blocks, so it merges the small freed ones first.
@@ -113,9 +120,10 @@ bool SceneManager::BeginLoad(const std::filesystem::path& file, const std::strin
   pending->handle = nextSceneHandle_++;
   pending->async = async;
   if (async) {
-    // Only the file is read now; it is parsed in the frames that follow.
-    std::string text, problem;
-    switch (FileReader::Read(file, JsonDocument::kMaxFileBytes, text, problem)) {
+    // Only the file is opened now; it is read and parsed in the frames that follow.
+    std::string problem;
+    pending->bytes = std::make_unique<FileReader>();
+    switch (pending->bytes->Open(file, JsonDocument::kMaxFileBytes, problem)) {
       case FileReader::Status::Missing:
         fail_("Cannot open scene file " + file.string());
         return false;
@@ -125,7 +133,6 @@ bool SceneManager::BeginLoad(const std::filesystem::path& file, const std::strin
       case FileReader::Status::Read:
         break;
     }
-    pending->reader = std::make_unique<SceneFileReader>(std::move(text));
     pending_ = std::move(pending);
     return true;
   }
@@ -173,6 +180,18 @@ const AsyncOperation* SceneManager::backgroundLoad() const {
 
 bool SceneManager::StepLoad() {
   Pending& pending = *pending_;
+  if (pending.bytes) {
+    std::string problem;
+    if (pending.bytes->Continue(kReadPerStep, problem) != FileReader::Status::Read) {
+      fail_(pending.file.string() + " " + problem);
+      return false;
+    }
+    if (pending.bytes->done()) {
+      pending.reader = std::make_unique<SceneFileReader>(std::move(pending.bytes->text()));
+      pending.bytes.reset();
+    }
+    return true;
+  }
   if (pending.reader) {
     pending.reader->Step();
     if (!pending.reader->done()) return true;
@@ -217,7 +236,15 @@ bool SceneManager::StepLoad() {
 void SceneManager::Advance() {
   const double start = loadClock_();
   spentThisFrame_ = 0;
-  if (starting_) return ContinueStarting(start, kLoadSecondsPerFrame);
+  if (starting_) {
+    if (world_.ContinueSlicedStart(0) && world_.ContinueHeldStarts(0)) {
+      // All started: the scene's first updates have this frame, without other loading work.
+      world_.BeginSlicedStartUpdates();
+      starting_->updating = true;
+      return;
+    }
+    return ContinueStarting(start, kLoadSecondsPerFrame, true);
+  }
   if (!pending_ || !pending_->async || !operation_) return;
   if (pending_->Loaded()) {
     // Ready: this frame does no other loading work, so the switch at its end has the budget.
@@ -237,7 +264,7 @@ void SceneManager::Advance() {
 }
 
 void SceneManager::ApplyPendingSwitch() {
-  FinishStartingIfAwake();
+  FinishStartingIfStarted(false);
   if (!pending_ || !pending_->Loaded()) return;
   if (pending_->async) {
     if (operation_ && !operation_->allowSceneActivation) return;
@@ -267,24 +294,29 @@ void SceneManager::Activate() {
   world.BeginSlicedStart(pending->builder->TakeObjects());
   starting_ = std::move(pending);
   startingOperation_ = std::move(op);
-  ContinueStarting(start, kLoadSecondsPerFrame);
-  FinishStartingIfAwake();
+  ContinueStarting(start, kLoadSecondsPerFrame, false);
+  FinishStartingIfStarted(true);
 }
 
-void SceneManager::FinishStartingIfAwake() {
-  if (!starting_ || !world_.ContinueSlicedStart(0)) return;
-  // Every object is awake: the load is done at the end of this frame, and the Starts run in the
-  // next one, as after a scene started at once.
+void SceneManager::FinishStartingIfStarted(bool atSwitch) {
+  if (!starting_) return;
+  // A scene woken whole in the frame of its switch is small: its Starts run at once in the next
+  // frame, as after a load at once.
+  const bool wokenAtSwitch = atSwitch && world_.ContinueSlicedStart(0);
+  if (!wokenAtSwitch && !starting_->updating) return;
+  // Every object is awake and started, and this frame ran the scene's first updates: the load
+  // is done, and the Starts asked for meanwhile run in the next frame.
   world_.FinishSlicedStart();
   FinishActivation(std::move(starting_), std::move(startingOperation_));
 }
 
-void SceneManager::ContinueStarting(double start, double budget) {
-  bool awake = false;
+void SceneManager::ContinueStarting(double start, double budget, bool startsDue) {
+  bool done = false;
   do {
-    awake = world_.ContinueSlicedStart(kStartsPerStep);
+    done = world_.ContinueSlicedStart(kStartsPerStep) &&
+           (!startsDue || world_.ContinueHeldStarts(kStartsPerStep));
     if (!starting_) return;  // a hook replaced the scene
-  } while (!awake && loadClock_() - start < budget);
+  } while (!done && loadClock_() - start < budget);
 }
 
 void SceneManager::FinishActivation(std::unique_ptr<Pending> pending,

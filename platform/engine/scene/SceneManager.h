@@ -21,12 +21,15 @@ struct TimeState;
 class SceneManager {
  public:
   /// Wall time a background load may spend per frame, in seconds. Each frame does at least one
-  /// unit of work (one object entry parsed, one object created or linked, a part of the parsed
-  /// file freed, a few objects started), then more while the budget lasts. A background load
-  /// parses its file a part at a time and starts the new scene's objects over as many frames as
-  /// the budget needs (their Starts wait for the last part), so no frame of it does the whole.
+  /// unit of work (a part of the file read, one object entry parsed, one object created or
+  /// linked, a part of the parsed file freed, a few objects woken or started), then more while
+  /// the budget lasts. A background load reads and parses its file a part at a time and wakes,
+  /// then starts, the new scene's objects over as many frames as the budget needs (no Start
+  /// before the last Awake, no update of the scene before its last Start), so no frame of it
+  /// does the whole.
   static constexpr double kLoadSecondsPerFrame = 0.004;
-  /// Objects a background load starts (Awake, OnEnable) between two looks at the clock.
+  /// Objects a background load wakes (Awake, OnEnable), or behaviours it starts, between two
+  /// looks at the clock.
   static constexpr size_t kStartsPerStep = 64;
   /// Reads a monotonic clock in seconds; the background load measures its budget with it.
   using LoadClock = std::function<double()>;
@@ -78,11 +81,13 @@ class SceneManager {
   /// Unloads the old scene and starts the pending one: at once, or for a background load the
   /// part this frame's budget allows, the rest in the next frames.
   void Activate();
-  /// Wakes more of the background load's scene while `budget` seconds from `start` last; the
-  /// end of the frame in which all is awake ends the load.
-  void ContinueStarting(double start, double budget);
-  /// At the end of a frame: ends the background load whose scene is all awake.
-  void FinishStartingIfAwake();
+  /// Wakes more of the background load's scene while `budget` seconds from `start` last, then
+  /// (when `startsDue`: at the frame's Start phase) runs more of its Starts; the frame after
+  /// the last begins the scene's updates, with no other loading work, and its end ends the load.
+  void ContinueStarting(double start, double budget, bool startsDue);
+  /// At the end of a frame: ends the background load whose scene has begun its updates, or
+  /// (`atSwitch`, the frame of its switch) is all awake already.
+  void FinishStartingIfStarted(bool atSwitch);
   /// The scene is started: the load is done.
   void FinishActivation(std::unique_ptr<Pending> pending, std::shared_ptr<AsyncOperation> op);
 

@@ -65,5 +65,33 @@ TEST_F(FileReaderTest, AFileOfExactlyTheLimitAndAnEmptyFileAreRead) {
   EXPECT_TRUE(text.empty());
 }
 
+// Read a part at a time, a file comes in whole after as many parts as it needs; one that grows
+// past the limit between two parts is refused.
+TEST_F(FileReaderTest, AFileReadInPartsIsTheWholeFile) {
+  std::string whole;
+  for (int i = 0; i < 1000; ++i) whole += std::to_string(i) + ",";
+  std::ofstream(dir_ / "parts.txt") << whole;
+  FileReader reader;
+  std::string problem;
+  ASSERT_EQ(reader.Open(dir_ / "parts.txt", 10'000, problem), FileReader::Status::Read);
+  int parts = 0;
+  while (!reader.done() && parts < 10'000) {
+    ASSERT_EQ(reader.Continue(100, problem), FileReader::Status::Read) << problem;
+    ++parts;
+  }
+  EXPECT_EQ(reader.text(), whole);
+  EXPECT_EQ(parts, static_cast<int>(whole.size() / 100 + 1));
+
+  std::ofstream(dir_ / "growing.txt") << std::string(50, 'g');
+  ASSERT_EQ(reader.Open(dir_ / "growing.txt", 100, problem), FileReader::Status::Read);
+  ASSERT_EQ(reader.Continue(10, problem), FileReader::Status::Read);
+  std::ofstream(dir_ / "growing.txt", std::ios::app) << std::string(100, 'g');
+  FileReader::Status status = FileReader::Status::Read;
+  while (status == FileReader::Status::Read && !reader.done())
+    status = reader.Continue(10, problem);
+  EXPECT_EQ(status, FileReader::Status::Refused);
+  EXPECT_EQ(problem, "is larger than 100 bytes");
+}
+
 }  // namespace
 }  // namespace rb

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Scheduler.h"
 
 #include "engine/assets/FieldCodec.h"
 
@@ -124,6 +125,20 @@ class StepCounter : public Behaviour {
   int steps = 0;
 };
 
+/// Notes, with the frame, when each of its sequences goes on after waiting once in the way it
+/// names, and when its Ping action is called.
+class HeldWaitProbe : public Behaviour {
+ public:
+  Sequence WaitOnce(std::string kind) {
+    if (kind == "nextFrame") co_await nextFrame();
+    if (kind == "seconds") co_await seconds(0.1);
+    if (kind == "endOfFrame") co_await endOfFrame();
+    notes.push_back(kind + "@" + std::to_string(Time::frameCount()));
+  }
+  void Ping() { notes.push_back("ping@" + std::to_string(Time::frameCount())); }
+  std::vector<std::string> notes;
+};
+
 class LifecycleTest : public test::EngineFixture {
  protected:
   void RegisterTypes(TypeRegistry& r) override {
@@ -136,6 +151,7 @@ class LifecycleTest : public test::EngineFixture {
     r.Register<TickerStopper>("TickerStopper");
     r.Register<TearDownProbe>("TearDownProbe");
     r.Register<StepCounter>("StepCounter");
+    r.Register<HeldWaitProbe>("HeldWaitProbe").Action("Ping", &HeldWaitProbe::Ping);
     calls.clear();
   }
 };
@@ -311,6 +327,50 @@ TEST_F(LifecycleTest, InvokeCallsActionByNameAfterDelay) {
   RunFor(0.04);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "r:Ping"), 1);
   EXPECT_TRUE(log_.Contains("has no action 'Missing'"));
+}
+
+// A behaviour type knows, from its registration, the per-frame hooks it does not override, so the
+// world never lists its objects for them; a hook overridden in a base between counts as its own.
+TEST_F(LifecycleTest, ABehaviourTypeKnowsTheHooksItLacks) {
+  struct LateStepCounter : StepCounter {
+    void LateUpdate() override {}
+  };
+  EXPECT_EQ(HooksLacked<Ticker>(), 1 | 2 | 4);
+  EXPECT_EQ(HooksLacked<StepCounter>(), 2 | 4);
+  EXPECT_EQ(HooksLacked<LateStepCounter>(), 2);
+  EXPECT_EQ(HooksLacked<Recorder>(), 0);
+  EXPECT_EQ(engine_->registry().Find("StepCounter")->hooksLacked, 2 | 4);
+}
+
+// Waits and delayed calls begun while the scheduler holds them begin when it lets them go, as if
+// begun then; a sequence stopped and calls cancelled meanwhile never run.
+TEST_F(LifecycleTest, HeldWaitsAndCallsBeginWhenReleased) {
+  HeldWaitProbe& probe = CreateGameObject("P").AddComponent<HeldWaitProbe>();
+  HeldWaitProbe& cancelled = CreateGameObject("C").AddComponent<HeldWaitProbe>();
+  Frames(1);
+  Scheduler& scheduler = engine_->scheduler();
+  scheduler.HoldNewWaits(true);
+  for (const char* kind : {"seconds", "nextFrame", "endOfFrame"}) {
+    probe.StartCoroutine(probe.WaitOnce(kind));
+  }
+  const SequenceId stopped = probe.StartCoroutine(probe.WaitOnce("nextFrame"));
+  probe.Invoke("Ping", 0.1f);
+  cancelled.Invoke("Ping", 0.0f);
+  scheduler.HoldNewWaits(false);
+  probe.StopCoroutine(stopped);
+  cancelled.CancelInvoke();
+  Frames(10);
+  EXPECT_TRUE(probe.notes.empty()) << "nothing held goes on until released";
+  const int released = static_cast<int>(Time::frameCount());
+  scheduler.ReleaseHeld();
+  Frames(6);
+  auto at = [&](const char* what, int frame) {
+    return std::string(what) + "@" + std::to_string(released + frame);
+  };
+  EXPECT_EQ(probe.notes, (std::vector<std::string>{at("nextFrame", 1), at("endOfFrame", 1),
+                                                   at("seconds", 5), at("ping", 5)}));
+  EXPECT_TRUE(cancelled.notes.empty());
+  EXPECT_EQ(scheduler.runningCount(), 0u);
 }
 
 TEST_F(LifecycleTest, FindsByTagTypeAndPath) {

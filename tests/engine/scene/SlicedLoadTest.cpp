@@ -20,19 +20,31 @@
 namespace rb {
 namespace {
 
-/// Writes each of its hooks, with the frame, to the test's journal.
+/// Writes each of its hooks, with the frame, to the test's journal: the first Update, and what
+/// its Start begins (a sequence waiting for the next frame, one waiting for the end of a frame
+/// and then a time, a delayed call) as it comes.
 class Journal : public Behaviour {
  public:
   static void Register(TypeRegistry& r) {
-    r.Register<Journal>("Journal").Field("replaceScene", &Journal::replaceScene);
+    r.Register<Journal>("Journal")
+        .Field("replaceScene", &Journal::replaceScene)
+        .Action("Invoked", &Journal::Invoked);
   }
   void Awake() override {
     Write("Awake");
     if (!replaceScene.empty()) SceneManager::Current().LoadScene(replaceScene);
   }
   void OnEnable() override { Write("OnEnable"); }
-  void Start() override { Write("Start"); }
-  void Update() override { ++updates; }
+  void Start() override {
+    Write("Start");
+    StartCoroutine(NextFrameEcho());
+    StartCoroutine(TimedEcho());
+    Invoke("Invoked", 0.05f);
+  }
+  void Update() override {
+    if (updates++ == 0) Write("Update");
+  }
+  void Invoked() { Write("Invoked"); }
 
   static std::vector<std::string>* lines;
   static std::vector<int>* frames;
@@ -40,6 +52,16 @@ class Journal : public Behaviour {
   int updates = 0;
 
  private:
+  Sequence NextFrameEcho() {
+    co_await nextFrame();
+    Write("NextFrame");
+  }
+  Sequence TimedEcho() {
+    co_await endOfFrame();
+    Write("EndOfFrame");
+    co_await seconds(0.03);
+    Write("Waited");
+  }
   void Write(const char* hook) {
     lines->push_back(gameObject().name() + " " + hook);
     frames->push_back(static_cast<int>(Time::frameCount()));
@@ -106,11 +128,12 @@ class SlicedLoadTest : public test::EngineFixture {
   std::vector<int> frames_;
 };
 
-// A big scene loaded in the background is woken over several frames, and ends as the same
-// scene loaded at once: the same objects, the same hooks in the same order, every Start after
-// every Awake, and from the frame after the load the same frames run.
+// A big scene loaded in the background is woken and then started over several frames, and ends
+// as the same scene loaded at once: the same objects, the same hooks in the same order (every
+// Start after every Awake, every first Update after every Start, what the Starts began after
+// that), and the same frames run from the frame of its first updates, the load's last.
 TEST_F(SlicedLoadTest, ASceneStartedInPartsEndsAsOneStartedAtOnce) {
-  constexpr int kObjects = 2000;
+  constexpr int kObjects = 6000;
   WriteScene("empty", R"({"objects": []})");
   WriteScene("big", FamilyScene(kObjects));
   WriteSceneList(R"(["empty", "big"])");
@@ -118,7 +141,7 @@ TEST_F(SlicedLoadTest, ASceneStartedInPartsEndsAsOneStartedAtOnce) {
   ASSERT_TRUE(LoadSceneText(R"({"objects": []})", "start"));
   Frames(1);
   ASSERT_TRUE(engine_->scenes().LoadScene("big"));
-  Frames(4);
+  Frames(6);
   const std::vector<std::string> atOnceHooks = lines_;
   const std::string atOnce = Describe();
 
@@ -135,28 +158,24 @@ TEST_F(SlicedLoadTest, ASceneStartedInPartsEndsAsOneStartedAtOnce) {
     ++frames;
   }
   ASSERT_TRUE(op->isDone);
-  Frames(3);
+  Frames(4);
   EXPECT_EQ(lines_, atOnceHooks);
   EXPECT_EQ(Describe(), atOnce);
 
-  // The Awakes were spread over frames; every Start came in a frame after the last of them.
-  std::vector<int> awakesInFrame(static_cast<size_t>(frames_.back() + 1), 0);
-  int lastAwake = 0, firstStart = 1 << 30;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].ends_with(" Awake")) {
-      ++awakesInFrame[static_cast<size_t>(frames_[i])];
-      lastAwake = std::max(lastAwake, frames_[i]);
+  // The Awakes and the Starts were each spread over frames.
+  for (const char* hook : {" Awake", " Start"}) {
+    std::vector<int> inFrame(static_cast<size_t>(frames_.back() + 1), 0);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (lines_[i].ends_with(hook)) ++inFrame[static_cast<size_t>(frames_[i])];
     }
-    if (lines_[i].ends_with(" Start")) firstStart = std::min(firstStart, frames_[i]);
+    int total = 0, mostInAFrame = 0;
+    for (int n : inFrame) {
+      total += n;
+      mostInAFrame = std::max(mostInAFrame, n);
+    }
+    EXPECT_GT(total, 300) << hook;
+    EXPECT_LT(mostInAFrame, total / 3) << hook << " run in parts, not in one frame";
   }
-  int awakes = 0, mostInAFrame = 0;
-  for (int n : awakesInFrame) {
-    awakes += n;
-    mostInAFrame = std::max(mostInAFrame, n);
-  }
-  EXPECT_GT(awakes, 300);
-  EXPECT_LT(mostInAFrame, awakes / 3) << "woken in parts, not in one frame";
-  EXPECT_GT(firstStart, lastAwake);
 }
 
 // A background load reads only the file when it starts; a broken entry near its end fails the
@@ -207,7 +226,7 @@ TEST_F(SlicedLoadTest, AHookThatReplacesTheSceneEndsTheWaking) {
   EXPECT_EQ(Find("o1"), nullptr);
   EXPECT_EQ(engine_->world().objectCount(), 1u);
   EXPECT_EQ(std::count(lines_.begin(), lines_.end(), "o1 Start"), 0);
-  EXPECT_EQ(lines_.back(), "Other Start");
+  EXPECT_EQ(std::count(lines_.begin(), lines_.end(), "Other Start"), 1);
 }
 
 }  // namespace
