@@ -138,6 +138,10 @@ bool Application::StartGame() {
   options.clock =
       commandLine_.headless ? WallClock::Manual(DateTime::SystemNow()) : WallClock::System();
   engine_ = std::make_unique<Engine>(std::move(options));
+  // They also load in the background frame for frame alike on any machine: a load does all it can
+  // in each frame instead of stopping at the frame budget (kept for the window's frame rate),
+  // which a slower build would reach in other frames.
+  if (commandLine_.headless) engine_->scenes().SetLoadClock([] { return 0.0; });
   autosave_ = std::make_unique<PrefsAutosave>(*store_);
   engine_->AddSystem(*autosave_);
   if (commandLine_.quality) engine_->quality().Set(*commandLine_.quality, true);
