@@ -200,6 +200,8 @@ void CharacterProperties::TakeModelPieces() {
     }
   }
   for (auto& [name, skin] : regions) bareSkin_.push_back(std::move(skin));
+  // The model's own clothing (a model showing the opponent keeps it) is the first piece a slot.
+  for (int item = 0; item < kSlots; ++item) ShowPiece(item, 0);
 }
 
 void CharacterProperties::ShowBareSkin() {

@@ -20,7 +20,8 @@ class TypeRegistry;
 /// Clothing has five slots, each a set of pieces of which one shows: 0 hairs, 1 tops, 2 bottoms,
 /// 3 gloves, 4 shoes. On a skinned model (a Model the model manifest lists) with no pieces named
 /// here, the slots take the manifest's pieces of hairs, tops, bottoms, gloves and shoes when it
-/// starts, and a bare-skin region shows exactly while no shown piece covers it. An item status is 0 (the current piece is not owned), 1 (owned, not worn;
+/// starts, wearing the first piece of each, and a bare-skin region shows exactly while no shown
+/// piece covers it. An item status is 0 (the current piece is not owned), 1 (owned, not worn;
 /// also the answer for a slot outside 0..4) or 2 (owned and worn). Piece n costs 50 × n coins;
 /// piece 0 is owned from the start.
 class CharacterProperties : public Behaviour {

@@ -137,9 +137,11 @@ class FighterScreensLayoutTest : public ::testing::Test {
     }
     return buttons;
   }
-  // The fighters' models face +X: how far (degrees) `model` is turned away from `camera`.
-  static float TurnedAway(GameObject& model, const Camera& camera) {
-    Vector3 facing = model.transform().rotation() * Vector3(1, 0, 0);
+  // How far (degrees) `model`, looking along `forward` in its own space, is turned away from
+  // `camera`. The skinned fighters look along +Z, the customization screen's models along +X.
+  static float TurnedAway(GameObject& model, const Camera& camera,
+                          const Vector3& forward = Vector3(0, 0, 1)) {
+    Vector3 facing = model.transform().rotation() * forward;
     Vector3 toCamera = camera.transform().position() - model.transform().position();
     facing.y = toCamera.y = 0;
     return glm::degrees(std::acos(glm::dot(glm::normalize(facing), glm::normalize(toCamera))));
@@ -175,7 +177,9 @@ TEST_F(FighterScreensLayoutTest, TheFightersFaceTheCamera) {
   Press(std::string(kSelection) + "/SelectionControls/CustomizeButton");
   GameObject* dressed = Find("Customize/SpawnPoint/Brann");
   ASSERT_NE(dressed, nullptr);
-  EXPECT_LT(TurnedAway(*dressed, *Find("Customize/CustomizeCamera")->GetComponent<Camera>()), 60);
+  EXPECT_LT(TurnedAway(*dressed, *Find("Customize/CustomizeCamera")->GetComponent<Camera>(),
+                       Vector3(1, 0, 0)),
+            60);
 }
 
 // No two controls of the fighter screen lie on each other (the browse arrows, the upgrade
