@@ -29,7 +29,7 @@ declare -A ALLOWED=(
   [engine/runtime]="engine/core engine/assets engine/input engine/store engine/scene engine/anim engine/audio engine/render engine/ui engine/physics engine/physics2d engine/navigation engine/model"
   [vcam]="engine/core engine/assets engine/render"
   [ads]="engine/core"
-  [fighting]="engine/core engine/assets engine/input engine/scene engine/audio engine/render engine/ui engine/anim fighting/battle"
+  [fighting]="engine/core engine/assets engine/input engine/scene engine/audio engine/render engine/ui engine/anim engine/model fighting/battle"
   [fighting/battle]="engine/core"
 )
 

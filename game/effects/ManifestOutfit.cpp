@@ -10,7 +10,7 @@
 #include "engine/assets/FieldCodec.h"
 #include "engine/model/Model.h"
 
-#include "game/effects/ModelManifest.h"
+#include "engine/model/ModelManifest.h"
 
 namespace rb {
 

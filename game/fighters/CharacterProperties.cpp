@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <fmt/format.h>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/assets/AssetCache.h"
 #include "engine/assets/FieldCodec.h"
+#include "engine/model/Model.h"
+#include "engine/model/ModelManifest.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/PlayerPrefs.h"
 
@@ -24,6 +28,10 @@ constexpr std::array<const char*, kSlots> kWornStems = {"_hairs", "_tops", "_bot
                                                         "_shoes"};
 constexpr std::array<const char*, kSlots> kOwnedStems = {"U_hairs", "U_tops", "U_bottoms",
                                                          "U_gloves", "U_shoes"};
+
+// The model manifest's names of the slots, in slot order.
+constexpr std::array<const char*, kSlots> kManifestSlots = {"hairs", "tops", "bottoms", "gloves",
+                                                            "shoes"};
 
 bool IsSlot(int item) { return item >= 0 && item < kSlots; }
 
@@ -74,6 +82,7 @@ std::string CharacterProperties::PieceOwnedKey(int item, int id, int piece) {
 }
 
 void CharacterProperties::Start() {
+  TakeModelPieces();
   chkcars();
   if (!player2) LoadAppearence();
 }
@@ -152,6 +161,55 @@ void CharacterProperties::ShowPiece(int item, int index) {
   const int last = static_cast<int>(slot.pieces->size()) - 1;
   if (GameObject* shown = (*slot.pieces)[static_cast<size_t>(std::clamp(index, 0, last))].get()) {
     shown->SetActive(true);
+  }
+  ShowBareSkin();
+}
+
+void CharacterProperties::TakeModelPieces() {
+  const Model* model = gameObject().GetComponent<Model>();
+  if (!model || !Hairs.empty() || !Tops.empty() || !Bottoms.empty() || !arms.empty() ||
+      !Shoes.empty()) {
+    return;
+  }
+  std::string error;
+  auto manifest = AssetCache::Current().Get<ModelManifest>(ModelManifest::kName, error);
+  const ModelManifest::Entry* entry = manifest ? manifest->Find(model->model) : nullptr;
+  if (!entry) {
+    Log::Error("fighters", "CharacterProperties: fighter {} has no clothing: {}", CharacterId,
+               manifest ? "the model manifest lists no '" + model->model + "'" : error);
+    return;
+  }
+  // The pieces are children of the model's top node, the object's child.
+  auto find = [this](const std::string& name) -> GameObject* {
+    for (Transform* top : transform().children()) {
+      if (Transform* found = top->Find(name)) return &found->gameObject();
+    }
+    return nullptr;
+  };
+  for (int item = 0; item < kSlots; ++item) {
+    auto slot = entry->slots.find(kManifestSlots[static_cast<size_t>(item)]);
+    if (slot == entry->slots.end()) continue;
+    for (const std::string& piece : slot->second) SlotOf(item).pieces->push_back(find(piece));
+  }
+  std::map<std::string, BareSkin> regions;
+  for (const auto& [piece, covered] : entry->covers) {
+    for (const std::string& region : covered) {
+      BareSkin& skin = regions[region];
+      skin.region = find(region);
+      skin.coveredBy.push_back(find(piece));
+    }
+  }
+  for (auto& [name, skin] : regions) bareSkin_.push_back(std::move(skin));
+  // The model's own clothing (a model showing the opponent keeps it) is the first piece a slot.
+  for (int item = 0; item < kSlots; ++item) ShowPiece(item, 0);
+}
+
+void CharacterProperties::ShowBareSkin() {
+  for (const BareSkin& skin : bareSkin_) {
+    const bool covered = std::ranges::any_of(skin.coveredBy, [](const Ref<GameObject>& piece) {
+      return piece && piece->activeSelf();
+    });
+    SetActive(skin.region, !covered);
   }
 }
 

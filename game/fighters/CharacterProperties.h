@@ -18,7 +18,10 @@ class TypeRegistry;
 /// starts) or serves as a bare data holder filled by CopyStats.
 ///
 /// Clothing has five slots, each a set of pieces of which one shows: 0 hairs, 1 tops, 2 bottoms,
-/// 3 gloves, 4 shoes. An item status is 0 (the current piece is not owned), 1 (owned, not worn;
+/// 3 gloves, 4 shoes. On a skinned model (a Model the model manifest lists) with no pieces named
+/// here, the slots take the manifest's pieces of hairs, tops, bottoms, gloves and shoes when it
+/// starts, wearing the first piece of each, and a bare-skin region shows exactly while no shown
+/// piece covers it. An item status is 0 (the current piece is not owned), 1 (owned, not worn;
 /// also the answer for a slot outside 0..4) or 2 (owned and worn). Piece n costs 50 × n coins;
 /// piece 0 is owned from the start.
 class CharacterProperties : public Behaviour {
@@ -99,6 +102,10 @@ class CharacterProperties : public Behaviour {
     std::vector<Ref<GameObject>>* pieces;
     int* current;
   };
+  /// Fills the empty slots from the model manifest's entry of this object's Model, if any.
+  void TakeModelPieces();
+  /// Shows each bare-skin region of a skinned model exactly while no shown piece covers it.
+  void ShowBareSkin();
   /// Slot `item`'s pieces and current index; both null outside 0..4.
   Slot SlotOf(int item);
   const int* CurrentOf(int item) const;
@@ -106,6 +113,12 @@ class CharacterProperties : public Behaviour {
   bool HasPiece(int item, int index) const;
   void ShowPiece(int item, int index);
   int Step(int item, int by);
+
+  struct BareSkin {
+    Ref<GameObject> region;
+    std::vector<Ref<GameObject>> coveredBy;
+  };
+  std::vector<BareSkin> bareSkin_;
 };
 
 }  // namespace rb

@@ -11,8 +11,11 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/assets/AssetCache.h"
 #include "engine/assets/FieldCodec.h"
+#include "engine/model/Model.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include "fighting/BattleCamera.h"
 #include "fighting/BattleSession.h"
@@ -27,12 +30,15 @@ namespace {
 using namespace fighting;
 
 constexpr float kPixel = 1.0f / kSubUnits;  // stage pixels per sub-unit
+// The most steps a slow frame takes at once; further apart, two states are not consecutive.
+constexpr uint32_t kStepsPerFrame = 4;
 
 const glm::vec4 kHurtColor{0.2f, 1, 0.3f, 1};
 const glm::vec4 kHitColor{1, 0.2f, 0.2f, 1};
 const glm::vec4 kProjectileColor{1, 0.6f, 0.1f, 1};
 
-Quaternion Facing(int8_t facing) { return Rotation::Euler({0, facing >= 0 ? 0.0f : 180.0f, 0}); }
+// The models look along +Z; a fighter facing right looks along +X.
+Quaternion Facing(int8_t facing) { return Rotation::Euler({0, facing >= 0 ? 90.0f : -90.0f, 0}); }
 
 }  // namespace
 
@@ -47,6 +53,9 @@ Color AlternateColour(const Color& c) {
 
 void WearAlternateColours(GameObject& model) {
   for (MeshRenderer* renderer : model.GetComponentsInChildren<MeshRenderer>(true))
+    for (MeshMaterial& material : renderer->materials)
+      material.color = AlternateColour(material.color);
+  for (SkinnedMeshRenderer* renderer : model.GetComponentsInChildren<SkinnedMeshRenderer>(true))
     for (MeshMaterial& material : renderer->materials)
       material.color = AlternateColour(material.color);
 }
@@ -68,7 +77,8 @@ void BattleStage::Register(TypeRegistry& r) {
       .Field("projectileColor", &BattleStage::projectileColor)
       .Field("pixelsPerUnit", &BattleStage::pixelsPerUnit)
       .Field("frameDataClearance", &BattleStage::frameDataClearance)
-      .Field("showBoxes", &BattleStage::showBoxes);
+      .Field("showBoxes", &BattleStage::showBoxes)
+      .Field("crossFade", &BattleStage::crossFade);
 }
 
 GameObject* BattleStage::fighterModel(size_t side) const { return fighters_[side].get(); }
@@ -143,6 +153,7 @@ void BattleStage::Build() {
                  *choices[side]);
     } else {
       fighters_[side] = Instantiate(*entry->model, at, Facing(f.facing), &transform());
+      models_[side] = ManifestEntry(fighters_[side].get());
       // In a mirror match player 2 wears the alternate colours, so the two can be told apart.
       if (side == 1 && fighters_[1] && *choices[1] == *choices[0])
         WearAlternateColours(*fighters_[1]);
@@ -158,6 +169,7 @@ void BattleStage::Build() {
     clips_[side].clear();
     missingClip_[side].clear();
   }
+  posedFrame_.reset();
   if (battleCamera) battleCamera->gameObject().SetActive(true);
   framedRound_ = 0;
 }
@@ -169,6 +181,7 @@ void BattleStage::TakeDown() {
     if (fighters_[side]) Destroy(*fighters_[side]);
     if (projectiles_[side]) Destroy(*projectiles_[side]);
     fighters_[side] = nullptr;
+    models_[side] = nullptr;
     projectiles_[side] = nullptr;
     clips_[side].clear();
   }
@@ -229,12 +242,42 @@ void BattleStage::Place(const BattleState& last, const BattleState& to, float fr
   }
 }
 
+const ModelManifest::Entry* BattleStage::ManifestEntry(GameObject* model) {
+  const Model* built = model ? model->GetComponent<Model>() : nullptr;
+  if (!built) return nullptr;
+  std::string error;
+  manifest_ = AssetCache::Current().Get<ModelManifest>(ModelManifest::kName, error);
+  const ModelManifest::Entry* entry = manifest_ ? manifest_->Find(built->model) : nullptr;
+  if (!entry) {
+    Log::Error("fighting", "BattleStage: {}; fighter '{}' shows its clips by their pose names",
+               manifest_ ? "the model manifest lists no '" + built->model + "'" : error,
+               model->name());
+  }
+  return entry;
+}
+
 void BattleStage::Pose(const BattleState& state) {
+  // Consecutive steps of a round cross-fade between poses; any other state (the first, a new
+  // round's, a restored or replayed one) shows its pose at once, so a state always shows the
+  // same pose.
+  const bool consecutive = posedFrame_ && state.round == posedRound_ &&
+                           state.frame >= *posedFrame_ &&
+                           state.frame - *posedFrame_ <= kStepsPerFrame;
+  posedFrame_ = state.frame;
+  posedRound_ = state.round;
   for (size_t side = 0; side < 2; ++side) {
     GameObject* model = fighters_[side].get();
     Animation* animation = model ? model->GetComponent<Animation>() : nullptr;
     if (!animation) continue;
     PoseChoice pose = ChoosePose(state, side, session->content()->fighters[side]);
+    // A move blends in by its first active frame at the latest, so those show its clip alone.
+    float fade = crossFade;
+    if (models_[side]) {
+      auto move = models_[side]->moves.find(pose.clip);
+      if (pose.held && move != models_[side]->moves.end())
+        fade = std::min(fade, move->second.activeStart);
+      pose = ModelPose(pose, *models_[side]);
+    }
     if (!animation->Clip(pose.clip)) {
       if (missingClip_[side] != pose.clip) {
         Log::Warning("fighting", "BattleStage: model '{}' has no clip '{}'; it shows idle",
@@ -245,10 +288,15 @@ void BattleStage::Pose(const BattleState& state) {
     }
     AnimationState* clip = animation->State(pose.clip);
     if (!clip) continue;
-    const bool changed = pose.clip != clips_[side] || (pose.held && clip->time != pose.time);
-    if (pose.clip != clips_[side]) {
-      clip->time = 0;
-      animation->Play(pose.clip);
+    const bool changed = pose.clip != clips_[side] || (pose.held && clip->time != pose.time) ||
+                         !consecutive;
+    if (pose.clip != clips_[side] || !consecutive) {
+      if (pose.clip != clips_[side]) clip->time = 0;
+      if (consecutive && !clips_[side].empty() && fade > 0) {
+        animation->CrossFade(pose.clip, fade);
+      } else {
+        animation->Play(pose.clip);
+      }
       clips_[side] = pose.clip;
     }
     clip->speed = pose.held ? 0 : 1;

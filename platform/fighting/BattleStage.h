@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Ref.h"
 
 #include "engine/assets/Template.h"
+#include "engine/model/ModelManifest.h"
 #include "engine/render/ParticleSystem.h"
 
 #include "fighting/BattleSounds.h"
@@ -39,8 +41,11 @@ class TypeRegistry;
 /// Each frame it places every model where the simulation has it, between the last two 60 Hz
 /// states by the session's step fraction: a stage pixel is 1 / pixelsPerUnit world units (at 100,
 /// a centimetre: the 175-pixel-tall fighter stands 1.75 units tall, the ±600-pixel stage spans
-/// ±6 units), x to the right, y up, the fighters on z = 0 looking along ±X. It poses each model
-/// from the state through the clips of its Animation (ChoosePose). With showBoxes it draws the
+/// ±6 units), x to the right, y up, the fighters on z = 0 looking along ±X (the models look along
+/// +Z). It poses each model from the state through the clips of its Animation (ChoosePose; for a
+/// model the model manifest lists, through its clips, ModelPose), cross-fading crossFade seconds
+/// between poses of consecutive steps; any other state shows its pose at once, so a restored or
+/// replayed state shows the pose it showed before. With showBoxes it draws the
 /// current hurt boxes (green), hit boxes (red) and projectile boxes (orange) as lines.
 class BattleStage : public Behaviour {
  public:
@@ -89,8 +94,11 @@ class BattleStage : public Behaviour {
   /// Always draws the boxes the simulation checks this frame (a debug view); the training mode
   /// asks for them through FightingConfig::showBoxes.
   bool showBoxes = false;
+  /// Seconds a new pose takes to blend in from the last (a move holds its clip at its frame).
+  float crossFade = 0.08f;
 
  private:
+  const ModelManifest::Entry* ManifestEntry(GameObject* model);
   bool BattleOnScreen() const;
   void Build();
   void TakeDown();
@@ -102,6 +110,10 @@ class BattleStage : public Behaviour {
 
   bool showing_ = false;
   std::array<Ref<GameObject>, 2> fighters_;
+  std::array<const ModelManifest::Entry*, 2> models_{};  // the fighters' manifest entries
+  std::shared_ptr<ModelManifest> manifest_;
+  std::optional<uint32_t> posedFrame_;  // the state frame last posed
+  int posedRound_ = 0;                  // and its round
   std::array<Ref<GameObject>, 2> projectiles_;
   std::array<std::string, 2> clips_;
   std::array<std::string, 2> missingClip_;  // reported once until another clip is missing

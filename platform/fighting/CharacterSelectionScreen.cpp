@@ -10,6 +10,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Template.h"
 #include "engine/input/InputState.h"
@@ -373,6 +374,9 @@ void CharacterSelectionScreen::ShowModel(size_t side) {
   const CharacterEntry* entry = config->FindCharacter(name);
   if (!entry || !entry->model) return;
   models_[side] = Instantiate(*entry->model, stand->position(), stand->rotation(), stand);
+  // The fighter stands in its guard (a model's clips are in name order, so none plays first).
+  if (Animation* animation = models_[side] ? models_[side]->GetComponent<Animation>() : nullptr)
+    animation->Play("idle");
   if (models_[side]) OnModelShown(side == 0 ? 0 : 1, *models_[side], cursors_[side]);
 }
 

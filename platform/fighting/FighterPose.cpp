@@ -25,6 +25,24 @@ float MovePhaseTime(const MoveContent& move, int moveFrame) {
   return 2 + std::min(static_cast<float>(intoRecovery) / static_cast<float>(move.recovery), 1.0f);
 }
 
+float MoveClipTime(float phase, const ModelManifest::MoveClip& clip) {
+  const float ends[4] = {0, clip.activeStart, clip.activeEnd, clip.end};
+  const float at = std::clamp(phase, 0.0f, 3.0f);
+  const int part = std::min(static_cast<int>(at), 2);
+  return ends[part] + (ends[part + 1] - ends[part]) * (at - static_cast<float>(part));
+}
+
+PoseChoice ModelPose(const PoseChoice& pose, const ModelManifest::Entry& model) {
+  if (pose.held) {
+    auto move = model.moves.find(pose.clip);
+    if (move == model.moves.end()) return pose;
+    if (!move->second.timed) return {move->second.clip};
+    return {move->second.clip, MoveClipTime(pose.time, move->second), true};
+  }
+  auto clip = model.battleClips.find(pose.clip);
+  return clip == model.battleClips.end() ? pose : PoseChoice{clip->second, pose.time, pose.held};
+}
+
 PoseChoice ChoosePose(const BattleState& state, size_t side, const FighterContent& content) {
   const FighterState& f = state.fighters[side];
   const bool decided = state.phase == RoundPhase::Ko || state.phase == RoundPhase::TimeOut ||

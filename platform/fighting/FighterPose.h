@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/model/ModelManifest.h"
+
 #include "fighting/battle/BattleContent.h"
 #include "fighting/battle/BattleState.h"
 
@@ -25,6 +27,17 @@ struct PoseChoice {
 
 /// The phase time (0 to 3, see PoseChoice) of `moveFrame` (1 is the move's first frame).
 float MovePhaseTime(const fighting::MoveContent& move, int moveFrame);
+
+/// The time in a model's clip of a move (ModelManifest::MoveClip) of phase time `phase`
+/// (MovePhaseTime): the startup runs from 0 to activeStart, the active frames from activeStart to
+/// activeEnd, the recovery from activeEnd to end, so the active frames show the clip's active
+/// part whatever the move's frame data.
+float MoveClipTime(float phase, const ModelManifest::MoveClip& clip);
+
+/// `pose` in a skinned model's own clips: a move's held pose plays the manifest's clip of the
+/// move at its MoveClipTime (an untimed clip on its own from the start), the other poses the clip battleClips names for them (walk is
+/// walk_forward, hit is hit_high, ...), their own name when it names none.
+PoseChoice ModelPose(const PoseChoice& pose, const ModelManifest::Entry& model);
 
 /// The pose of fighter `side` in `state`.
 PoseChoice ChoosePose(const fighting::BattleState& state, size_t side,

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -85,6 +86,13 @@ class FighterScreensLayoutTest : public ::testing::Test {
   Rect ShownRect(GameObject& root, const Camera& camera) {
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+    auto add = [&](const Vector3& world) {
+      const Vector3 shown = camera.WorldToScreenPoint(world);
+      minX = std::min(minX, shown.x);
+      maxX = std::max(maxX, shown.x);
+      minY = std::min(minY, shown.y);
+      maxY = std::max(maxY, shown.y);
+    };
     for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>(false)) {
       const Mesh& mesh = Primitive(renderer->meshName());
       const Matrix4& toWorld = renderer->transform().localToWorld();
@@ -92,14 +100,44 @@ class FighterScreensLayoutTest : public ::testing::Test {
         const Vector3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
         const Vector3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
                             corner & 4 ? hi.z : lo.z};
-        const Vector3 shown = camera.WorldToScreenPoint(Vector3(toWorld * Vector4(local, 1)));
+        add(Vector3(toWorld * Vector4(local, 1)));
+      }
+    }
+    // A skinned mesh covers its bones, each with a margin of flesh around it.
+    constexpr float kFlesh = 0.1f;
+    for (SkinnedMeshRenderer* renderer : root.GetComponentsInChildren<SkinnedMeshRenderer>(false)) {
+      for (const Ref<Transform>& bone : renderer->bones()) {
+        if (!bone) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+          add(bone->position() + Vector3(corner & 1 ? kFlesh : -kFlesh,
+                                         corner & 2 ? kFlesh : -kFlesh,
+                                         corner & 4 ? kFlesh : -kFlesh));
+        }
+      }
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+  }
+  // The screen rectangle of a fighter's head: a 0.3 m box from its head bone up, seen by
+  // `camera`.
+  static Rect HeadRect(GameObject& model, const Camera& camera) {
+    for (Transform* part : model.GetComponentsInChildren<Transform>(true)) {
+      if (part->gameObject().name() != "Head") continue;
+      float minX = std::numeric_limits<float>::max(), minY = minX;
+      float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 at = part->position() + Vector3(corner & 1 ? 0.15f : -0.15f,
+                                                      corner & 2 ? 0.3f : 0.0f,
+                                                      corner & 4 ? 0.15f : -0.15f);
+        const Vector3 shown = camera.WorldToScreenPoint(at);
         minX = std::min(minX, shown.x);
         maxX = std::max(maxX, shown.x);
         minY = std::min(minY, shown.y);
         maxY = std::max(maxY, shown.y);
       }
+      return {minX, minY, maxX - minX, maxY - minY};
     }
-    return {minX, minY, maxX - minX, maxY - minY};
+    ADD_FAILURE() << model.name() << " has no head";
+    return {};
   }
   const Mesh& Primitive(const std::string& name) {
     auto& mesh = primitives_[name];
@@ -137,9 +175,9 @@ class FighterScreensLayoutTest : public ::testing::Test {
     }
     return buttons;
   }
-  // The fighters' models face +X: how far (degrees) `model` is turned away from `camera`.
+  // The fighters' models face +Z: how far (degrees) `model` is turned away from `camera`.
   static float TurnedAway(GameObject& model, const Camera& camera) {
-    Vector3 facing = model.transform().rotation() * Vector3(1, 0, 0);
+    Vector3 facing = model.transform().rotation() * Vector3(0, 0, 1);
     Vector3 toCamera = camera.transform().position() - model.transform().position();
     facing.y = toCamera.y = 0;
     return glm::degrees(std::acos(glm::dot(glm::normalize(facing), glm::normalize(toCamera))));
@@ -265,7 +303,7 @@ TEST_F(FighterScreensLayoutTest, TheSlotTitleLeavesTheHeadFreeInTheCloseViews) {
     for (const View& view : views) {
       (manager->*view.open)();
       Run(1.2);  // past the camera's blend and the pose's cross-fade
-      const Rect head = ShownRect(model.transform().Find("Hips/Torso/Head")->gameObject(), camera);
+      const Rect head = HeadRect(model, camera);
       EXPECT_FALSE(Overlap(head, title)) << model.name() << " " << view.name << ": head "
                                          << Show(head) << ", title " << Show(title);
       if (view.open == &CustomizationManager::_headCameraView) {

@@ -57,7 +57,7 @@ class WorldHasher {
 // The main scene after a fixed seeded run, with a click on the main menu's add-coins button
 // half-way. A change that alters what the game does changes this value; when that change is meant,
 // run this test, check that the new behaviour is the intended one, and put the printed value here.
-constexpr std::uint64_t kMainSceneGolden = 13635144589946632516u;
+constexpr std::uint64_t kMainSceneGolden = 11823715904531642315u;
 
 TEST(WorldHashTest, TheMainSceneRunsTheSameAsRecorded) {
   CommandLine cl;

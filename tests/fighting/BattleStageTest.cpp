@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,9 +14,12 @@
 #include "engine/anim/Animation.h"
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/Template.h"
+#include "engine/model/Model.h"
+#include "engine/model/ModelManifest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include "fighting/BattleCamera.h"
 #include "fighting/BattleSession.h"
@@ -41,6 +45,8 @@ class BattleStageTest : public test::FightingFixture {
     FightingFixture::SetUp();
     fs::copy_file(fs::path(RB_CONTENT_DIR) / "battle.json", contentDir_ / "battle.json");
     fs::copy(fs::path(RB_CONTENT_DIR) / "fighters", contentDir_ / "fighters");
+    fs::copy(fs::path(RB_CONTENT_DIR) / "models", contentDir_ / "models",
+             fs::copy_options::recursive);
     CopyShippedTemplates();
     ASSERT_TRUE(LoadSceneText(test::kFightingScene));
     Frames(1);
@@ -50,7 +56,7 @@ class BattleStageTest : public test::FightingFixture {
       CharacterEntry entry;
       entry.name = name;
       std::string error;
-      const std::string file = name == std::string("Kaede") ? "fighter_kaede" : "fighter_brann";
+      const std::string file = name == std::string("Kaede") ? "skinned_kaede" : "skinned_brann";
       entry.model = Template::Load(engine_->assets(), file, error);
       ASSERT_TRUE(entry.model) << error;
       config().characters.push_back(entry);
@@ -95,6 +101,16 @@ class BattleStageTest : public test::FightingFixture {
     }
   }
   FightingFramework& framework() { return *FightingFramework::Current(); }
+  /// The model manifest's entry of fighter `side`'s model.
+  const ModelManifest::Entry& ManifestOf(size_t side) {
+    std::string error;
+    manifest_ = AssetCache::Current().Get<ModelManifest>(ModelManifest::kName, error);
+    const Model* model = stage->fighterModel(side)->GetComponent<Model>();
+    const ModelManifest::Entry* entry = manifest_ && model ? manifest_->Find(model->model) : nullptr;
+    if (!entry) throw std::runtime_error("no manifest entry: " + error);
+    return *entry;
+  }
+  std::shared_ptr<ModelManifest> manifest_;
   FightingConfig& config() { return *FightingConfig::Current(); }
   void StartBattle(FightingMode mode) {
     config().mode = mode;
@@ -171,13 +187,11 @@ TEST_F(BattleStageTest, PlacesEachFighterBetweenTheLastTwoStatesAtTheStepFractio
 }
 
 TEST_F(BattleStageTest, InAMirrorMatchPlayerTwoWearsTheAlternateColours) {
-  // The body of the top the template wears (piece 0 of the tops).
+  // The top the model wears by default (piece 0 of the tops).
   auto chestOf = [&](size_t side) {
     GameObject* model = stage->fighterModel(side);
-    for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true)) {
-      const Transform* piece = r->transform().parent();
-      if (r->gameObject().name() == "Body" && piece->gameObject().name().starts_with("Top0_"))
-        return r->material().color;
+    for (SkinnedMeshRenderer* r : model->GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+      if (r->gameObject().name().starts_with("Top0_")) return r->materials.at(0).color;
     }
     ADD_FAILURE() << "no top";
     return Color{};
@@ -203,8 +217,8 @@ TEST_F(BattleStageTest, TheModelsStandWhereTheSessionHasTheFightersAndFaceEachOt
                                  session->state()->fighters[side], session->stepFraction());
       EXPECT_NEAR(model->transform().position().x, expected.x, 1e-4f);
       EXPECT_NEAR(model->transform().position().y, expected.y, 1e-4f);
-      // The model looks along +X for a fighter facing right, along -X otherwise.
-      const Vector3 forward = model->transform().rotation() * Vector3(1, 0, 0);
+      // The model (looking along +Z) looks along +X for a fighter facing right, -X otherwise.
+      const Vector3 forward = model->transform().rotation() * Vector3(0, 0, 1);
       EXPECT_NEAR(forward.x, session->state()->fighters[side].facing, 1e-4f);
     }
   }
@@ -237,7 +251,9 @@ TEST_F(BattleStageTest, AMoveShowsItsClipWithTheActiveFramesExtended) {
   EXPECT_EQ(MovePhaseTime(jab, jab.FirstActive()), 1);
   EXPECT_EQ(MovePhaseTime(jab, jab.Total()), 3);
 
-  // In the running battle the model holds the jab clip at the move's phase.
+  // In the running battle the model holds the manifest's jab clip at the move's frame, inside
+  // the clip's active part on exactly the move's active frames.
+  const ModelManifest::MoveClip& clipOfJab = ManifestOf(0).moves.at("5LP");
   SkipIntro();
   engine_->input().QueueKey("j", true);
   bool sawActive = false;
@@ -246,14 +262,63 @@ TEST_F(BattleStageTest, AMoveShowsItsClipWithTheActiveFramesExtended) {
     if (frame == 1) engine_->input().QueueKey("j", false);
     const FighterState& f = session->state()->fighters[0];
     if (f.move < 0) continue;
-    ASSERT_EQ(stage->fighterClip(0), "5LP");
-    const AnimationState* clip = stage->fighterModel(0)->GetComponent<Animation>()->State("5LP");
+    ASSERT_EQ(stage->fighterClip(0), clipOfJab.clip);
+    const AnimationState* clip =
+        stage->fighterModel(0)->GetComponent<Animation>()->State(clipOfJab.clip);
     ASSERT_NE(clip, nullptr);
-    EXPECT_FLOAT_EQ(clip->time, MovePhaseTime(jab, f.moveFrame));
-    sawActive |= f.moveFrame >= jab.FirstActive() && f.moveFrame <= jab.LastActive();
+    EXPECT_FLOAT_EQ(clip->time, MoveClipTime(MovePhaseTime(jab, f.moveFrame), clipOfJab));
+    const bool active = f.moveFrame >= jab.FirstActive() && f.moveFrame <= jab.LastActive();
+    const bool inActivePart =
+        clip->time >= clipOfJab.activeStart - 1e-5f && clip->time <= clipOfJab.activeEnd + 1e-5f;
+    EXPECT_EQ(active, inActivePart) << "move frame " << f.moveFrame << " at " << clip->time;
+    sawActive |= active;
   }
   EXPECT_TRUE(sawActive);
   EXPECT_EQ(stage->fighterClip(0), "idle") << "back to the guard once the move is over";
+}
+
+// The pose is a function of the state: the jab's active frames show the same joints whether it
+// was thrown from the guard or out of a walk back (the blend from the walk is over by then).
+TEST_F(BattleStageTest, AStateShowsTheSamePoseWhateverCameBefore) {
+  StartBattle(FightingMode::Training);
+  SkipIntro();
+  const FighterContent& kaede = session->content()->fighters[0];
+  const MoveContent& jab = kaede.moves[static_cast<size_t>(kaede.FindMove("5LP"))];
+  // The local rotations of every joint of Kaede's model, by the jab's active frames shown.
+  auto jabPoses = [&]() {
+    std::map<int, std::vector<Quaternion>> poses;
+    engine_->input().QueueKey("j", true);
+    for (int frame = 0; frame < 40; ++frame) {
+      Frames(1);
+      if (frame == 1) engine_->input().QueueKey("j", false);
+      const FighterState& f = session->state()->fighters[0];
+      if (f.move < 0 || f.moveFrame < jab.FirstActive() || f.moveFrame > jab.LastActive()) continue;
+      std::vector<Quaternion> joints;
+      for (const Transform* t :
+           stage->fighterModel(0)->GetComponentsInChildren<Transform>(true)) {
+        joints.push_back(t->localRotation());
+      }
+      poses[f.moveFrame] = joints;
+    }
+    return poses;
+  };
+  const auto fromGuard = jabPoses();
+  engine_->input().QueueKey("a", true);
+  RunFor(0.3);
+  engine_->input().QueueKey("a", false);
+  const auto fromWalk = jabPoses();
+  int compared = 0;
+  for (const auto& [moveFrame, joints] : fromGuard) {
+    if (!fromWalk.contains(moveFrame)) continue;
+    const std::vector<Quaternion>& other = fromWalk.at(moveFrame);
+    ASSERT_EQ(other.size(), joints.size());
+    for (size_t joint = 0; joint < joints.size(); ++joint) {
+      EXPECT_GT(std::abs(glm::dot(other[joint], joints[joint])), 0.99999f)
+          << "move frame " << moveFrame << ", joint " << joint;
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
 }
 
 TEST_F(BattleStageTest, ThePoseFollowsTheFightersCondition) {
@@ -338,15 +403,24 @@ TEST_F(BattleStageTest, ThePoseFollowsTheFightersCondition) {
     EXPECT_EQ(pose.clip, c.clip) << c.what;
     EXPECT_FALSE(pose.held) << c.what;
   }
+  // The models play the poses by their own clip names.
+  const std::pair<const char*, const char*> renamed[] = {
+      {"walk", "walk_forward"}, {"walk_back", "walk_back"}, {"crouchBlock", "crouch_block"},
+      {"hit", "hit_high"},      {"idle", "idle"},           {"knockdown", "knockdown"}};
+  for (const auto& [pose, clip] : renamed) {
+    EXPECT_EQ(ModelPose({pose}, ManifestOf(0)), PoseChoice{clip}) << pose;
+  }
   // Every clip the state can ask for exists on both models.
   for (size_t side = 0; side < 2; ++side) {
     const Animation* animation = stage->fighterModel(side)->GetComponent<Animation>();
-    for (const char* clip : {"idle", "walk", "walk_back", "crouch", "jump", "block", "crouchBlock",
+    for (const char* pose : {"idle", "walk", "walk_back", "crouch", "jump", "block", "crouchBlock",
                              "hit", "knockdown", "victory"}) {
+      const std::string clip = ModelPose({pose}, ManifestOf(side)).clip;
       EXPECT_NE(animation->Clip(clip), nullptr) << side << " " << clip;
     }
     for (const MoveContent& move : session->content()->fighters[side].moves) {
-      EXPECT_NE(animation->Clip(move.name), nullptr) << side << " " << move.name;
+      const std::string clip = ModelPose({move.name, 1, true}, ManifestOf(side)).clip;
+      EXPECT_NE(animation->Clip(clip), nullptr) << side << " " << move.name;
     }
   }
 }

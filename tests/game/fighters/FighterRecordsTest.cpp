@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "engine/assets/AssetCache.h"
 #include "engine/assets/Template.h"
+#include "engine/model/Model.h"
 #include "engine/store/PlayerPrefs.h"
 
 #include "fighting/FightingConfig.h"
@@ -37,6 +39,8 @@ class FighterRecordsTest : public test::GameFixture {
          fs::directory_iterator(fs::path(RB_CONTENT_DIR) / "templates")) {
       fs::copy_file(file.path(), contentDir_ / "templates" / file.path().filename());
     }
+    fs::copy(fs::path(RB_CONTENT_DIR) / "models", contentDir_ / "models",
+             fs::copy_options::recursive);
     const nlohmann::json main =
         nlohmann::json::parse(std::ifstream(fs::path(RB_CONTENT_DIR) / "scenes" / "main.json"));
     nlohmann::json scene = {{"objects", nlohmann::json::array()}};
@@ -118,12 +122,15 @@ TEST_F(FighterRecordsTest, AModelWithoutItsRecordGivesNoneAndSaysWhy) {
 }
 
 // Every shipped model dresses in the stored pieces: one piece a slot, its parts on the other
-// joints with it, the others hidden.
+// joints with it, the others hidden; a bare-skin region shows exactly while no worn piece covers
+// it (the model manifest's covers).
 TEST_F(FighterRecordsTest, AShippedModelWearsTheStoredPieceOfEachSlot) {
   LoadShippedRoster();
   // Stored worn index by slot (hairs, tops, bottoms, gloves, shoes) and the piece it shows:
   // one past the end shows the last, below 0 the first.
   const std::array<int, 5> stored = {2, 3, 1, 99, -1};
+  const nlohmann::json manifest =
+      nlohmann::json::parse(std::ifstream(fs::path(RB_CONTENT_DIR) / "models" / "manifest.json"));
   for (const CharacterEntry& entry : config().characters) {
     SCOPED_TRACE(entry.name);
     const int id =
@@ -155,6 +162,26 @@ TEST_F(FighterRecordsTest, AShippedModelWearsTheStoredPieceOfEachSlot) {
         }
       }
     }
+    const Model* built = model->GetComponent<Model>();
+    ASSERT_NE(built, nullptr);
+    int regions = 0;
+    for (const nlohmann::json& listed : manifest["models"]) {
+      if (listed["file"] != built->model) continue;
+      std::map<std::string, bool> covered;
+      for (const auto& [piece, hidden] : listed["covers"].items()) {
+        const Transform* shown = model->transform().children().front()->Find(piece);
+        ASSERT_NE(shown, nullptr) << piece;
+        for (const nlohmann::json& region : hidden)
+          covered[region.get<std::string>()] |= shown->gameObject().activeSelf();
+      }
+      for (const auto& [region, hidden] : covered) {
+        const Transform* skin = model->transform().children().front()->Find(region);
+        ASSERT_NE(skin, nullptr) << region;
+        EXPECT_EQ(skin->gameObject().activeSelf(), !hidden) << region;
+        ++regions;
+      }
+    }
+    EXPECT_GT(regions, 0);
     Destroy(*model);
     Frames(1);
   }
