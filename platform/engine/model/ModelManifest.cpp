@@ -31,7 +31,9 @@ bool ReadLists(const nlohmann::json& object, std::map<std::string, std::vector<s
 // Reads a fighter's moves; what is wrong with them, or "" when nothing is.
 std::string ReadMoves(const nlohmann::json& moves, ModelManifest::Entry& entry) {
   if (!moves.is_object()) return "'moves' is not an object";
-  for (const auto& [name, move] : moves.items()) {
+  for (const auto& item : moves.items()) {
+    const std::string& name = item.key();
+    const nlohmann::json& move = item.value();
     if (!move.is_object() || !move.contains("clip") || !move["clip"].is_string()) {
       return "move '" + name + "' names no clip";
     }
