@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <vector>
 
@@ -90,7 +91,12 @@ const GLTextCache::GpuText* GLTextCache::Get(const Key& key, uint64_t frame) {
   auto [it, inserted] = entries_.try_emplace(key);
   GpuText& entry = it->second;
   entry.lastUsed = frame;
-  if (inserted) {
+  // A text of nothing but spaces and line breaks has no ink: it is not drawn (SDL_ttf cannot
+  // render a text of line breaks only).
+  const bool blank = std::all_of(key.text.begin(), key.text.end(), [](char c) {
+    return std::isspace(static_cast<unsigned char>(c));
+  });
+  if (inserted && !blank) {
     if (TTF_Font* font = Font(key.mono, key.pixelSize, 0)) {
       entry.fill = Rasterise(font, key, key.wrapWidth, entry.width, entry.height);
     }

@@ -311,6 +311,24 @@ TEST_F(GLRendererTest, UiTextIsPlacedByAlignmentAndOutlined) {
   EXPECT_GT(ink(image, {640, 200}, {1240, 400}, red), 50);
 }
 
+// A label with nothing to show but line breaks and spaces (a panel's empty lines) draws nothing
+// and is no error.
+TEST_F(GLRendererTest, TextOfOnlyBlankLinesDrawsNothingAndLogsNothing) {
+  RenderFrame f = BaseFrame();
+  const Texture empty = Draw(f);
+  for (const char* blank : {"\n\n", " ", "\n \t\n"}) {
+    UiText text;
+    text.text = blank;
+    text.rect = {0, 0, 1280, 720};
+    text.fontSize = 40;
+    f.ui.Clear();
+    f.ui.Add(text);
+    const Texture image = Draw(f);
+    EXPECT_EQ(image.Pixels(), empty.Pixels());
+  }
+  EXPECT_TRUE(log_.Lines().empty()) << log_.Lines().front().text;
+}
+
 TEST_F(GLRendererTest, MonospacedTextGivesNarrowAndWideLettersOneWidth) {
   // The right end of the ink of a left-aligned run, in reference pixels.
   auto inkEnd = [this](const std::string& letters, UiFontFace face) {
