@@ -90,6 +90,9 @@ TEST_F(AdsStressTest, ConcurrentHostCallsNeverRaceAndNothingArrivesLate) {
       }
       sdk_.AppStates().RemoveListener(token);
       guard->gone = true;
+      // Give the cores up between rounds: spinning straight back onto the SDK's locks, this
+      // thread could keep the main one from ever getting them on a machine of few cores.
+      std::this_thread::yield();
     }
   });
 
