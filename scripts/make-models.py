@@ -57,9 +57,9 @@ def option(name, default=None):
 def load_templates():
     """The fighters' measures, palettes and clothing lists live in the template generator."""
     path = os.path.join(REPO, "scripts", "make-fighter-templates.py")
-    spec = importlib.util.spec_from_file_location("fighter_templates", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("fighter_templates", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

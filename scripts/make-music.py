@@ -101,14 +101,14 @@ class Song:
                 self.tempo = int(rest)
             elif word in ("inst", "drum"):
                 fields = rest.split()
-                spec = {"kind": "drum" if word == "drum" else "notes", "vol": 100, "pan": 64,
+                inst = {"kind": "drum" if word == "drum" else "notes", "vol": 100, "pan": 64,
                         "rev": 40, "step": 0.5, "oct": 0, "ch": 9 if word == "drum" else 0}
                 if word == "drum":
-                    spec["key"] = int(fields[1])
+                    inst["key"] = int(fields[1])
                 for f in fields[1 if word == "inst" else 2:]:
                     k, _, v = f.partition("=")
-                    spec[k] = v if k == "kind" else beats(v) if k == "step" else int(v)
-                self.insts[fields[0]] = spec
+                    inst[k] = v if k == "kind" else beats(v) if k == "step" else int(v)
+                self.insts[fields[0]] = inst
             elif word == "section":
                 section = self.sections.setdefault(rest.strip(), {})
             elif word == "form":
